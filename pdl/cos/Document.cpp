@@ -105,7 +105,6 @@ Document::Document(IO::Stream::Ptr stream, bool strict, const PDFFormat& format,
       m_DocInfoInFile(false),
       m_Stream(stream),
       m_Format(format),
-      m_RewriteHeader(false),
       m_DocumentID(0),
       m_Options(options),
       m_Snapshots(undoLimit, true),
@@ -162,7 +161,6 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
       m_CatalogInFile(false),
       m_DocInfoInFile(false),
       m_Stream(stream),
-      m_RewriteHeader(false),
       m_DocumentID(0),
       m_Options(options),
       m_Snapshots(undoLimit, false),
@@ -182,7 +180,7 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
         const std::int64_t header = m_Stream->FindString("%PDF-", 0, length - 1, IO::InputStream::Forward);
         if (header < 0)
             PDL_THROW_SAID(L"the file is not a PDF file: it has no PDF header (\"%PDF-\")", ERR_PDF_STRUCTURE);
-        m_RewriteHeader = header > 0;
+        m_Writer.SetRewriteHeader(header > 0);
         std::string versionText;
         m_Stream->GetChars(header + 5, 3, versionText);
         if ((versionText[0] != '1' && versionText[0] != '2') || versionText[1] != '.')

@@ -106,7 +106,7 @@ public:
     bool IsCatalogInFile() const { return m_CatalogInFile; }
     bool IsDocInfoInFile() const { return m_DocInfoInFile; }
     // The next save writes a header at offset 0: the file's own lies later.
-    bool GetRewriteHeader() const { return m_RewriteHeader; }
+    bool GetRewriteHeader() const { return m_Writer.RewritesHeader(); }
     // The file's cross-reference data was wrong and the table was corrected
     // from a scan of its bytes: rebuilt while opening, or positions moved
     // when an object was missed later. A finished revision, whose section
@@ -501,7 +501,6 @@ private:
     std::string m_FileID[2];
     IO::Stream::Ptr m_Stream;
     PDFFormat m_Format;
-    bool m_RewriteHeader;
     bool m_StoredObjectFreed = false;
 
     // Set by reads as well (OnStreamLengthRepaired), which may run on
@@ -525,7 +524,6 @@ private:
     bool m_Opened = false;
     std::uint32_t m_DocumentID;
     Options m_Options;
-    Compression m_Compression;
 
     CrossRefTable m_CRT;
     CRTSnapshots m_Snapshots;

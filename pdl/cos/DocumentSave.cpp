@@ -263,9 +263,9 @@ bool Document::Finalize(CEL::ProgressMonitor* monitor)
         m_DocInfoInFile = true;
     }
     ++progress;
-    if (m_RewriteHeader) {
+    if (m_Writer.RewritesHeader()) {
         RewriteFileHeader();
-        m_RewriteHeader = false;
+        m_Writer.SetRewriteHeader(false);
     }
     ++progress;
     FlushCompressedObjects();

@@ -3,13 +3,16 @@
 // being filled during a save. An object's text is serialised in memory and
 // appended with one write: "N G obj", the text, "endobj", after a line break
 // when the stream does not end in white space. The open object stream
-// collects texts and their (number, offset) pairs until it is finished.
+// collects texts and their (number, offset) pairs until it is finished. The
+// writer also keeps the save's settings: the compression of the streams it
+// writes and whether it writes the header again.
 #include <cstdint>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "pdl/cos/CRTEntry.h"
+#include "pdl/cos/Compression.h"
 #include "pdl/cos/Object.h"
 #include "pdl/cos/PDFVersion.h"
 #include "pdl/io/Stream.h"
@@ -50,10 +53,22 @@ public:
     ObjectPtr ReadObject(const CRTEntry& entry, bool skeleton, const ObjectSource* source, PDFVersion version,
                          bool strict) const;
 
+    // --- the save's settings ---
+
+    // The compression of the streams a save writes (StreamEncoding.cpp).
+    const Compression& GetCompression() const { return m_Compression; }
+    void SetCompression(const Compression& compression) { m_Compression = compression; }
+    // The next save writes a header at offset 0: an opened file's own lies
+    // later.
+    bool RewritesHeader() const { return m_RewriteHeader; }
+    void SetRewriteHeader(bool rewrite) { m_RewriteHeader = rewrite; }
+
 private:
     ObjID m_ID;
     std::string m_Data;
     std::vector<std::pair<ObjNo, std::int64_t>> m_Pairs;
+    Compression m_Compression;
+    bool m_RewriteHeader = false;
 };
 
 } // namespace COS

@@ -40,12 +40,12 @@ using StreamFilters::Follow;
 
 Compression Document::GetCompression() const
 {
-    return m_Compression;
+    return m_Writer.GetCompression();
 }
 
 void Document::SetCompression(const Compression& compression)
 {
-    m_Compression = compression;
+    m_Writer.SetCompression(compression);
 }
 
 bool Document::EncodeIndirectObject(Object& stream, const ObjectSource* source, bool identity) const
@@ -57,36 +57,37 @@ bool Document::EncodeIndirectObject(Object& stream, const ObjectSource* source, 
     const ObjectSource& resolver = source ? *source : static_cast<const ObjectSource&>(*this);
     const PDFVersion version = m_Format.Version;
     const FilterType general = version < kPDF12 ? LZW : Flate;
+    const Compression& compression = m_Writer.GetCompression();
 
     const bool image = IsName(Follow(stream.dictionary.Get("Type"), resolver), "XObject") &&
                        IsName(Follow(stream.dictionary.Get("Subtype"), resolver), "Image");
     bool result = false;
     if (!image) {
-        if (m_Compression.m_NoStreamCompression == 0)
+        if (compression.m_NoStreamCompression == 0)
             result = EncodeIndirectObjectInternal(stream, general, false, 0, 0, 0, std::string());
     } else {
         const StreamFilters::ImageProperties p = StreamFilters::ReadImageProperties(
             stream, resolver, m_Strict, version < kPDF15 ? ERR_PDF_UNSUPPORTED_FEATURE : 0);
         if (p.bitsPerComponent == 1 && IsCSNameDeviceGray(p.colorSpace, true)) {
-            if (m_Compression.m_NoBilevelCompression == 0)
+            if (compression.m_NoBilevelCompression == 0)
                 result = EncodeIndirectObjectInternal(stream, version < kPDF14 ? CCITTFax : JBIG2, true, p.width,
                                                       p.height, 1, p.colorSpace);
-        } else if (m_Compression.m_ImageMode == 0 || m_Compression.m_ImageMode == 1) {
-            const bool lossyAllowed = m_Compression.m_ImageMode == 1;
+        } else if (compression.m_ImageMode == 0 || compression.m_ImageMode == 1) {
+            const bool lossyAllowed = compression.m_ImageMode == 1;
             const bool family = StreamFilters::IsColorFamily(p.colorSpace);
             const std::uint8_t bits = p.bitsPerComponent;
             FilterType filter = general;
-            if (lossyAllowed && version >= kPDF15 && !m_Compression.m_ASCII85 &&
+            if (lossyAllowed && version >= kPDF15 && !compression.m_ASCII85 &&
                 (bits == 4 || bits == 8 || bits == 16) && family)
                 filter = JPX;
             else if (lossyAllowed && bits == 8 && family &&
-                     m_Compression.m_ImageQuality < Compression::QualityHighest)
+                     compression.m_ImageQuality < Compression::QualityHighest)
                 filter = DCT;
             result = EncodeIndirectObjectInternal(stream, filter, true, p.width, p.height, bits, p.colorSpace);
         }
     }
 
-    if (m_Compression.m_ASCII85) {
+    if (compression.m_ASCII85) {
         const bool encoded = EncodeIndirectObjectInternal(stream, ASCII85, false, 0, 0, 0, std::string());
         result = result && encoded;
     }
@@ -185,10 +186,12 @@ bool Document::EncodeIndirectObjectInternal(Object& stream, FilterType filter, b
         Filter::JBIG2Encode(data, parms, width, height, bitsPerComponent);
         break;
     case DCT:
-        Filter::DCTEncode(data, parms, width, height, bitsPerComponent, colorSpace, m_Compression.m_ImageQuality);
+        Filter::DCTEncode(data, parms, width, height, bitsPerComponent, colorSpace,
+                          m_Writer.GetCompression().m_ImageQuality);
         break;
     case JPX:
-        Filter::JPXEncode(data, stream, width, height, bitsPerComponent, colorSpace, m_Compression.m_ImageQuality);
+        Filter::JPXEncode(data, stream, width, height, bitsPerComponent, colorSpace,
+                          m_Writer.GetCompression().m_ImageQuality);
         break;
     case Crypt:
         parms.reset(new Object());
