@@ -10,6 +10,8 @@
 #include "pdl/cos/filters/Flate.h"
 #include "tests/fuzz/FlateFuzzSupport.h"
 
+namespace QVT_UNITY_ID {
+
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::Testing;
@@ -233,3 +235,5 @@ TEST_F(FlateTest, NeedsTheLowLevelLayer)
 }
 
 } // namespace
+
+} // namespace QVT_UNITY_ID
