@@ -16,9 +16,9 @@
 
 #include "pdl/adp/Init.h"
 #include "pdl/adp/content/LoadSave.h"
-#include "pdl/cos/Document.h"
 #include "pdl/cos/Object.h"
-#include "pdl/cos/StandardSecurityHandler.h"
+#include "pdl/cos/document/Document.h"
+#include "pdl/cos/encryption/StandardSecurityHandler.h"
 #include "pdl/io/StringBuffer.h"
 
 using namespace Talvorennick;

@@ -20,8 +20,8 @@
 #include <vector>
 
 #include "pdl/cos/Common.h"
-#include "pdl/cos/Document.h"
 #include "pdl/cos/Object.h"
+#include "pdl/cos/document/Document.h"
 #include "pdl/io/File.h"
 
 using namespace Talvorennick;

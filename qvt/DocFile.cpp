@@ -17,7 +17,7 @@
 #include "CEL/StringTypes.h"
 #include "CEL/TextConversion.h"
 #include "pdl/ErrorCodes.h"
-#include "pdl/cos/StandardSecurityHandler.h"
+#include "pdl/cos/encryption/StandardSecurityHandler.h"
 #include "pdl/dal/document/Document.h"
 #include "pdl/io/File.h"
 #include "pdl/io/StringBuffer.h"

@@ -11,7 +11,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "pdl/cos/SecureWipe.h"
-#include "pdl/cos/StandardSecurityHandler.h"
+#include "pdl/cos/encryption/StandardSecurityHandler.h"
 #include "pdl/dal/document/Document.h"
 #include "qvt/Frame.h"
 #include "qvt/Handles.h"

@@ -11,7 +11,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "CEL/Error.h"
-#include "pdl/cos/SigStatus.h"
+#include "pdl/cos/signatures/SigStatus.h"
 #include "pdl/dal/MemoryObject.h"
 #include "qvt/include/qvt.h"
 

@@ -7,8 +7,8 @@
 #include "CEL/Progress.h"
 #include "pdl/adp/Init.h"
 #include "pdl/adp/SnapshotSynchronizer.h"
-#include "pdl/cos/Document.h"
 #include "pdl/cos/Object.h"
+#include "pdl/cos/document/Document.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/TempFile.h"
 

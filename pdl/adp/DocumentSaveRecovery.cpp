@@ -20,7 +20,7 @@
 #include <algorithm>
 #include <iterator>
 
-#include "pdl/cos/Document.h"
+#include "pdl/cos/document/Document.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/File.h"
 #include "pdl/io/TempFile.h"

@@ -20,8 +20,8 @@
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/Memory/Swapable.h"
 #include "pdl/adp/PeekCache.h"
-#include "pdl/cos/Document.h"
 #include "pdl/cos/Object.h"
+#include "pdl/cos/document/Document.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {

@@ -45,9 +45,9 @@
 
 #include "CEL/Progress.h"
 #include "pdl/cos/DamageErrors.h"
-#include "pdl/cos/Document.h"
 #include "pdl/cos/Object.h"
-#include "pdl/cos/PlainScan.h"
+#include "pdl/cos/document/Document.h"
+#include "pdl/cos/read/PlainScan.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {

@@ -14,8 +14,8 @@
 #include <algorithm>
 
 #include "pdl/adp/SnapshotSynchronizer.h"
-#include "pdl/cos/Document.h"
 #include "pdl/cos/Object.h"
+#include "pdl/cos/document/Document.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {

@@ -1,8 +1,8 @@
 #include "pdl/adp/StreamData.h"
 
 #include "pdl/adp/Document.h"
-#include "pdl/cos/Document.h"
 #include "pdl/cos/Object.h"
+#include "pdl/cos/document/Document.h"
 #include "pdl/cos/filters/ChainReader.h"
 #include "pdl/cos/filters/FilterChain.h"
 #include "pdl/ErrorCodes.h"

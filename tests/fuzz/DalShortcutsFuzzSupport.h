@@ -12,7 +12,7 @@
 #include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/Streams.h"
-#include "pdl/cos/StandardSecurityHandler.h"
+#include "pdl/cos/encryption/StandardSecurityHandler.h"
 #include "pdl/dal/Content.h"
 #include "pdl/dal/Page.h"
 #include "pdl/dal/document/Document.h"

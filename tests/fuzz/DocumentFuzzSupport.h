@@ -12,7 +12,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "CEL/Error.h"
-#include "pdl/cos/Document.h"
+#include "pdl/cos/document/Document.h"
 #include "pdl/io/MemBuffer.h"
 
 namespace Talvorennick {

@@ -11,8 +11,8 @@
 #include <boost/shared_ptr.hpp>
 
 #include "CEL/Error.h"
-#include "pdl/cos/Forms.h"
 #include "pdl/cos/Object.h"
+#include "pdl/cos/fdf/Forms.h"
 #include "pdl/io/StringBuffer.h"
 
 namespace Talvorennick {

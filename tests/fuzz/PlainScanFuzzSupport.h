@@ -21,9 +21,9 @@
 
 #include "pdl/cos/Common.h"
 #include "pdl/cos/ObjectSource.h"
-#include "pdl/cos/PageScan.h"
-#include "pdl/cos/PlainScan.h"
 #include "pdl/cos/Reader.h"
+#include "pdl/cos/read/PageScan.h"
+#include "pdl/cos/read/PlainScan.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/StringBuffer.h"
 #include "tests/pdl/cos/SameSyntax.h"

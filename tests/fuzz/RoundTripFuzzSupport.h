@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "CEL/Error.h"
-#include "pdl/cos/StandardSecurityHandler.h"
+#include "pdl/cos/encryption/StandardSecurityHandler.h"
 #include "pdl/dal/document/Document.h"
 #include "pdl/io/MemBuffer.h"
 #include "pdl/io/StringBuffer.h"

@@ -10,7 +10,7 @@
 
 #include "DocTestSupport.h"
 #include "QvtTestSupport.h"
-#include "pdl/cos/StandardSecurityHandler.h"
+#include "pdl/cos/encryption/StandardSecurityHandler.h"
 #include "pdl/dal/DalTestSupport.h"
 #include "qvt/Frame.h"
 #include "qvt/Handles.h"

@@ -12,7 +12,7 @@
 #include <cstdio>
 
 #include "pdl/adp/Init.h"
-#include "pdl/cos/StandardSecurityHandler.h"
+#include "pdl/cos/encryption/StandardSecurityHandler.h"
 #include "pdl/io/File.h"
 #include "tools/FontGlyphs.h"
 

@@ -6,8 +6,8 @@
 #include <boost/shared_ptr.hpp>
 
 #include "CEL/Geometry.h"
-#include "pdl/cos/SigStatus.h"
-#include "pdl/cos/SignatureTypes.h"
+#include "pdl/cos/signatures/SigStatus.h"
+#include "pdl/cos/signatures/SignatureTypes.h"
 #include "pdl/dal/forms/FormField.h"
 
 namespace Talvorennick {

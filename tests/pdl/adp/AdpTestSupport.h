@@ -16,10 +16,10 @@
 #include "pdl/adp/Memory/Swapable.h"
 #include "pdl/adp/Memory/SwapablePtr.h"
 #include "pdl/adp/StreamData.h"
-#include "pdl/cos/Document.h"
 #include "pdl/cos/DocumentTestSupport.h"
 #include "pdl/cos/Object.h"
 #include "pdl/cos/WarningHandler.h"
+#include "pdl/cos/document/Document.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/IoTestSupport.h"
 

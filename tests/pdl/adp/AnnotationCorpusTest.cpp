@@ -25,7 +25,7 @@
 #include "pdl/adp/TypedSaveSupport.h"
 #include "pdl/adp/TypedValuesSupport.h"
 #include "pdl/cos/CorpusSupport.h"
-#include "pdl/cos/StandardSecurityHandler.h"
+#include "pdl/cos/encryption/StandardSecurityHandler.h"
 #include "support/QpdfCheck.h"
 
 using namespace Talvorennick;

@@ -10,7 +10,7 @@
 #include "pdl/adp/Dictionary_DocumentInformation.h"
 #include "pdl/adp/Dictionary_Signature.h"
 #include "pdl/cos/Common.h"
-#include "pdl/cos/StandardSecurityHandler.h"
+#include "pdl/cos/encryption/StandardSecurityHandler.h"
 
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;

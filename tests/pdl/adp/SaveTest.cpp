@@ -11,7 +11,7 @@
 #include "pdl/adp/TestTypedClasses.h"
 #include "pdl/adp/TypedSaveSupport.h"
 #include "pdl/cos/SignatureTestSupport.h"
-#include "pdl/cos/StandardSecurityHandler.h"
+#include "pdl/cos/encryption/StandardSecurityHandler.h"
 
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;

@@ -4,7 +4,7 @@
 // synchronizer, and the security handler and rewrite flag travelling with the
 // snapshots.
 #include "pdl/adp/TypedSaveSupport.h"
-#include "pdl/cos/StandardSecurityHandler.h"
+#include "pdl/cos/encryption/StandardSecurityHandler.h"
 
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;

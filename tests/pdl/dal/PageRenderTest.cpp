@@ -13,7 +13,7 @@
 #include "pdl/adp/Dictionary_InteractiveForm_Field.h"
 #include "pdl/adp/Dictionary_Page.h"
 #include "pdl/cos/CorpusSupport.h"
-#include "pdl/cos/StandardSecurityHandler.h"
+#include "pdl/cos/encryption/StandardSecurityHandler.h"
 #include "pdl/dal/Page.h"
 #include "pdl/dal/forms/Text.h"
 #include "pdl/dal/rendering/PageRender.h"

@@ -11,7 +11,7 @@
 
 #include "pdl/adp/AdpTestSupport.h"
 #include "pdl/adp/StreamData.h"
-#include "pdl/cos/StandardSecurityHandler.h"
+#include "pdl/cos/encryption/StandardSecurityHandler.h"
 #include "pdl/io/StringBuffer.h"
 
 namespace Talvorennick {

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "FilterTestSupport.h"
-#include "pdl/cos/Document.h"
+#include "pdl/cos/document/Document.h"
 
 namespace Talvorennick {
 namespace PDL {

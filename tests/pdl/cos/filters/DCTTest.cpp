@@ -19,7 +19,7 @@
 
 #include "FilterTestSupport.h"
 #include "pdl/cos/Common.h"
-#include "pdl/cos/Document.h"
+#include "pdl/cos/document/Document.h"
 #include "pdl/cos/filters/DCT.h"
 #include "pdl/cos/filters/FilterChain.h"
 #include "pdl/io/File.h"

@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "FilterTestSupport.h"
-#include "pdl/cos/Document.h"
+#include "pdl/cos/document/Document.h"
 #include "pdl/io/File.h"
 
 namespace QVT_UNITY_ID {

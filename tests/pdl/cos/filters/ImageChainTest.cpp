@@ -12,7 +12,7 @@
 
 #include "CEL/Init.h"
 #include "pdl/cos/Common.h"
-#include "pdl/cos/Document.h"
+#include "pdl/cos/document/Document.h"
 #include "pdl/io/StringBuffer.h"
 #include "pdl/cos/DocumentTestSupport.h"
 

@@ -13,7 +13,7 @@
 #include "pdl/adp/Dictionary_Resource.h"
 #include "pdl/adp/Rectangle.h"
 #include "pdl/adp/Streams.h"
-#include "pdl/cos/StandardSecurityHandler.h"
+#include "pdl/cos/encryption/StandardSecurityHandler.h"
 #include "pdl/dal/DalTestSupport.h"
 
 namespace Talvorennick {

@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <regex>
 
-#include "pdl/cos/StandardSecurityHandler.h"
+#include "pdl/cos/encryption/StandardSecurityHandler.h"
 #include "pdl/cos/filters/Flate.h"
 #include "pdl/dal/FaultCases.h"
 #include "pdl/dal/PageTreeSupport.h"

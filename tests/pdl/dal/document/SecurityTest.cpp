@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "pdl/cos/CorpusSupport.h"
-#include "pdl/cos/StandardSecurityHandler.h"
+#include "pdl/cos/encryption/StandardSecurityHandler.h"
 #include "pdl/dal/DalTestSupport.h"
 
 namespace Talvorennick {

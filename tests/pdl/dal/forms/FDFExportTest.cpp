@@ -3,9 +3,9 @@
 // fixtures' /V directly), the "F" and "ID" rules, and damaged field trees.
 #include <memory>
 
-#include "pdl/cos/Forms.h"
 #include "pdl/cos/Object.h"
 #include "pdl/cos/SaveTestSupport.h"
+#include "pdl/cos/fdf/Forms.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/DalTestSupport.h"
 #include "pdl/dal/forms/FDFExport.h"

@@ -15,7 +15,7 @@
 
 #include "CEL/TextConversion.h"
 #include "pdl/cos/CorpusSupport.h"
-#include "pdl/cos/StandardSecurityHandler.h"
+#include "pdl/cos/encryption/StandardSecurityHandler.h"
 #include "pdl/dal/content/ContentEditor.h"
 #include "pdl/dal/content/TextToken.h"
 #include "pdl/dal/rendering/PeerSupport.h"

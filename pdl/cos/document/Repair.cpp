@@ -1,0 +1,508 @@
+// Rebuilding the cross-reference table of a damaged file by scanning it, and
+// correcting the positions of a table whose objects are not where it says.
+//
+// Every object header the scan finds (HeaderScan.cpp) gives an entry, but
+// for numbers beyond what other readers take, which are left out with a
+// warning. Headers found later in the file replace earlier ones for the same
+// number, so the last definition wins. The trailer is the last "trailer"
+// keyword with white space on both sides; the repaired table is not chained
+// to any older section.
+//
+// What the objects still tell is used beyond that: the objects inside the
+// object streams found are indexed (an object stream counts as defined at
+// its own position, so a later definition of a number wins either way);
+// without a usable "trailer" the dictionary of the last cross-reference
+// stream stands in for it; without either, the catalog is the last one
+// whose /Pages leads to a page tree, and the information and encryption
+// dictionaries are recognised by their entries. An encrypted file's object
+// streams can be read only once its decryption is set up: they are indexed
+// then (CRTIndexPendingObjectStreams).
+#include "pdl/cos/document/Document.h"
+
+#include <algorithm>
+#include <unordered_map>
+
+#include "CEL/Progress.h"
+#include "pdl/cos/CharClasses.h"
+#include "pdl/cos/Common.h"
+#include "pdl/cos/DamageErrors.h"
+#include "pdl/cos/ObjectChecks.h"
+#include "pdl/cos/Reader.h"
+#include "pdl/cos/xref/HeaderScan.h"
+#include "pdl/ErrorCodes.h"
+#include "pdl/io/StringBuffer.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace COS {
+
+namespace {
+
+bool IsString(const ConstObjectPtr& value) { return value && value->type == Object::String; }
+
+// What a dictionary or stream is, judged by its entries alone.
+enum class Kind { Other, XRefStream, ObjectStream, Catalog, Information, Encryption };
+
+Kind KindOf(const Object& object)
+{
+    const Dictionary& entries = object.dictionary;
+    const ConstObjectPtr type = entries.Get("Type");
+    if (object.type == Object::Stream) {
+        if (IsName(type, "XRef"))
+            return Kind::XRefStream;
+        if (IsName(type, "ObjStm"))
+            return Kind::ObjectStream;
+        return Kind::Other;
+    }
+    if (object.type != Object::Dictionary)
+        return Kind::Other;
+    if (IsName(type, "Catalog")) {
+        const ConstObjectPtr pages = entries.Get("Pages");
+        return pages && pages->type == Object::Reference ? Kind::Catalog : Kind::Other;
+    }
+    if (type)
+        return Kind::Other;
+    const ConstObjectPtr filter = entries.Get("Filter");
+    if (filter && filter->type == Object::Name && IsString(entries.Get("O")) && IsString(entries.Get("U")))
+        return Kind::Encryption;
+    // Outline items carry titles too, but always a parent.
+    if (!entries.Get("Parent") && (IsString(entries.Get("Producer")) || IsString(entries.Get("Creator")) ||
+                                   IsString(entries.Get("CreationDate")) || IsString(entries.Get("ModDate"))))
+        return Kind::Information;
+    return Kind::Other;
+}
+
+// Whether the object holds a token taken for a number that is none ("4-"),
+// which a rewrite writes as the number it starts with.
+bool HoldsMalformedNumber(const Object& object)
+{
+    std::vector<const Object*> stack{&object};
+    while (!stack.empty()) {
+        const Object* item = stack.back();
+        stack.pop_back();
+        if (item->type == Object::Numeric && WellFormedNumber(item->text) != item->text)
+            return true;
+        if (item->type == Object::Array) {
+            for (std::size_t i = 0; i < item->array.Size(); ++i)
+                if (item->array[i])
+                    stack.push_back(item->array[i].get());
+        } else if (item->type == Object::Dictionary || item->type == Object::Stream) {
+            for (std::size_t i = 0; i < item->dictionary.Size(); ++i)
+                if (item->dictionary[i].value)
+                    stack.push_back(item->dictionary[i].value.get());
+        }
+    }
+    return false;
+}
+
+// The object whose header starts at `offset`; empty when it is damaged.
+ObjectPtr ReadObjectAt(Reader& reader, std::int64_t offset, bool skeleton)
+{
+    try {
+        reader.SetStreamPos(offset);
+        for (int token = 0; token < 3; ++token)
+            reader.Read(false, false);
+        return reader.Read(skeleton, true);
+    } catch (const CEL::Errors& errors) {
+        if (!IsMissingOrDamaged(errors))
+            throw;
+        return ObjectPtr();
+    }
+}
+
+// Reports, as one warning, the objects a scan left out for numbers beyond
+// what other readers take: the first one's number and generation, and how
+// many there were.
+void WarnUnreadableNumbers(const ObjID& first, std::uint64_t count)
+{
+    if (count == 0)
+        return;
+    CEL::Errors warning;
+    PDL_ADD_BACK(warning, ERR_PDF_OBJECT_DAMAGED, first.objNo, first.genNo, count);
+    ReportWarning(warning);
+}
+
+} // namespace
+
+void Document::CRTLoadDamaged(CEL::ProgressMonitor* monitor)
+{
+    struct ScanningScope {
+        bool& flag;
+        explicit ScanningScope(bool& f) : flag(f) { flag = true; }
+        ~ScanningScope() { flag = false; }
+    } scanning(m_Scanning);
+    m_Repaired = true;
+    m_CRT.Clear();
+    m_PendingObjectStreams.clear();
+
+    std::vector<ScannedHeader> headers = ScanObjectHeaders(m_Stream, monitor);
+    // A number beyond what other readers take would make a save they cannot
+    // read (its /Size); such a header is left out, as they leave it out.
+    const auto unreadable = std::stable_partition(headers.begin(), headers.end(), [](const ScannedHeader& header) {
+        return header.id.objNo <= CrossRefTable::MaxReadableObjNo;
+    });
+    if (unreadable != headers.end())
+        WarnUnreadableNumbers(unreadable->id, static_cast<std::uint64_t>(headers.end() - unreadable));
+    headers.erase(unreadable, headers.end());
+    std::unordered_map<ObjNo, std::int64_t> lastDefinition;
+    for (const ScannedHeader& header : headers) {
+        CRTAddEntry(CRTEntry(header.id, 0, header.offset, true, true), true);
+        lastDefinition[header.id.objNo] = header.offset;
+    }
+
+    Reader reader(m_Stream, this, m_Format.Version, false);
+    // The last usable "trailer" keyword that starts before `end` (-1: the
+    // end of the file).
+    const auto usableTrailer = [this](std::int64_t end) {
+        std::int64_t found = end == 0   ? -1
+                             : end < 0 ? m_Stream->FindString("trailer", -1, -1, IO::InputStream::Backward)
+                                       : m_Stream->FindString("trailer", 0, end - 1, IO::InputStream::Backward);
+        while (found >= 0) {
+            if (IsWhiteSpace(m_Stream->GetChar(found - 1)) && IsWhiteSpace(m_Stream->GetChar(found + 7)))
+                break;
+            found = found > 0 ? m_Stream->FindString("trailer", 0, found - 1, IO::InputStream::Backward) : -1;
+        }
+        return found;
+    };
+    // A trailer that does not parse (its end lost) is passed over for an
+    // earlier one, else the objects speak for themselves.
+    std::int64_t trailer = usableTrailer(-1);
+    std::int64_t ignored = -1;
+    for (; trailer >= 0; trailer = usableTrailer(trailer)) {
+        try {
+            reader.SetStreamPos(trailer + 7);
+            const ObjectPtr dictionary = reader.Read(false, false);
+            CRTReadTrailerDic(*dictionary, ignored);
+            break;
+        } catch (const CEL::Errors& errors) {
+            if (!IsMissingOrDamaged(errors))
+                throw;
+        }
+    }
+    if (trailer >= 0) {
+        // What the last trailer lacks, earlier ones may give: a linearized
+        // file's last trailer holds little more than /Size, its first-page
+        // trailer the encryption dictionary, information and identifiers.
+        // The catalog stays the last trailer's or the scan's choice.
+        for (std::int64_t earlier = usableTrailer(trailer);
+             earlier >= 0 && (!m_Encryption.IsEncrypted() || m_DocInfoID.objNo == 0 || m_FileID[0].empty());
+             earlier = usableTrailer(earlier)) {
+            try {
+                reader.SetStreamPos(earlier + 7);
+                CRTTakeTrailerEntries(*reader.Read(false, false), false);
+            } catch (const CEL::Errors& errors) {
+                if (!IsMissingOrDamaged(errors))
+                    throw;
+            }
+        }
+    }
+
+    // The surviving definition of each number, by what it is.
+    ObjectPtr lastXRef;
+    std::int64_t lastXRefOffset = -1;
+    ObjID information, encryption;
+    std::vector<std::pair<std::int64_t, ObjID>> catalogs;
+    for (const ScannedHeader& header : headers) {
+        if (lastDefinition[header.id.objNo] != header.offset)
+            continue;
+        const ObjectPtr object = ReadObjectAt(reader, header.offset, true);
+        if (!object)
+            continue;
+        switch (KindOf(*object)) {
+        case Kind::XRefStream:
+            // As in any table, cross-reference streams are no data: never
+            // decrypted, never written again.
+            m_CRT.Hide(header.id.objNo);
+            lastXRef = object;
+            lastXRefOffset = header.offset;
+            break;
+        case Kind::ObjectStream:
+            m_PendingObjectStreams.push_back(std::make_pair(header.offset, header.id));
+            break;
+        case Kind::Catalog:
+            catalogs.push_back(std::make_pair(header.offset, header.id));
+            break;
+        case Kind::Information:
+            information = header.id;
+            break;
+        case Kind::Encryption:
+            encryption = header.id;
+            break;
+        case Kind::Other:
+            break;
+        }
+    }
+
+    if (trailer < 0 && lastXRef) {
+        // The skeleton read keeps no string bytes: the file identifiers need
+        // the dictionary in full.
+        if (const ObjectPtr full = ReadObjectAt(reader, lastXRefOffset, false))
+            lastXRef = full;
+        CRTReadTrailerDic(*lastXRef, ignored);
+        m_Format.CRTStream = true;
+        if (lastXRef->dictionary.Get("Filter"))
+            m_Format.Compressed = true;
+    }
+    if (trailer < 0 && !lastXRef) {
+        // No trailer data at all: what the objects say of themselves.
+        if (!m_Encryption.IsEncrypted() && encryption.objNo != 0) {
+            m_Encryption.SetDictionary(ObjectPtr(new Object(encryption)));
+            m_CRT.Hide(encryption.objNo);
+        }
+        if (m_DocInfoID.objNo == 0)
+            m_DocInfoID = information;
+    }
+
+    // An encrypted file's object streams wait for its decryption.
+    if (!m_Encryption.IsEncrypted()) {
+        CRTIndexObjectStreams(&catalogs);
+        m_PendingObjectStreams.clear();
+    }
+    if (m_CatalogID.objNo == 0) {
+        m_CatalogID = ChooseCatalog(catalogs);
+    } else if (m_PendingObjectStreams.empty() && !LeadsToPageTree(m_CatalogID)) {
+        // The trailer names no catalog that leads to pages (a missing
+        // object, another dictionary): one the scan found that does is
+        // taken instead, with a warning naming the one given.
+        const ObjID found = ChooseCatalog(catalogs);
+        if (found.objNo != 0 && found != m_CatalogID) {
+            CEL::Errors warning;
+            PDL_ADD_BACK(warning, ERR_PDF_STRUCTURE, m_CatalogID.objNo, m_CatalogID.genNo);
+            ReportWarning(warning);
+            m_CatalogID = found;
+        }
+    }
+    if (m_CatalogID.objNo == 0)
+        PDL_THROW(ERR_PDF_STRUCTURE);
+}
+
+bool Document::CatalogLeadsNowhere() const
+{
+    if (LeadsToPageTree(m_CatalogID))
+        return false;
+    const BrokenReferencesKept keep(*this);
+    try {
+        const ObjectPtr object = ReadIndirectObjectInternal(m_CatalogID, true, true, false);
+        if (object->type != Object::Dictionary || !IsName(object->dictionary.Get("Type"), "Catalog"))
+            return true;
+        // Only a reference can meet an entry the table has wrong: a /Pages
+        // of any other kind is the catalog's own damage, which a scan could
+        // only replace with a page tree found in another object's bytes.
+        const ConstObjectPtr pages = object->dictionary.Get("Pages");
+        return pages && pages->type == Object::Reference;
+    } catch (const CEL::Errors& errors) {
+        if (!IsMissingOrDamaged(errors))
+            throw;
+        return true;
+    }
+}
+
+bool Document::MostObjectsUnlocated() const
+{
+    if (m_TrailerSize <= 1)
+        return false;
+    const ObjNo size = static_cast<ObjNo>(std::min<std::int64_t>(m_TrailerSize, static_cast<std::int64_t>(MaxObjNo)));
+    std::uint64_t located = 0;
+    for (const CRTEntry& entry : m_CRT.Entries()) {
+        // The scan keeps no number beyond what other readers read: a table
+        // that lists one is read as it is, however sparse, rather than lose
+        // that object to a rebuild.
+        if (entry.m_ID.objNo > CrossRefTable::MaxReadableObjNo)
+            return false;
+        if (entry.m_ID.objNo != 0 && entry.m_ID.objNo < size)
+            ++located;
+    }
+    return 2 * located < size - 1;
+}
+
+bool Document::LeadsToPageTree(const ObjID& catalog) const
+{
+    try {
+        const ObjectPtr object = ReadIndirectObjectInternal(catalog, true, true, false);
+        if (object->type != Object::Dictionary)
+            return false;
+        const ConstObjectPtr pages = object->dictionary.Get("Pages");
+        if (!pages || (pages->type != Object::Reference && pages->type != Object::Dictionary))
+            return false;
+        const ConstObjectPtr root =
+            pages->type == Object::Dictionary ? pages : ReadIndirectObjectInternal(pages->id, true, true, false);
+        const ConstObjectPtr kids = root->dictionary.Get("Kids");
+        return root->type == Object::Dictionary &&
+               (IsName(root->dictionary.Get("Type"), "Pages") || (kids && kids->type == Object::Array));
+    } catch (const CEL::Errors& errors) {
+        if (!IsMissingOrDamaged(errors))
+            throw;
+        return false;
+    }
+}
+
+ObjID Document::ChooseCatalog(std::vector<std::pair<std::int64_t, ObjID>>& candidates) const
+{
+    std::stable_sort(candidates.begin(), candidates.end(),
+                     [](const std::pair<std::int64_t, ObjID>& a, const std::pair<std::int64_t, ObjID>& b) {
+                         return a.first < b.first;
+                     });
+    for (auto it = candidates.rbegin(); it != candidates.rend(); ++it)
+        if (LeadsToPageTree(it->second))
+            return it->second;
+    return ObjID();
+}
+
+void Document::CRTIndexObjectStreams(std::vector<std::pair<std::int64_t, ObjID>>* catalogs)
+{
+    struct Compressed {
+        ObjNo container;
+        std::uint32_t index;
+        std::int64_t definedAt;
+    };
+    // Everything is read before the table changes: reads look entries up.
+    std::unordered_map<ObjNo, Compressed> found;
+    ObjID firstUnreadable;
+    std::uint64_t unreadable = 0;
+    std::sort(m_PendingObjectStreams.begin(), m_PendingObjectStreams.end());
+    for (const std::pair<std::int64_t, ObjID>& stream : m_PendingObjectStreams) {
+        try {
+            const ObjectPtr object = ReadIndirectObjectInternal(stream.second, true, false, true);
+            if (object->type != Object::Stream)
+                continue;
+            DecodeIndirectObject(*object);
+            const ConstObjectPtr first = object->dictionary.Get("First");
+            if (!first || first->type != Object::Numeric || object->text.empty())
+                continue;
+            const std::int64_t start = first->ToInt();
+            const IO::InputStream::ConstPtr data(new IO::ConstStringBuffer(object->text));
+            Reader index(data, this, m_Format.Version, false);
+            Reader body(data, this, m_Format.Version, false);
+            index.SetStreamPos(0);
+            // Each pair takes at least four bytes, which bounds the count.
+            for (std::uint32_t i = 0; static_cast<std::uint64_t>(i) * 4 < object->text.size(); ++i) {
+                const ObjectPtr number = index.TryRead(false, false);
+                const ObjectPtr offset = number ? index.TryRead(false, false) : ObjectPtr();
+                if (!offset || number->type != Object::Numeric || offset->type != Object::Numeric)
+                    break;
+                const std::int64_t n = number->ToInt();
+                if (n < 1 || static_cast<ObjNo>(n) == stream.second.objNo)
+                    continue;
+                if (static_cast<ObjNo>(n) > CrossRefTable::MaxReadableObjNo) {
+                    if (unreadable++ == 0)
+                        firstUnreadable = ObjID(static_cast<ObjNo>(n), 0);
+                    continue;
+                }
+                found[static_cast<ObjNo>(n)] = {stream.second.objNo, i, stream.first};
+                std::int64_t position = 0;
+                if (!catalogs || __builtin_add_overflow(start, offset->ToInt(), &position) || position < 0 ||
+                    position >= data->GetLength())
+                    continue;
+                body.SetStreamPos(position);
+                if (KindOf(*body.Read(true, false)) == Kind::Catalog)
+                    catalogs->push_back(std::make_pair(stream.first, ObjID(static_cast<ObjNo>(n), 0)));
+            }
+        } catch (const CEL::Errors& errors) {
+            if (!IsMissingOrDamaged(errors))
+                throw;
+        }
+    }
+    WarnUnreadableNumbers(firstUnreadable, unreadable);
+
+    for (const std::pair<const ObjNo, Compressed>& item : found) {
+        const CRTEntry entry(ObjID(item.first, 0), item.second.container, item.second.index, true, true);
+        CRTEntry* existing = m_CRT.FindAdded(item.first);
+        if (!existing) {
+            CRTAddEntry(entry, false);
+            continue;
+        }
+        // A direct definition after the object stream is the newer one.
+        if (existing->m_Container == 0 && existing->m_Position > item.second.definedAt)
+            continue;
+        *existing = entry;
+    }
+}
+
+void Document::CRTIndexPendingObjectStreams()
+{
+    if (m_PendingObjectStreams.empty())
+        return;
+    CRTIndexObjectStreams(nullptr);
+    m_PendingObjectStreams.clear();
+    m_CRT.FinishLoad();
+}
+
+void Document::CRTRelocateObjects()
+{
+    if (m_CRT.Relocate(ScanObjectHeaders(m_Stream, nullptr), m_Stream, m_Format.Version,
+                       m_Snapshots))
+        m_Repaired = true;
+}
+
+void Document::CRTLocateZeroOffsets()
+{
+    // A table line "n" with offset 0 is read as a free entry (a quirk of
+    // some producers); when the object is in the file after all, the line
+    // was damage and the object gets the position of its last header.
+    if (m_ZeroOffsetLines.empty())
+        return;
+    // The last header of each number with such a line (offset -1: none).
+    std::unordered_map<ObjNo, ScannedHeader> last;
+    last.reserve(m_ZeroOffsetLines.size());
+    for (const ObjID& id : m_ZeroOffsetLines)
+        last.emplace(id.objNo, ScannedHeader{ObjID(), -1});
+    for (const ScannedHeader& header : ScanObjectHeaders(m_Stream, nullptr)) {
+        const auto wanted = last.find(header.id.objNo);
+        if (wanted != last.end())
+            wanted->second = header;
+    }
+    for (const ObjID& id : m_ZeroOffsetLines) {
+        const ScannedHeader& found = last.at(id.objNo);
+        CRTEntry* current = m_CRT.FindAdded(id.objNo);
+        if (found.offset < 0 || found.id != id || !current || current->m_ID != id ||
+            !current->NotInUse() || current->m_Position != 0)
+            continue;
+        *current = CRTEntry(id, 0, found.offset, true, true);
+        m_Repaired = true;
+    }
+}
+
+void Document::FindRepairedObjects()
+{
+    if (m_StoredObjectsRead || m_Repaired)
+        return;
+    m_StoredObjectsRead = true;
+    std::vector<ObjID> ids;
+    for (const CRTEntry& entry : m_CRT.Entries())
+        if (entry.IsInUse() && entry.m_Container == 0 && entry.NotModified() && entry.m_Position != 0)
+            ids.push_back(entry.m_ID);
+    for (const ObjID& id : ids) {
+        try {
+            if (HoldsMalformedNumber(*ReadIndirectObjectInternal(id, true, false, false)))
+                m_Repaired = true;
+        } catch (const CEL::Errors& errors) {
+            if (!IsMissingOrDamaged(errors))
+                throw;
+            // Left out of a rewrite; an update would keep it in the file.
+            m_Repaired = true;
+        }
+        if (m_Repaired)
+            return;
+    }
+}
+
+bool Document::CatalogAndEncryptionReadable() const
+{
+    try {
+        if (ReadIndirectObjectInternal(m_CatalogID, true, true, false)->type != Object::Dictionary)
+            return false;
+        const ConstObjectPtr& encrypt = m_Encryption.GetDictionary();
+        if (encrypt && encrypt->type == Object::Reference &&
+            ReadIndirectObjectInternal(encrypt->id, true, false, false)->type != Object::Dictionary)
+            return false;
+        return true;
+    } catch (const CEL::Errors& errors) {
+        if (!IsMissingOrDamaged(errors))
+            throw;
+        return false;
+    }
+}
+
+} // namespace COS
+} // namespace PDL
+} // namespace Talvorennick

@@ -1,0 +1,214 @@
+#include "pdl/cos/xref/HeaderScan.h"
+
+// Every " obj" that is followed by white space or by the start of a
+// dictionary, array or name is a candidate; a backward walk then recognises
+// "<number> <generation> obj" in front of it:
+//   state 0 (start) -digit-> 1 (generation) -space-> 2 -digit-> 3 (number),
+// and the header starts after the first byte in state 3 that is not a digit.
+// The number and generation are read from those digits as the parser reads
+// an integer token.
+// The file is read a block at a time and searched for "obj" with memchr; a
+// backward walk that leaves the block reads through a window of whole
+// blocks. Progress is reported once a block, and only to a monitor.
+
+#include <algorithm>
+#include <cstring>
+#include <limits>
+#include <vector>
+
+#include "CEL/Progress.h"
+#include "pdl/cos/CharClasses.h"
+#include "pdl/cos/xref/CrossRefTable.h"
+
+namespace Talvorennick {
+namespace PDL {
+namespace COS {
+
+namespace {
+
+// A window of one block over a stream. Moving forward, a block starts a
+// little before the byte asked for, so that the short backward walks of the
+// scan stay inside it; moving backward, it ends at that byte.
+class BlockWindow {
+public:
+    static constexpr std::int64_t kBlock = 1 << 16;
+    static constexpr std::int64_t kBehind = 256;
+
+    explicit BlockWindow(const IO::InputStream& stream)
+        : m_Stream(stream), m_Length(stream.GetLength()), m_Bytes(static_cast<std::size_t>(kBlock))
+    {
+    }
+
+    // The byte at `p`, which lies inside the stream.
+    char GetChar(std::int64_t p)
+    {
+        if (p < m_Start || p >= m_Start + m_Count)
+            Load(p < m_Start ? p - kBlock + 1 : p - kBehind);
+        return m_Bytes[static_cast<std::size_t>(p - m_Start)];
+    }
+
+private:
+    void Load(std::int64_t start)
+    {
+        m_Start = start < 0 ? 0 : start;
+        m_Count = std::min<std::int64_t>(kBlock, m_Length - m_Start);
+        m_Stream.GetChars(m_Start, static_cast<std::size_t>(m_Count), m_Bytes.data());
+    }
+
+    const IO::InputStream& m_Stream;
+    const std::int64_t m_Length;
+    std::int64_t m_Start = 0;
+    std::int64_t m_Count = 0;
+    // Sized once: a load does not clear what it overwrites.
+    std::vector<char> m_Bytes;
+};
+
+// The bytes of the file: those of the block being searched from the block
+// itself, earlier ones through the window.
+class ScanBytes {
+public:
+    ScanBytes(const char* block, std::int64_t first, BlockWindow& behind)
+        : m_Block(block), m_First(first), m_Behind(behind)
+    {
+    }
+    char operator[](std::int64_t p) const { return p >= m_First ? m_Block[p - m_First] : m_Behind.GetChar(p); }
+
+private:
+    const char* m_Block;
+    std::int64_t m_First;
+    BlockWindow& m_Behind;
+};
+
+// The value of the digits at [first, end), as the parser reads such a
+// token: beyond the 64-bit range it saturates.
+std::int64_t DigitsValue(const ScanBytes& bytes, std::int64_t first, std::int64_t end)
+{
+    const std::int64_t max = std::numeric_limits<std::int64_t>::max();
+    std::int64_t value = 0;
+    for (std::int64_t q = first; q < end; ++q) {
+        const int digit = bytes[q] - '0';
+        value = value > (max - digit) / 10 ? max : value * 10 + digit;
+    }
+    return value;
+}
+
+// A run of digits read backward, last digit first. Eighteen digits always
+// fit; a longer run is read again forward, with saturation.
+class DigitRun {
+public:
+    void Begin(std::int64_t end)
+    {
+        m_End = end;
+        m_Value = 0;
+        m_Scale = 1;
+        m_Digits = 0;
+    }
+    void Add(char c)
+    {
+        if (++m_Digits <= 18) {
+            m_Value += (c - '0') * m_Scale;
+            m_Scale *= 10;
+        }
+    }
+    // The value of the run, which starts at `first`.
+    std::int64_t Value(const ScanBytes& bytes, std::int64_t first) const
+    {
+        return m_Digits <= 18 ? m_Value : DigitsValue(bytes, first, m_End);
+    }
+
+private:
+    std::int64_t m_End = 0;
+    std::int64_t m_Value = 0;
+    std::int64_t m_Scale = 1;
+    std::int64_t m_Digits = 0;
+};
+
+// An object header: where it starts (-1: none) and its two numbers.
+struct Header {
+    std::int64_t Start = -1;
+    std::int64_t Number = 0;
+    std::int64_t Generation = 0;
+};
+
+// The object header whose "obj" follows the white space at `p`; Start -1
+// when the bytes before it are not "<digits> <digits> ".
+Header FindHeader(const ScanBytes& bytes, std::int64_t p)
+{
+    Header found;
+    DigitRun run;
+    int state = 0;
+    for (std::int64_t q = p - 1; q >= 0; --q) {
+        const char c = bytes[q];
+        if (IsWhiteSpace(c)) {
+            if (state == 1) {
+                state = 2;
+                found.Generation = run.Value(bytes, q + 1);
+            } else if (state == 3) {
+                found.Start = q + 1;
+                found.Number = run.Value(bytes, q + 1);
+                return found;
+            }
+        } else if (IsDigit(c)) {
+            if (state == 0 || state == 2) {
+                state = state == 0 ? 1 : 3;
+                run.Begin(q + 1);
+            }
+            run.Add(c);
+        } else {
+            if (state == 3) {
+                found.Start = q + 1;
+                found.Number = run.Value(bytes, q + 1);
+            }
+            return found;
+        }
+    }
+    return found;
+}
+
+} // namespace
+
+std::vector<ScannedHeader> ScanObjectHeaders(const IO::InputStream::ConstPtr& stream, CEL::ProgressMonitor* monitor)
+{
+    std::vector<ScannedHeader> headers;
+    const std::int64_t length = stream->GetLength();
+    BlockWindow behind(*stream);
+    CEL::ProgressReporter reporter(monitor, 0, length - 5);
+
+    // A candidate is the white space at p, "obj" at p + 1 and the byte at
+    // p + 4, for every p with p + 6 <= length.
+    const std::int64_t end = length - 5;
+    std::vector<char> block(static_cast<std::size_t>(BlockWindow::kBlock + 4));
+    for (std::int64_t first = 0; first < end; first += BlockWindow::kBlock) {
+        const std::int64_t last = std::min(first + BlockWindow::kBlock, end);
+        // The candidates at first .. last - 1 and their four bytes after.
+        stream->GetChars(first, static_cast<std::size_t>(last + 4 - first), block.data());
+        const char* const bytes = block.data();
+        const ScanBytes file(bytes, first, behind);
+        const std::size_t stop = static_cast<std::size_t>(last - first);
+        // Searched by its 'j', the rarest of the three letters in text.
+        for (std::size_t at = 3; at <= stop + 2;) {
+            const void* found = std::memchr(bytes + at, 'j', stop + 3 - at);
+            if (!found)
+                break;
+            const std::size_t o = static_cast<std::size_t>(static_cast<const char*>(found) - bytes) - 2;
+            at = o + 3;
+            if (bytes[o] != 'o' || bytes[o + 1] != 'b' || !IsWhiteSpace(bytes[o - 1]))
+                continue;
+            const char next = bytes[o + 3];
+            if (!IsWhiteSpace(next) && next != '<' && next != '[' && next != '/')
+                continue;
+            const Header header = FindHeader(file, first + static_cast<std::int64_t>(o) - 1);
+            // Numbers outside 1..MaxObjNo name no object that can be read.
+            if (header.Start < 0 || header.Number < 1 || static_cast<ObjNo>(header.Number) > CrossRefTable::MaxObjNo)
+                continue;
+            headers.push_back({ObjID(static_cast<ObjNo>(header.Number), static_cast<std::uint16_t>(header.Generation)),
+                               header.Start});
+        }
+        reporter.SetProgress(last);
+    }
+    return headers;
+}
+
+} // namespace COS
+} // namespace PDL
+} // namespace Talvorennick
