@@ -421,6 +421,10 @@ private:
     std::int64_t CRTLoadCRTStream(std::int64_t offset, CEL::ProgressMonitor* monitor);
     // Rebuilds the table from the file's bytes (non-strict documents).
     void CRTLoadDamaged(CEL::ProgressMonitor* monitor);
+    // The scan's trailer: the last "trailer" keyword whose dictionary reads,
+    // its entries taken, and what it lacks taken from earlier ones; -1 when
+    // none reads.
+    std::int64_t CRTReadScannedTrailers(Reader& reader);
     // The repair for a table that read fine but whose catalog or encryption
     // dictionary is not where it says: the chain is dropped.
     void CRTReload(CEL::ProgressMonitor* monitor);

@@ -124,33 +124,8 @@ void WarnUnreadableNumbers(const ObjID& first, std::uint64_t count)
 
 } // namespace
 
-void Document::CRTLoadDamaged(CEL::ProgressMonitor* monitor)
+std::int64_t Document::CRTReadScannedTrailers(Reader& reader)
 {
-    struct ScanningScope {
-        bool& flag;
-        explicit ScanningScope(bool& f) : flag(f) { flag = true; }
-        ~ScanningScope() { flag = false; }
-    } scanning(m_Scanning);
-    m_Repaired = true;
-    m_CRT.Clear();
-    m_PendingObjectStreams.clear();
-
-    std::vector<ScannedHeader> headers = ScanObjectHeaders(m_Stream, monitor);
-    // A number beyond what other readers take would make a save they cannot
-    // read (its /Size); such a header is left out, as they leave it out.
-    const auto unreadable = std::stable_partition(headers.begin(), headers.end(), [](const ScannedHeader& header) {
-        return header.id.objNo <= CrossRefTable::MaxReadableObjNo;
-    });
-    if (unreadable != headers.end())
-        WarnUnreadableNumbers(unreadable->id, static_cast<std::uint64_t>(headers.end() - unreadable));
-    headers.erase(unreadable, headers.end());
-    std::unordered_map<ObjNo, std::int64_t> lastDefinition;
-    for (const ScannedHeader& header : headers) {
-        CRTAddEntry(CRTEntry(header.id, 0, header.offset, true, true), true);
-        lastDefinition[header.id.objNo] = header.offset;
-    }
-
-    Reader reader(m_Stream, this, m_Format.Version, false);
     // The last usable "trailer" keyword that starts before `end` (-1: the
     // end of the file).
     const auto usableTrailer = [this](std::int64_t end) {
@@ -196,6 +171,38 @@ void Document::CRTLoadDamaged(CEL::ProgressMonitor* monitor)
             }
         }
     }
+    return trailer;
+}
+
+void Document::CRTLoadDamaged(CEL::ProgressMonitor* monitor)
+{
+    struct ScanningScope {
+        bool& flag;
+        explicit ScanningScope(bool& f) : flag(f) { flag = true; }
+        ~ScanningScope() { flag = false; }
+    } scanning(m_Scanning);
+    m_Repaired = true;
+    m_CRT.Clear();
+    m_PendingObjectStreams.clear();
+
+    std::vector<ScannedHeader> headers = ScanObjectHeaders(m_Stream, monitor);
+    // A number beyond what other readers take would make a save they cannot
+    // read (its /Size); such a header is left out, as they leave it out.
+    const auto unreadable = std::stable_partition(headers.begin(), headers.end(), [](const ScannedHeader& header) {
+        return header.id.objNo <= CrossRefTable::MaxReadableObjNo;
+    });
+    if (unreadable != headers.end())
+        WarnUnreadableNumbers(unreadable->id, static_cast<std::uint64_t>(headers.end() - unreadable));
+    headers.erase(unreadable, headers.end());
+    std::unordered_map<ObjNo, std::int64_t> lastDefinition;
+    for (const ScannedHeader& header : headers) {
+        CRTAddEntry(CRTEntry(header.id, 0, header.offset, true, true), true);
+        lastDefinition[header.id.objNo] = header.offset;
+    }
+
+    Reader reader(m_Stream, this, m_Format.Version, false);
+    const std::int64_t trailer = CRTReadScannedTrailers(reader);
+    std::int64_t ignored = -1;
 
     // The surviving definition of each number, by what it is.
     ObjectPtr lastXRef;
