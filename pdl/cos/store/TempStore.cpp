@@ -141,7 +141,7 @@ bool TempStore::GetBlockBytes(const Entry& entry, std::string& out) const
         if (kept.file == entry.m_FileIndex && kept.start == start)
             block = &kept;
     // A block read while the file was shorter is read again.
-    if (!block || end > block->start + static_cast<std::int64_t>(block->bytes.size())) {
+    if (!block || end > block->start + static_cast<std::int64_t>(block->size)) {
         const IO::TempFile& file = *m_Files[entry.m_FileIndex];
         const std::int64_t length = std::min(kReadBlockSize, file.GetLength() - start);
         if (length < end - start)
@@ -157,16 +157,18 @@ bool TempStore::GetBlockBytes(const Entry& entry, std::string& out) const
         }
         block->file = entry.m_FileIndex;
         block->start = start;
-        block->bytes.clear();
-        try {
-            file.GetChars(start, static_cast<size_t>(length), block->bytes);
-        } catch (...) {
-            block->bytes.clear();
-            throw;
+        block->size = 0;
+        if (block->capacity < static_cast<size_t>(length)) {
+            block->data.reset();
+            block->capacity = 0;
+            block->data.reset(new char[static_cast<size_t>(length)]);
+            block->capacity = static_cast<size_t>(length);
         }
+        file.GetChars(start, static_cast<size_t>(length), block->data.get());
+        block->size = static_cast<size_t>(length);
     }
     block->used = ++m_ReadClock;
-    out.assign(block->bytes, static_cast<size_t>(entry.m_Offset - start), static_cast<size_t>(entry.m_Length));
+    out.assign(block->data.get() + (entry.m_Offset - start), static_cast<size_t>(entry.m_Length));
     return true;
 }
 
@@ -360,9 +362,8 @@ bool TempStore::PutInBuffer(const StoreSpace::Place& place, const std::string& b
     if (bytes.size() > kBufferLimit - start)
         return false;
     // Bytes of dropped entries inside the run are free space and may be
-    // overwritten; the run grows when the text reaches past its end.
-    if (start + bytes.size() > m_Buffer.size())
-        m_Buffer.resize(start + bytes.size());
+    // overwritten; the run grows when the text reaches past its end (the
+    // replaced range ends at the run's end then).
     m_Buffer.replace(start, bytes.size(), bytes);
     return true;
 }

@@ -18,6 +18,7 @@
 // attempt, so every put that reported success stays readable.
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -141,10 +142,15 @@ private:
     // Every block kept goes (this store wrote to its files).
     void ForgetBlocks();
 
+    // A block's bytes are read over those of the last block read there, with
+    // no fill before: only the `size` bytes read are ever copied out. The
+    // room (`capacity` bytes) grows to the longest block read into it.
     struct ReadBlock {
         size_t file;
         std::int64_t start;
-        std::string bytes;
+        std::unique_ptr<char[]> data;
+        size_t capacity;
+        size_t size;
         std::uint64_t used;
     };
 
