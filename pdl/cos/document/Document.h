@@ -489,6 +489,13 @@ private:
     // loads without a word; null for the stream being written and for a
     // load that warns (the read gives the warnings).
     DecodedObjectStream::Ptr QuietObjectStream(const CRTEntry& entry) const;
+    // Whether a stored text may be written as it stands under the id: not
+    // for the catalog, the information dictionary or the pending signature,
+    // which a save fixes up, nor before PDF 1.2. A missing id or a text
+    // without its closing white space throws, as does a read-only file.
+    bool TakesStoredText(const ObjID& id, const std::string& text) const;
+    // Appends a stored text as the id's object and enters its place.
+    void AppendStoredText(const ObjID& id, const std::string& text);
     // Puts an object's text into the open object stream, opening one first.
     void AddToObjectStream(const ObjID& id, const std::string& text);
     ObjectPtr ReadWithDefault(const ObjID& id, bool skeleton) const;

@@ -181,7 +181,7 @@ void Document::AddToObjectStream(const ObjID& id, const std::string& text)
         FlushCompressedObjects();
 }
 
-bool Document::WriteIndirectObjectText(const ObjID& id, const std::string& text)
+bool Document::TakesStoredText(const ObjID& id, const std::string& text) const
 {
     if (!CheckIfIndirectObjectExists(id))
         PDL_THROW(ERR_OBJECT_NOT_FOUND, id.objNo);
@@ -189,14 +189,25 @@ bool Document::WriteIndirectObjectText(const ObjID& id, const std::string& text)
         PDL_THROW(ERR_WRONG_PARAM);
     if (id == m_CatalogID || id == m_DocInfoID || m_SignRequest.Holds(id))
         return false;
-    // A text that may hold a null among /Kids is left to WriteIndirectObject,
-    // which leaves such slots out.
-    if (text.find("/Kids") != std::string::npos && text.find("null") != std::string::npos)
-        return false;
     if (m_Stream->IsReadOnly())
         PDL_THROW(ERR_FILE_READ_ONLY);
     // Escapes in names, which stored texts may hold, exist from PDF 1.2 on.
-    if (m_Format.Version < kPDF12)
+    return m_Format.Version >= kPDF12;
+}
+
+void Document::AppendStoredText(const ObjID& id, const std::string& text)
+{
+    CRTSetObjPos(id, ObjectWriter::AppendBytes(*m_Stream, id, text));
+    m_Snapshots.SetModified();
+}
+
+bool Document::WriteIndirectObjectText(const ObjID& id, const std::string& text)
+{
+    if (!TakesStoredText(id, text))
+        return false;
+    // A text that may hold a null among /Kids is left to WriteIndirectObject,
+    // which leaves such slots out.
+    if (text.find("/Kids") != std::string::npos && text.find("null") != std::string::npos)
         return false;
     if (m_Format.Version >= kPDF15 && m_Format.CRTStream && id.genNo == 0) {
         // Strings that are to be encrypted alone stay out of object streams.
@@ -207,26 +218,15 @@ bool Document::WriteIndirectObjectText(const ObjID& id, const std::string& text)
     }
     if (m_Encryption.GetHandler())
         return false;
-    CRTSetObjPos(id, ObjectWriter::AppendBytes(*m_Stream, id, text));
-    m_Snapshots.SetModified();
+    AppendStoredText(id, text);
     return true;
 }
 
 bool Document::WriteIndirectStreamText(const ObjID& id, const std::string& text)
 {
-    if (!CheckIfIndirectObjectExists(id))
-        PDL_THROW(ERR_OBJECT_NOT_FOUND, id.objNo);
-    if (text.empty() || !IsWhiteSpace(text.back()))
-        PDL_THROW(ERR_WRONG_PARAM);
-    if (id == m_CatalogID || id == m_DocInfoID || m_SignRequest.Holds(id) || m_Encryption.GetHandler())
+    if (!TakesStoredText(id, text) || m_Encryption.GetHandler())
         return false;
-    if (m_Stream->IsReadOnly())
-        PDL_THROW(ERR_FILE_READ_ONLY);
-    // Escapes in names, which stored texts may hold, exist from PDF 1.2 on.
-    if (m_Format.Version < kPDF12)
-        return false;
-    CRTSetObjPos(id, ObjectWriter::AppendBytes(*m_Stream, id, text));
-    m_Snapshots.SetModified();
+    AppendStoredText(id, text);
     return true;
 }
 
