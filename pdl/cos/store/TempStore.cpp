@@ -274,18 +274,6 @@ void TempStore::WriteIndirectObjectText(const ObjID& id, const std::string& text
     QVT_TEMPSTORE_CATCH_FOREIGN
 }
 
-bool TempStore::ReadPlainText(const ObjID& id, std::string& text) const
-{
-    try {
-        const Entry* entry = Find(id);
-        if (!entry || entry->m_Form != Form::Plain)
-            return false;
-        GetBytes(*entry, text);
-        return true;
-    }
-    QVT_TEMPSTORE_CATCH_FOREIGN
-}
-
 bool TempStore::ReadWrittenText(const ObjID& id, std::string& text, Form& form) const
 {
     try {

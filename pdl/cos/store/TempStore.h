@@ -100,9 +100,6 @@ public:
     // one object: a dictionary or an array (Plain), or a stream (Stream);
     // the text ends in white space. Form Object: "PDL::ERR_WRONG_PARAM".
     void WriteIndirectObjectText(const ObjID& id, const std::string& text, Form form = Form::Plain);
-    // The stored text of the id when it is that of a dictionary or an array
-    // (and so written as it stands); false when there is none.
-    bool ReadPlainText(const ObjID& id, std::string& text) const;
     // The stored text of the id and its form when it is written as it
     // stands (Plain or Stream); false, copying nothing, otherwise.
     bool ReadWrittenText(const ObjID& id, std::string& text, Form& form) const;

@@ -541,6 +541,14 @@ TEST_F(TempStoreTest, TransferCopiesTheStoredBytes)
     EXPECT_TRUE(stream.IsEqual(*third.ReadIndirectObject(kA, false)));
 }
 
+// The stored text of the id when the save writes it as it stands as that of
+// a dictionary or an array.
+static bool ReadPlainText(const TempStore& store, const ObjID& id, std::string& text)
+{
+    TempStore::Form form = TempStore::Form::Object;
+    return store.ReadWrittenText(id, text, form) && form == TempStore::Form::Plain;
+}
+
 // Dictionaries and arrays, stored as objects or given as text, hand out
 // their stored text, which the save writes as it stands; other kinds do not.
 // A transfer keeps the kind; a new version replaces it.
@@ -555,22 +563,22 @@ TEST_F(TempStoreTest, TextsOfDictionariesAndArraysAreHandedOut)
     store.WriteIndirectObject(kC, Stream("data"));
     store.WriteIndirectObject(kD, COS::Object(4LL));
     std::string text;
-    ASSERT_TRUE(store.ReadPlainText(kA, text));
+    ASSERT_TRUE(ReadPlainText(store, kA, text));
     EXPECT_EQ("<< /A 1 >> ", text);
-    ASSERT_TRUE(store.ReadPlainText(kB, text));
+    ASSERT_TRUE(ReadPlainText(store, kB, text));
     EXPECT_EQ("<</K[1 0 R]>> ", text);
     EXPECT_EQ(ObjID(1, 0), store.ReadIndirectObject(kB, false)->dictionary.Get("K")->array[0]->id);
-    EXPECT_FALSE(store.ReadPlainText(kC, text));
-    EXPECT_FALSE(store.ReadPlainText(kD, text));
-    EXPECT_FALSE(store.ReadPlainText(kE, text));
+    EXPECT_FALSE(ReadPlainText(store, kC, text));
+    EXPECT_FALSE(ReadPlainText(store, kD, text));
+    EXPECT_FALSE(ReadPlainText(store, kE, text));
 
     TempStore other;
     other.TransferObject(store, kB, false);
     other.TransferObject(store, kC, false);
-    EXPECT_TRUE(other.ReadPlainText(kB, text));
-    EXPECT_FALSE(other.ReadPlainText(kC, text));
+    EXPECT_TRUE(ReadPlainText(other, kB, text));
+    EXPECT_FALSE(ReadPlainText(other, kC, text));
     other.WriteIndirectObject(kB, Stream("data"));
-    EXPECT_FALSE(other.ReadPlainText(kB, text));
+    EXPECT_FALSE(ReadPlainText(other, kB, text));
 
     for (const char* bad : {"", "<</A 1>>"})
         EXPECT_EQ("PDL::ERR_WRONG_PARAM", CodeOf([&] { store.WriteIndirectObjectText(kE, bad); })) << bad;
