@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -332,6 +333,89 @@ struct comp_op_adaptor_cmyka_f : comp_op_adaptor_f<4, true, true> {
         comp_op_adaptor_f<4, true, true>::blend_pix(op, p, s, alpha, cover);
     }
 };
+
+// Normal or plain source-over of a row of `count` source pixels of three
+// colour bytes (`sbpp` 3) or three and an alpha byte (`sbpp` 4) onto pixels
+// of three colour bytes without alpha, pixel i at coverage covers[i]: each
+// target pixel gets the bytes comp_op_adaptor_f<3, false>::blend_pix gives
+// it, and one of no alpha or no coverage stays as it is. `premultiplied`
+// (with `sbpp` 4): the source's colour bytes are premultiplied by its alpha
+// and are brought back to plain ones first, as comp_op_unpremultiply does.
+inline void comp_op_blend_rgb_row(unsigned op, std::uint8_t* target, const std::uint8_t* source, unsigned sbpp,
+                                  bool premultiplied, const std::uint8_t* covers, unsigned count)
+{
+#if defined(__SSE2__)
+    if (op == comp_op_normal || op == comp_op_src_over) {
+        // The lanes of BlendNormalLanes, each pixel's bytes read straight
+        // into them: x / 255.0f is the quotient the byte table holds.
+        const float* unit = comp_op_unit_bytes();
+        const __m128i zero = _mm_setzero_si128();
+        const __m128 scale = _mm_set1_ps(255.0f), one = _mm_set1_ps(1.0f), none = _mm_setzero_ps();
+        const bool normal = op == comp_op_normal;
+        const auto values = [&](std::uint32_t bytes) {
+            return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(bytes)), zero), zero));
+        };
+        // A premultiplied source's plain colours: (v x 255 + a / 2) / a, at
+        // most 255. The numerator is below 2^16, so the float quotient lies
+        // within 2^-16 of the exact one, nearer than any fraction n / a comes
+        // to the next whole number: truncating it gives the integer quotient.
+        const bool plainSource = !premultiplied || sbpp != 4;
+        const auto plain = [&](__m128 v, unsigned a) {
+            const __m128 n = _mm_add_ps(_mm_mul_ps(v, scale), _mm_set1_ps(float(a / 2)));
+            return _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_min_ps(_mm_div_ps(n, _mm_set1_ps(float(a))), scale)));
+        };
+        // The blended bytes of one pixel, in the low three bytes.
+        const auto blend = [&](std::uint32_t s, std::uint32_t d, unsigned alpha, float as) {
+            __m128 sv = values(s);
+            if (!plainSource && alpha != 255)
+                sv = plain(sv, alpha);
+            const __m128 cs = _mm_div_ps(sv, scale), cb = _mm_div_ps(values(d), scale);
+            const __m128 b = normal ? cs : none;
+            const __m128 a = _mm_set1_ps(as);
+            const __m128 f = _mm_set1_ps(1.0f - as);
+            const __m128 g = normal ? none : a;
+            __m128 v = _mm_add_ps(_mm_mul_ps(b, a), _mm_add_ps(_mm_mul_ps(cs, g), _mm_mul_ps(cb, f)));
+            v = _mm_max_ps(none, _mm_min_ps(v, one));
+            const __m128i bytes = _mm_cvttps_epi32(_mm_mul_ps(v, scale));
+            return std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(bytes, zero), zero)));
+        };
+        for (unsigned i = 0; i < count; ++i, target += 3, source += sbpp) {
+            const unsigned alpha = sbpp == 4 ? source[3] : 255u, cover = covers[i];
+            if (alpha == 0 || cover == 0)
+                continue;
+            const float as = unit[alpha] * unit[cover];
+            std::uint32_t s = 0;
+            if (sbpp == 4)
+                std::memcpy(&s, source, 4);
+            else
+                std::memcpy(&s, source, 3);
+            if (i + 1 < count) {
+                // The byte after the pixel is read and written back as it was.
+                std::uint32_t d;
+                std::memcpy(&d, target, 4);
+                const std::uint32_t out = (blend(s, d, alpha, as) & 0x00FFFFFFu) | (d & 0xFF000000u);
+                std::memcpy(target, &out, 4);
+            } else {
+                std::uint32_t d = 0;
+                std::memcpy(&d, target, 3);
+                const std::uint32_t out = blend(s, d, alpha, as);
+                std::memcpy(target, &out, 3);
+            }
+        }
+        return;
+    }
+#endif
+    for (unsigned i = 0; i < count; ++i, target += 3, source += sbpp) {
+        const unsigned alpha = sbpp == 4 ? source[3] : 255u;
+        if (alpha == 0 || covers[i] == 0)
+            continue;
+        std::uint8_t c[3] = {source[0], source[1], source[2]};
+        if (premultiplied && sbpp == 4 && alpha != 255)
+            for (std::uint8_t& v : c)
+                v = comp_op_unpremultiply(v, alpha);
+        comp_op_adaptor_f<3, false>::blend_pix(op, target, c, alpha, covers[i]);
+    }
+}
 
 // Calls f with the adaptor of a pixel layout: `channels` 1, 3 or 4 colour
 // bytes, with or without an alpha byte.

@@ -315,7 +315,14 @@ void Renderer::CompositeLayer(Core& core, Layer& layer, unsigned op, std::uint8_
         return;
     const unsigned channels = Channels(m_TargetColorSpace);
     const unsigned bpp = channels + (m_TargetAlpha ? 1 : 0);
-    if (layer.m_Premultiplied) {
+    const bool backdrop = !layer.m_Backdrop.empty();
+    // A layer laid on an RGB target with Normal or source-over goes row by
+    // row, each pixel composited as the loop at the end composites it.
+    const bool rows3 = channels == 3 && !m_TargetAlpha && !backdrop && !knockout && (op == 1 || op == 3);
+    // Those rows bring a premultiplied layer of RGB back to plain colours
+    // as they read it.
+    const bool plainOnRead = rows3 && layer.m_ConvertFrom.IsEmpty() && layer.m_Channels == 3 && layer.m_Alpha;
+    if (layer.m_Premultiplied && !plainOnRead) {
         // Back to plain colours, which the compositing expects.
         const unsigned lbpp = layer.Bpp();
         for (std::size_t i = 0; i < layer.m_Pixels.size(); i += lbpp) {
@@ -346,10 +353,27 @@ void Renderer::CompositeLayer(Core& core, Layer& layer, unsigned op, std::uint8_
         sourceChannels = channels;
     }
     const unsigned sbpp = sourceChannels + (layer.m_Alpha ? 1 : 0);
-    const bool backdrop = !layer.m_Backdrop.empty();
     const GraphicsState& state = m_State;
     const bool softMask = bool(state.m_SoftMaskData);
     AGG::row_accessor& rows = m_Pipes->m_TargetRows;
+    if (rows3 && sourceChannels == 3) {
+        std::vector<std::uint8_t> covers(std::size_t(w), cover);
+        for (std::int32_t j = 0; j < h; ++j) {
+            const int y = layer.m_Region[1] + j;
+            if (softMask)
+                for (std::int32_t i = 0; i < w; ++i)
+                    covers[std::size_t(i)] = cover == 0 ? 0
+                                                        : std::uint8_t((unsigned(cover) *
+                                                                            SoftMaskAt(state, layer.m_Region[0] + i, y) +
+                                                                        255) >>
+                                                                       8);
+            AGG::comp_op_blend_rgb_row(op, rows.row_ptr(y) + std::size_t(layer.m_Region[0]) * bpp,
+                                       source + std::size_t(j) * std::size_t(w) * sbpp, sbpp,
+                                       plainOnRead && layer.m_Premultiplied, covers.data(),
+                                       unsigned(w));
+        }
+        return;
+    }
     AGG::visit_comp_op_adaptor(channels, m_TargetAlpha, [&](auto adaptor) {
         typedef decltype(adaptor) Adaptor;
         for (std::int32_t j = 0; j < h; ++j) {

@@ -111,6 +111,68 @@ TEST(BlendModes, NormalAndSourceOverGiveTheBytesOfTheFormula)
     EXPECT_EQ(0, wrong);
 }
 
+TEST(BlendModes, RowsGiveThePixelByPixelBytes)
+{
+    using namespace AGG;
+    // Rows composited at once against each pixel through blend_pix (its
+    // colour brought back from premultiplied first where the row says so):
+    // random rows of every length up to 40 (the last pixel is written on
+    // its own), and one row of every premultiplied byte under every alpha.
+    std::srand(143);
+    const auto byte = [] { return std::uint8_t(std::rand() % 4 == 0 ? (std::rand() % 2) * 255 : std::rand() % 256); };
+    struct Row {
+        std::vector<std::uint8_t> source, target, covers;
+    };
+    std::vector<Row> rows;
+    for (int n = 0; n < 400; ++n) {
+        const unsigned count = 1 + unsigned(n % 40);
+        Row row;
+        for (unsigned i = 0; i < count; ++i) {
+            for (int c = 0; c < 4; ++c)
+                row.source.push_back(byte());
+            for (int c = 0; c < 3; ++c)
+                row.target.push_back(byte());
+            row.covers.push_back(byte());
+        }
+        rows.push_back(row);
+    }
+    Row every;
+    for (unsigned a = 0; a < 256; ++a)
+        for (unsigned v = 0; v < 256; ++v) {
+            every.source.insert(every.source.end(), {std::uint8_t(v), std::uint8_t(255 - v), std::uint8_t(v / 2),
+                                                     std::uint8_t(a)});
+            every.target.insert(every.target.end(), {std::uint8_t(v * 7), std::uint8_t(a), std::uint8_t(v ^ a)});
+            every.covers.push_back(std::uint8_t(a * 3 + v));
+        }
+    rows.push_back(every);
+    int wrong = 0;
+    for (const unsigned op : {unsigned(comp_op_normal), unsigned(comp_op_src_over), unsigned(comp_op_multiply)})
+        for (const unsigned sbpp : {3u, 4u})
+            for (const bool premultiplied : {false, true})
+                for (const Row& row : rows) {
+                    const unsigned count = unsigned(row.covers.size());
+                    std::vector<std::uint8_t> source;
+                    for (unsigned i = 0; i < count; ++i)
+                        source.insert(source.end(), &row.source[4 * i], &row.source[4 * i + sbpp]);
+                    std::vector<std::uint8_t> expected = row.target, got = row.target;
+                    for (unsigned i = 0; i < count; ++i) {
+                        const std::uint8_t* s = &source[i * sbpp];
+                        const unsigned alpha = sbpp == 4 ? s[3] : 255;
+                        if (alpha == 0 || row.covers[i] == 0)
+                            continue;
+                        std::uint8_t c[3] = {s[0], s[1], s[2]};
+                        if (premultiplied && sbpp == 4 && alpha != 255)
+                            for (std::uint8_t& v : c)
+                                v = comp_op_unpremultiply(v, alpha);
+                        comp_op_adaptor_f<3, false>::blend_pix(op, &expected[3 * i], c, alpha, row.covers[i]);
+                    }
+                    comp_op_blend_rgb_row(op, got.data(), source.data(), sbpp, premultiplied, row.covers.data(),
+                                          count);
+                    wrong += got != expected;
+                }
+    EXPECT_EQ(0, wrong);
+}
+
 TEST(BlendModes, UnpremultiplyingIsTheRoundedQuotient)
 {
     // Every colour byte under every alpha of 1 to 255, the alpha of 1 (a
