@@ -389,18 +389,15 @@ inline void comp_op_blend_rgb_row(unsigned op, std::uint8_t* target, const std::
                 std::memcpy(&s, source, 4);
             else
                 std::memcpy(&s, source, 3);
-            if (i + 1 < count) {
-                // The byte after the pixel is read and written back as it was.
-                std::uint32_t d;
+            // The byte after the pixel is read (but not written) where
+            // there is one.
+            std::uint32_t d = 0;
+            if (i + 1 < count)
                 std::memcpy(&d, target, 4);
-                const std::uint32_t out = (blend(s, d, alpha, as) & 0x00FFFFFFu) | (d & 0xFF000000u);
-                std::memcpy(target, &out, 4);
-            } else {
-                std::uint32_t d = 0;
+            else
                 std::memcpy(&d, target, 3);
-                const std::uint32_t out = blend(s, d, alpha, as);
-                std::memcpy(target, &out, 3);
-            }
+            const std::uint32_t out = blend(s, d, alpha, as);
+            std::memcpy(target, &out, 3);
         }
         return;
     }

@@ -699,15 +699,32 @@ inline void add_weighted(Sum* sums, const agg::int8u* p, int weight)
 }
 
 // The footprint's opaque colour: each sum over the total weight, within 0
-// to 255; with no weight, the last tap's colour.
+// to 255; with no weight, the last tap's colour. For sums and totals of 0
+// to 2^31 - 1 the quotients come from the total's reciprocal rather than a
+// division each: a quotient Q below 2^10 is read off within 2^-42 of
+// itself, far less than the offset 2^-35 added; and Q is a whole number or
+// lies 1 / total > 2^-31 from one, so the sum's whole part is Q's. From
+// 2^10 on either gives 255.
 template <class Color, class Sum>
 inline Color footprint_average(const Sum* sums, Sum total, const agg::int8u* last)
 {
     enum { channels = color_channels<Color>::count };
     Sum values[channels];
-    for (int c = 0; c < channels; ++c) {
-        const Sum v = total > 0 ? sums[c] / total : last[c];
-        values[c] = v < 0 ? 0 : v > 255 ? 255 : v;
+    const Sum kLimit = Sum(0x7FFFFFFF);
+    bool plain = total > 0 && total <= kLimit;
+    for (int c = 0; c < channels; ++c)
+        plain = plain && sums[c] >= 0 && sums[c] <= kLimit;
+    if (plain) {
+        const double reciprocal = 1.0 / double(total), offset = 1.0 / double(1ll << 35);
+        for (int c = 0; c < channels; ++c) {
+            const double q = std::min(double(sums[c]) * reciprocal + offset, 255.0);
+            values[c] = Sum(q);
+        }
+    } else {
+        for (int c = 0; c < channels; ++c) {
+            const Sum v = total > 0 ? sums[c] / total : last[c];
+            values[c] = v < 0 ? 0 : v > 255 ? 255 : v;
+        }
     }
     return color_channels<Color>::make_values(values, 255);
 }
@@ -734,6 +751,13 @@ public:
                                const agg::image_filter_lut& filter)
         : base_type(source, interpolator, filter)
     {
+    }
+    void prepare()
+    {
+        base_type::prepare();
+#if defined(__SSE2__)
+        m_narrow.clear();
+#endif
     }
     // The footprint's weights are worked out once per axis and its samples
     // read by rows, which gives what the sample-by-sample walk of the
@@ -785,6 +809,8 @@ private:
         const bool laneSpan = laned && this->m_lanes && widest >= kMinLaneTaps;
         if (laneSpan)
             NewSpan();
+        // Narrower ones, in one group of lanes, weigh their taps as they go.
+        const bool narrowSpan = laned && this->m_lanes && widest < kMinLaneTaps;
 #endif
         for (; len; --len, ++xs) {
             const int ix = xs.y() + 128 - radius_x;
@@ -800,6 +826,14 @@ private:
                         int sums[channels];
                         SumLanes(lanes, x_lr, ny, sums);
                         Store(span, sums, lanes.total, m_rows[ny - 1] + (x_lr + lanes.nx - 1) * channels);
+                        continue;
+                    }
+                } else if (narrowSpan && x_lr >= 0 && NarrowFits(x_lr, source.columns())) {
+                    const NarrowTaps& taps = Narrow(ix);
+                    if (taps.usable) {
+                        int sums[channels];
+                        const int total = SumNarrow(taps, x_lr, ny, sums);
+                        Store(span, sums, total, m_rows[ny - 1] + (x_lr + taps.nx - 1) * channels);
                         continue;
                     }
                 }
@@ -998,8 +1032,100 @@ private:
         sums[2] = agg::image_filter_scale / 2 + lanes3[2] + lanes3[5] + lanes3[8] + lanes3[11];
     }
 
+    // The x weights of a footprint of fewer than four taps that starts at
+    // one place within a sample, in the first lanes of one vector (the
+    // others 0), and their count: made at the place's first use after a
+    // prepare.
+    struct NarrowTaps {
+        __m128i weights;
+        int nx = 0;
+        bool usable = false;
+    };
+
+    const NarrowTaps& Narrow(int ix)
+    {
+        if (m_narrow.empty())
+            m_narrow.resize(agg::image_subpixel_scale);
+        NarrowTaps& taps = m_narrow[std::size_t(ix & agg::image_subpixel_mask)];
+        if (taps.nx == 0) {
+            const typename base_type::AxisTaps tx = this->TapsX(ix, m_weightsX);
+            __m128i lanes[8];
+            LaneWeights(tx.weights, tx.count, lanes);
+            taps.weights = lanes[0];
+            taps.nx = tx.count;
+            // Three RGB pixels, or eight gray ones.
+            taps.usable = tx.count <= (channels == 3 ? 3 : 8);
+        }
+        return taps;
+    }
+
+    // Whether the 10 bytes from an RGB footprint's first pixel, or the 8
+    // from a gray one's, lie inside rows of `width` pixels.
+    static bool NarrowFits(int x_lr, int width)
+    {
+        return channels == 3 ? x_lr * 3 + 10 <= width * 3 : x_lr + 8 <= width;
+    }
+
+    // The weighted sums of the footprint from column x_lr over the rows of
+    // m_rows, each from half the filter scale, and the total weight: each
+    // tap's weight rounded from the product of its axes' weights, as
+    // GenerateRows sums them tap by tap.
+    int SumNarrow(const NarrowTaps& taps, int x_lr, int ny, int* sums) const
+    {
+        const __m128i zero = _mm_setzero_si128();
+        if (channels == 1) {
+            const __m128i ones = _mm_set1_epi16(1);
+            __m128i acc = zero, totals = zero;
+            for (int r = 0; r < ny; ++r) {
+                const __m128i w = RoundedWeights(_mm_set1_epi16(std::int16_t(m_weightsY[r])), taps.weights);
+                totals = _mm_add_epi32(totals, _mm_madd_epi16(w, ones));
+                const __m128i p = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(m_rows[r] + x_lr));
+                acc = _mm_add_epi32(acc, _mm_madd_epi16(_mm_unpacklo_epi8(p, zero), w));
+            }
+            alignas(16) std::int32_t lanes[8];
+            _mm_store_si128(reinterpret_cast<__m128i*>(lanes), acc);
+            _mm_store_si128(reinterpret_cast<__m128i*>(lanes) + 1, totals);
+            sums[0] = agg::image_filter_scale / 2 + lanes[0] + lanes[1] + lanes[2] + lanes[3];
+            return lanes[4] + lanes[5] + lanes[6] + lanes[7];
+        }
+        // The components of two taps side by side, r r g g b b 1 1, against
+        // their weights w0 w1 repeated: each madd lane sums one component
+        // of both taps, the last their weight. A third tap pairs with 0.
+        const __m128i colours = _mm_setr_epi16(-1, -1, -1, -1, -1, -1, 0, 0);
+        const __m128i unitTwo = _mm_setr_epi16(0, 0, 0, 0, 0, 0, 1, 1);
+        const __m128i unitOne = _mm_setr_epi16(0, 0, 0, 0, 0, 0, 1, 0);
+        const bool third = taps.nx > 2;
+        __m128i acc = zero;
+        for (int r = 0; r < ny; ++r) {
+            const __m128i w = RoundedWeights(_mm_set1_epi16(std::int16_t(m_weightsY[r])), taps.weights);
+            const agg::int8u* p = m_rows[r] + x_lr * 3;
+            std::int32_t first, second;
+            std::memcpy(&first, p, 4);
+            std::memcpy(&second, p + 3, 4);
+            const __m128i pair = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(first), zero),
+                                                    _mm_unpacklo_epi8(_mm_cvtsi32_si128(second), zero));
+            acc = _mm_add_epi32(acc, _mm_madd_epi16(_mm_or_si128(_mm_and_si128(pair, colours), unitTwo),
+                                                    _mm_shuffle_epi32(w, _MM_SHUFFLE(0, 0, 0, 0))));
+            if (third) {
+                std::int32_t last;
+                std::memcpy(&last, p + 6, 4);
+                const __m128i single =
+                    _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(last), zero), zero);
+                acc = _mm_add_epi32(acc, _mm_madd_epi16(_mm_or_si128(_mm_and_si128(single, colours), unitOne),
+                                                        _mm_shuffle_epi32(w, _MM_SHUFFLE(1, 1, 1, 1))));
+            }
+        }
+        alignas(16) std::int32_t lanes[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), acc);
+        sums[0] = agg::image_filter_scale / 2 + lanes[0];
+        sums[1] = agg::image_filter_scale / 2 + lanes[1];
+        sums[2] = agg::image_filter_scale / 2 + lanes[2];
+        return lanes[3];
+    }
+
     std::vector<PhaseLanes> m_phases;
     unsigned m_span = 0;
+    std::vector<NarrowTaps> m_narrow;
 #endif
 
     enum { kMinLaneTaps = 4 };

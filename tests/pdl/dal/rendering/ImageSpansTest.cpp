@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <vector>
 
 #include "pdl/dal/DalTestSupport.h"
@@ -333,6 +334,11 @@ void ExpectFootprintAverages()
         {"upright, 5.2 by 9.7, wide", agg::trans_affine(5.2, 0, 0, 9.7, 0.7, 0.2), false, 1 << 20, 300, 260, 62},
         {"upright, 9.9 by 4.1, wide", agg::trans_affine(9.9, 0, 0, 4.1, -2.5, 3), false, 1 << 20, 300, 120, 34},
         {"upright, 31 by 18, wide", agg::trans_affine(31, 0, 0, 18, 0, 0), false, 1 << 20, 600, 500, 22},
+        // Magnified across (footprints of two or three taps), reduced down.
+        {"magnified across by 2.1, reduced down by 1.18, wide", agg::trans_affine(0.47, 0, 0, 1.18, 0.3, 0.2), false,
+         1 << 20, 300, 90, 200},
+        {"magnified across by 1.3, reduced down by 3.4, wide", agg::trans_affine(0.77, 0, 0, 3.4, -0.6, 0.5), false,
+         1 << 20, 120, 90, 160},
     };
     const agg::image_filter_lut filter(agg::image_filter_bilinear(), true);
     for (const auto& c : cases) {
@@ -363,6 +369,32 @@ void ExpectFootprintAverages()
             }
         }
     }
+}
+
+// The average's quotients, read off the total's reciprocal, against the
+// integer division: quotients that are whole numbers and those just below
+// and above them, for totals up to 2^31 - 1, and sums beyond 255 totals.
+TEST(ImageSpans, FootprintAveragesDivideExactly)
+{
+    int wrong = 0;
+    std::srand(10);
+    for (int n = 0; n < 200000; ++n) {
+        const int bits = 1 + std::rand() % 31;
+        const long long top = (1ll << bits) - 1;
+        const int total = int(1 + (((long long)std::rand() << 16 ^ std::rand()) % top));
+        const long long q = std::rand() % 300;
+        const int offsets[] = {0, -1, 1, std::rand() % total};
+        for (const int offset : offsets) {
+            const long long sum = q * total + offset;
+            if (sum < 0 || sum > 0x7FFFFFFF)
+                continue;
+            const int sums[1] = {int(sum)};
+            const agg::int8u last[1] = {7};
+            const int expected = int(std::min<long long>(255, sum / total));
+            wrong += AGG::footprint_average<agg::gray8>(sums, total, last).v != expected;
+        }
+    }
+    EXPECT_EQ(0, wrong);
 }
 
 TEST(ImageSpans, ResamplingRoadsGiveTheFootprintAverage)
@@ -397,7 +429,9 @@ TEST(ImageSpans, KeptTapsFollowEachPrepare)
     const agg::trans_affine drawings[] = {agg::trans_affine(2.5, 0, 0, 2.5, -3, -4),
                                           agg::trans_affine(23.5, 0, 0, 3.1, 0.4, 1),
                                           agg::trans_affine(1.7, 0, 0, 2.2, 0.2, 0),
-                                          agg::trans_affine(11.2, 0, 0, 11.2, -1, 2)};
+                                          agg::trans_affine(11.2, 0, 0, 11.2, -1, 2),
+                                          agg::trans_affine(0.47, 0, 0, 1.2, 0.1, 0),
+                                          agg::trans_affine(0.8, 0, 0, 1.6, 0.3, 0)};
     for (const agg::trans_affine& drawing : drawings) {
         toSamples = drawing;
         agg::trans_affine walked = drawing;
