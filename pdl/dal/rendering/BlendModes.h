@@ -346,30 +346,25 @@ inline void comp_op_blend_rgb_row(unsigned op, std::uint8_t* target, const std::
 {
 #if defined(__SSE2__)
     if (op == comp_op_normal || op == comp_op_src_over) {
-        // The lanes of BlendNormalLanes, each pixel's bytes read straight
-        // into them: x / 255.0f is the quotient the byte table holds.
+        // The lanes of BlendNormalLanes, with the same operations in the
+        // same order, filled from the byte table.
         const float* unit = comp_op_unit_bytes();
-        const __m128i zero = _mm_setzero_si128();
         const __m128 scale = _mm_set1_ps(255.0f), one = _mm_set1_ps(1.0f), none = _mm_setzero_ps();
-        const bool normal = op == comp_op_normal;
-        const auto values = [&](std::uint32_t bytes) {
-            return _mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(int(bytes)), zero), zero));
-        };
-        // A premultiplied source's plain colours: (v x 255 + a / 2) / a, at
-        // most 255. The numerator is below 2^16, so the float quotient lies
-        // within 2^-16 of the exact one, nearer than any fraction n / a comes
-        // to the next whole number: truncating it gives the integer quotient.
-        const bool plainSource = !premultiplied || sbpp != 4;
-        const auto plain = [&](__m128 v, unsigned a) {
-            const __m128 n = _mm_add_ps(_mm_mul_ps(v, scale), _mm_set1_ps(float(a / 2)));
-            return _mm_cvtepi32_ps(_mm_cvttps_epi32(_mm_min_ps(_mm_div_ps(n, _mm_set1_ps(float(a))), scale)));
-        };
-        // The blended bytes of one pixel, in the low three bytes.
-        const auto blend = [&](std::uint32_t s, std::uint32_t d, unsigned alpha, float as) {
-            __m128 sv = values(s);
-            if (!plainSource && alpha != 255)
-                sv = plain(sv, alpha);
-            const __m128 cs = _mm_div_ps(sv, scale), cb = _mm_div_ps(values(d), scale);
+        const __m128i zero = _mm_setzero_si128();
+        const bool normal = op == comp_op_normal, unpremultiply = premultiplied && sbpp == 4;
+        for (unsigned i = 0; i < count; ++i, target += 3, source += sbpp) {
+            const unsigned alpha = sbpp == 4 ? source[3] : 255u, cover = covers[i];
+            if (alpha == 0 || cover == 0)
+                continue;
+            const float as = unit[alpha] * unit[cover];
+            unsigned c0 = source[0], c1 = source[1], c2 = source[2];
+            if (unpremultiply && alpha != 255) {
+                c0 = comp_op_unpremultiply(c0, alpha);
+                c1 = comp_op_unpremultiply(c1, alpha);
+                c2 = comp_op_unpremultiply(c2, alpha);
+            }
+            const __m128 cs = _mm_setr_ps(unit[c0], unit[c1], unit[c2], 0.0f);
+            const __m128 cb = _mm_setr_ps(unit[target[0]], unit[target[1]], unit[target[2]], 0.0f);
             const __m128 b = normal ? cs : none;
             const __m128 a = _mm_set1_ps(as);
             const __m128 f = _mm_set1_ps(1.0f - as);
@@ -377,26 +372,8 @@ inline void comp_op_blend_rgb_row(unsigned op, std::uint8_t* target, const std::
             __m128 v = _mm_add_ps(_mm_mul_ps(b, a), _mm_add_ps(_mm_mul_ps(cs, g), _mm_mul_ps(cb, f)));
             v = _mm_max_ps(none, _mm_min_ps(v, one));
             const __m128i bytes = _mm_cvttps_epi32(_mm_mul_ps(v, scale));
-            return std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(bytes, zero), zero)));
-        };
-        for (unsigned i = 0; i < count; ++i, target += 3, source += sbpp) {
-            const unsigned alpha = sbpp == 4 ? source[3] : 255u, cover = covers[i];
-            if (alpha == 0 || cover == 0)
-                continue;
-            const float as = unit[alpha] * unit[cover];
-            std::uint32_t s = 0;
-            if (sbpp == 4)
-                std::memcpy(&s, source, 4);
-            else
-                std::memcpy(&s, source, 3);
-            // The byte after the pixel is read (but not written) where
-            // there is one.
-            std::uint32_t d = 0;
-            if (i + 1 < count)
-                std::memcpy(&d, target, 4);
-            else
-                std::memcpy(&d, target, 3);
-            const std::uint32_t out = blend(s, d, alpha, as);
+            const std::uint32_t out =
+                std::uint32_t(_mm_cvtsi128_si32(_mm_packus_epi16(_mm_packs_epi32(bytes, zero), zero)));
             std::memcpy(target, &out, 3);
         }
         return;

@@ -706,7 +706,7 @@ inline void add_weighted(Sum* sums, const agg::int8u* p, int weight)
 // lies 1 / total > 2^-31 from one, so the sum's whole part is Q's. From
 // 2^10 on either gives 255.
 template <class Color, class Sum>
-inline Color footprint_average(const Sum* sums, Sum total, const agg::int8u* last)
+inline Color footprint_average(const Sum* sums, Sum total, const agg::int8u* last, double reciprocal)
 {
     enum { channels = color_channels<Color>::count };
     Sum values[channels];
@@ -715,10 +715,15 @@ inline Color footprint_average(const Sum* sums, Sum total, const agg::int8u* las
     for (int c = 0; c < channels; ++c)
         plain = plain && sums[c] >= 0 && sums[c] <= kLimit;
     if (plain) {
-        const double reciprocal = 1.0 / double(total), offset = 1.0 / double(1ll << 35);
+        const double offset = 1.0 / double(1ll << 35);
         for (int c = 0; c < channels; ++c) {
-            const double q = std::min(double(sums[c]) * reciprocal + offset, 255.0);
-            values[c] = Sum(q);
+            const double q = double(sums[c]) * reciprocal + offset;
+#if defined(__SSE2__)
+            // Without a branch: white and black runs would mislead one.
+            values[c] = Sum(_mm_cvttsd_si32(_mm_min_sd(_mm_set_sd(q), _mm_set_sd(255.0))));
+#else
+            values[c] = Sum(std::min(q, 255.0));
+#endif
         }
     } else {
         for (int c = 0; c < channels; ++c) {
@@ -727,6 +732,13 @@ inline Color footprint_average(const Sum* sums, Sum total, const agg::int8u* las
         }
     }
     return color_channels<Color>::make_values(values, 255);
+}
+
+// The same, the reciprocal (1.0 / total) worked out here.
+template <class Color, class Sum>
+inline Color footprint_average(const Sum* sums, Sum total, const agg::int8u* last)
+{
+    return footprint_average<Color>(sums, total, last, total > 0 ? 1.0 / double(total) : 0.0);
 }
 
 // Sources whose rows hold pixels of N bytes and tell their width.
@@ -809,8 +821,12 @@ private:
         const bool laneSpan = laned && this->m_lanes && widest >= kMinLaneTaps;
         if (laneSpan)
             NewSpan();
-        // Narrower ones, in one group of lanes, weigh their taps as they go.
+        // Narrower ones, in one group of lanes, weigh their taps as they go;
+        // a long span keeps the weights of each place within a sample.
         const bool narrowSpan = laned && this->m_lanes && widest < kMinLaneTaps;
+        const bool keepNarrow = narrowSpan && len >= kKeepNarrowSpan;
+        if (keepNarrow)
+            NewNarrowSpan();
 #endif
         for (; len; --len, ++xs) {
             const int ix = xs.y() + 128 - radius_x;
@@ -832,8 +848,15 @@ private:
                     const NarrowTaps& taps = Narrow(ix);
                     if (taps.usable) {
                         int sums[channels];
+                        const agg::int8u* last = m_rows[ny - 1] + (x_lr + taps.nx - 1) * channels;
+                        if (keepNarrow) {
+                            const NarrowPhase& phase = KeptNarrow(ix, taps, ny);
+                            SumKeptNarrow(phase, taps, x_lr, ny, sums);
+                            *span++ = footprint_average<Color>(sums, phase.total, last, phase.reciprocal);
+                            continue;
+                        }
                         const int total = SumNarrow(taps, x_lr, ny, sums);
-                        Store(span, sums, total, m_rows[ny - 1] + (x_lr + taps.nx - 1) * channels);
+                        Store(span, sums, total, last);
                         continue;
                     }
                 }
@@ -1123,12 +1146,106 @@ private:
         return lanes[3];
     }
 
+    // The rounded weights of a narrow footprint's taps that starts at one
+    // place within a sample, over the rows of the span begun last, in the
+    // lanes SumKeptNarrow multiplies by (a gray row's weights; an RGB row's
+    // first two taps' pair and, for three taps, the third's), their total
+    // and its reciprocal. Made at the first pixel of the span at that place.
+    struct NarrowPhase {
+        unsigned span = 0;
+        int total = 0;
+        double reciprocal = 0;
+        std::vector<Lane> weights;
+    };
+
+    void NewNarrowSpan()
+    {
+        if (m_narrowPhases.empty())
+            m_narrowPhases.resize(agg::image_subpixel_scale);
+        if (++m_narrowSpan == 0) {
+            for (NarrowPhase& phase : m_narrowPhases)
+                phase.span = 0;
+            m_narrowSpan = 1;
+        }
+    }
+
+    const NarrowPhase& KeptNarrow(int ix, const NarrowTaps& taps, int ny)
+    {
+        NarrowPhase& phase = m_narrowPhases[std::size_t(ix & agg::image_subpixel_mask)];
+        if (phase.span == m_narrowSpan)
+            return phase;
+        phase.span = m_narrowSpan;
+        phase.weights.clear();
+        const __m128i ones = _mm_set1_epi16(1);
+        __m128i totals = _mm_setzero_si128();
+        for (int r = 0; r < ny; ++r) {
+            const __m128i w = RoundedWeights(_mm_set1_epi16(std::int16_t(m_weightsY[r])), taps.weights);
+            totals = _mm_add_epi32(totals, _mm_madd_epi16(w, ones));
+            if (channels == 1) {
+                phase.weights.push_back(Lane{w});
+                continue;
+            }
+            phase.weights.push_back(Lane{_mm_shuffle_epi32(w, _MM_SHUFFLE(0, 0, 0, 0))});
+            if (taps.nx > 2)
+                phase.weights.push_back(Lane{_mm_shuffle_epi32(w, _MM_SHUFFLE(1, 1, 1, 1))});
+        }
+        alignas(16) std::int32_t parts[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(parts), totals);
+        phase.total = parts[0] + parts[1] + parts[2] + parts[3];
+        phase.reciprocal = phase.total > 0 ? 1.0 / double(phase.total) : 0.0;
+        return phase;
+    }
+
+    // SumNarrow's sums through the weights kept for the footprint's place.
+    void SumKeptNarrow(const NarrowPhase& phase, const NarrowTaps& taps, int x_lr, int ny, int* sums) const
+    {
+        const __m128i zero = _mm_setzero_si128();
+        const Lane* w = phase.weights.data();
+        __m128i acc = zero;
+        if (channels == 1) {
+            for (int r = 0; r < ny; ++r, ++w) {
+                const __m128i p = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(m_rows[r] + x_lr));
+                acc = _mm_add_epi32(acc, _mm_madd_epi16(_mm_unpacklo_epi8(p, zero), w->v));
+            }
+            alignas(16) std::int32_t lanes[4];
+            _mm_store_si128(reinterpret_cast<__m128i*>(lanes), acc);
+            sums[0] = agg::image_filter_scale / 2 + lanes[0] + lanes[1] + lanes[2] + lanes[3];
+            return;
+        }
+        // As SumNarrow pairs the taps; the fourth lane is not read.
+        const bool third = taps.nx > 2;
+        for (int r = 0; r < ny; ++r) {
+            const agg::int8u* p = m_rows[r] + x_lr * 3;
+            std::int32_t first, second;
+            std::memcpy(&first, p, 4);
+            std::memcpy(&second, p + 3, 4);
+            const __m128i pair = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(first), zero),
+                                                    _mm_unpacklo_epi8(_mm_cvtsi32_si128(second), zero));
+            acc = _mm_add_epi32(acc, _mm_madd_epi16(pair, (w++)->v));
+            if (third) {
+                std::int32_t last;
+                std::memcpy(&last, p + 6, 4);
+                const __m128i single = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(last), zero), zero);
+                acc = _mm_add_epi32(acc, _mm_madd_epi16(single, (w++)->v));
+            }
+        }
+        alignas(16) std::int32_t lanes[4];
+        _mm_store_si128(reinterpret_cast<__m128i*>(lanes), acc);
+        sums[0] = agg::image_filter_scale / 2 + lanes[0];
+        sums[1] = agg::image_filter_scale / 2 + lanes[1];
+        sums[2] = agg::image_filter_scale / 2 + lanes[2];
+    }
+
     std::vector<PhaseLanes> m_phases;
     unsigned m_span = 0;
     std::vector<NarrowTaps> m_narrow;
+    std::vector<NarrowPhase> m_narrowPhases;
+    unsigned m_narrowSpan = 0;
 #endif
 
-    enum { kMinLaneTaps = 4 };
+    // Spans of at least this many pixels keep a narrow footprint's weights
+    // for each place within a sample: shorter ones meet few places twice.
+    enum { kMinLaneTaps = 4, kKeepNarrowSpan = 256 };
     int m_weightsX[base_type::kMaxTaps];
     int m_weightsY[base_type::kMaxTaps];
     int m_columns[base_type::kMaxTaps];

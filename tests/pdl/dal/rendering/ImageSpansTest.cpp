@@ -337,6 +337,8 @@ void ExpectFootprintAverages()
         // Magnified across (footprints of two or three taps), reduced down.
         {"magnified across by 2.1, reduced down by 1.18, wide", agg::trans_affine(0.47, 0, 0, 1.18, 0.3, 0.2), false,
          1 << 20, 300, 90, 200},
+        {"the same, spans long enough to keep each place's weights", agg::trans_affine(0.47, 0, 0, 1.18, 0.3, 0.2),
+         false, 1 << 20, 300, 90, 600},
         {"magnified across by 1.3, reduced down by 3.4, wide", agg::trans_affine(0.77, 0, 0, 3.4, -0.6, 0.5), false,
          1 << 20, 120, 90, 160},
     };
@@ -439,11 +441,13 @@ TEST(ImageSpans, KeptTapsFollowEachPrepare)
         Walk walk(grid, walkInterpolator, AGG::bilinear_filter());
         resample.prepare();
         walk.prepare();
+        // Spans short and long (those keep each place's weights).
         for (int y = 0; y < 12; y += 5) {
-            agg::rgba8 out[16];
-            resample.generate(out, -1, y, 16);
-            walkInterpolator.begin(-1 + 0.5, y + 0.5, 16);
-            for (int i = 0; i < 16; ++i, ++walkInterpolator) {
+            const int len = y == 5 ? 300 : 16;
+            std::vector<agg::rgba8> out(static_cast<std::size_t>(len));
+            resample.generate(out.data(), -1, y, unsigned(len));
+            walkInterpolator.begin(-1 + 0.5, y + 0.5, unsigned(len));
+            for (int i = 0; i < len; ++i, ++walkInterpolator) {
                 int ix, iy;
                 walkInterpolator.coordinates(&ix, &iy);
                 ASSERT_EQ(walk.Red(ix, iy), out[i].r) << "scale " << drawing.sx << ", pixel " << i << " of row " << y;
