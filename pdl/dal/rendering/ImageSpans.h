@@ -844,7 +844,10 @@ private:
                         Store(span, sums, lanes.total, m_rows[ny - 1] + (x_lr + lanes.nx - 1) * channels);
                         continue;
                     }
-                } else if (narrowSpan && x_lr >= 0 && NarrowFits(x_lr, source.columns())) {
+                }
+                // A narrow footprint, or one of a wider span's places that
+                // the lanes leave out.
+                if ((narrowSpan || laneSpan) && x_lr >= 0 && NarrowFits(x_lr, source.columns())) {
                     const NarrowTaps& taps = Narrow(ix);
                     if (taps.usable) {
                         int sums[channels];
@@ -1072,12 +1075,13 @@ private:
         NarrowTaps& taps = m_narrow[std::size_t(ix & agg::image_subpixel_mask)];
         if (taps.nx == 0) {
             const typename base_type::AxisTaps tx = this->TapsX(ix, m_weightsX);
-            __m128i lanes[8];
-            LaneWeights(tx.weights, tx.count, lanes);
-            taps.weights = lanes[0];
             taps.nx = tx.count;
             // Three RGB pixels, or eight gray ones.
             taps.usable = tx.count <= (channels == 3 ? 3 : 8);
+            alignas(16) std::int16_t padded[8] = {};
+            for (int k = 0; taps.usable && k < tx.count; ++k)
+                padded[k] = std::int16_t(tx.weights[k]);
+            taps.weights = _mm_load_si128(reinterpret_cast<const __m128i*>(padded));
         }
         return taps;
     }
