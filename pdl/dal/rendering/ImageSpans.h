@@ -826,7 +826,7 @@ private:
         const bool narrowSpan = laned && this->m_lanes && widest < kMinLaneTaps;
         const bool keepNarrow = narrowSpan && len >= kKeepNarrowSpan;
         if (keepNarrow)
-            NewNarrowSpan();
+            NewStamp(m_narrowPhases, m_narrowSpan);
 #endif
         for (; len; --len, ++xs) {
             const int ix = xs.y() + 128 - radius_x;
@@ -947,16 +947,20 @@ private:
         std::vector<Lane> weights;
     };
 
-    void NewSpan()
+    // A new span's stamp for entries kept for each place within a sample:
+    // entries of another stamp are made again at their first use.
+    template <class Phase>
+    static void NewStamp(std::vector<Phase>& phases, unsigned& stamp)
     {
-        if (m_phases.empty())
-            m_phases.resize(agg::image_subpixel_scale);
-        if (++m_span == 0) {
-            for (PhaseLanes& phase : m_phases)
+        if (phases.empty())
+            phases.resize(agg::image_subpixel_scale);
+        if (++stamp == 0) {
+            for (Phase& phase : phases)
                 phase.span = 0;
-            m_span = 1;
+            stamp = 1;
         }
     }
+    void NewSpan() { NewStamp(m_phases, m_span); }
 
     // Whether the group loads of a footprint from column x_lr, and the bytes
     // of the next pixel and a third after an RGB one, lie inside rows of
@@ -1097,6 +1101,26 @@ private:
     // m_rows, each from half the filter scale, and the total weight: each
     // tap's weight rounded from the product of its axes' weights, as
     // GenerateRows sums them tap by tap.
+    // The RGB pixels at p and p + 3 in 16-bit lanes, r r g g b b, then the
+    // bytes after each (four bytes read from each pixel).
+    static __m128i TapPair(const agg::int8u* p)
+    {
+        const __m128i zero = _mm_setzero_si128();
+        std::int32_t first, second;
+        std::memcpy(&first, p, 4);
+        std::memcpy(&second, p + 3, 4);
+        return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(first), zero),
+                                  _mm_unpacklo_epi8(_mm_cvtsi32_si128(second), zero));
+    }
+    // The RGB pixel at p the same way, each component beside a 0.
+    static __m128i TapAlone(const agg::int8u* p)
+    {
+        const __m128i zero = _mm_setzero_si128();
+        std::int32_t bytes;
+        std::memcpy(&bytes, p, 4);
+        return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero), zero);
+    }
+
     int SumNarrow(const NarrowTaps& taps, int x_lr, int ny, int* sums) const
     {
         const __m128i zero = _mm_setzero_si128();
@@ -1115,9 +1139,10 @@ private:
             sums[0] = agg::image_filter_scale / 2 + lanes[0] + lanes[1] + lanes[2] + lanes[3];
             return lanes[4] + lanes[5] + lanes[6] + lanes[7];
         }
-        // The components of two taps side by side, r r g g b b 1 1, against
-        // their weights w0 w1 repeated: each madd lane sums one component
-        // of both taps, the last their weight. A third tap pairs with 0.
+        // The components of two taps side by side, r r g g b b 1 1 (TapPair),
+        // against their weights w0 w1 repeated: each madd lane sums one
+        // component of both taps, the last their weight. A third tap pairs
+        // with 0 (TapAlone).
         const __m128i colours = _mm_setr_epi16(-1, -1, -1, -1, -1, -1, 0, 0);
         const __m128i unitTwo = _mm_setr_epi16(0, 0, 0, 0, 0, 0, 1, 1);
         const __m128i unitOne = _mm_setr_epi16(0, 0, 0, 0, 0, 0, 1, 0);
@@ -1126,21 +1151,11 @@ private:
         for (int r = 0; r < ny; ++r) {
             const __m128i w = RoundedWeights(_mm_set1_epi16(std::int16_t(m_weightsY[r])), taps.weights);
             const agg::int8u* p = m_rows[r] + x_lr * 3;
-            std::int32_t first, second;
-            std::memcpy(&first, p, 4);
-            std::memcpy(&second, p + 3, 4);
-            const __m128i pair = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(first), zero),
-                                                    _mm_unpacklo_epi8(_mm_cvtsi32_si128(second), zero));
-            acc = _mm_add_epi32(acc, _mm_madd_epi16(_mm_or_si128(_mm_and_si128(pair, colours), unitTwo),
+            acc = _mm_add_epi32(acc, _mm_madd_epi16(_mm_or_si128(_mm_and_si128(TapPair(p), colours), unitTwo),
                                                     _mm_shuffle_epi32(w, _MM_SHUFFLE(0, 0, 0, 0))));
-            if (third) {
-                std::int32_t last;
-                std::memcpy(&last, p + 6, 4);
-                const __m128i single =
-                    _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(last), zero), zero);
-                acc = _mm_add_epi32(acc, _mm_madd_epi16(_mm_or_si128(_mm_and_si128(single, colours), unitOne),
+            if (third)
+                acc = _mm_add_epi32(acc, _mm_madd_epi16(_mm_or_si128(_mm_and_si128(TapAlone(p + 6), colours), unitOne),
                                                         _mm_shuffle_epi32(w, _MM_SHUFFLE(1, 1, 1, 1))));
-            }
         }
         alignas(16) std::int32_t lanes[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(lanes), acc);
@@ -1161,17 +1176,6 @@ private:
         double reciprocal = 0;
         std::vector<Lane> weights;
     };
-
-    void NewNarrowSpan()
-    {
-        if (m_narrowPhases.empty())
-            m_narrowPhases.resize(agg::image_subpixel_scale);
-        if (++m_narrowSpan == 0) {
-            for (NarrowPhase& phase : m_narrowPhases)
-                phase.span = 0;
-            m_narrowSpan = 1;
-        }
-    }
 
     const NarrowPhase& KeptNarrow(int ix, const NarrowTaps& taps, int ny)
     {
@@ -1220,18 +1224,9 @@ private:
         const bool third = taps.nx > 2;
         for (int r = 0; r < ny; ++r) {
             const agg::int8u* p = m_rows[r] + x_lr * 3;
-            std::int32_t first, second;
-            std::memcpy(&first, p, 4);
-            std::memcpy(&second, p + 3, 4);
-            const __m128i pair = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(first), zero),
-                                                    _mm_unpacklo_epi8(_mm_cvtsi32_si128(second), zero));
-            acc = _mm_add_epi32(acc, _mm_madd_epi16(pair, (w++)->v));
-            if (third) {
-                std::int32_t last;
-                std::memcpy(&last, p + 6, 4);
-                const __m128i single = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(last), zero), zero);
-                acc = _mm_add_epi32(acc, _mm_madd_epi16(single, (w++)->v));
-            }
+            acc = _mm_add_epi32(acc, _mm_madd_epi16(TapPair(p), (w++)->v));
+            if (third)
+                acc = _mm_add_epi32(acc, _mm_madd_epi16(TapAlone(p + 6), (w++)->v));
         }
         alignas(16) std::int32_t lanes[4];
         _mm_store_si128(reinterpret_cast<__m128i*>(lanes), acc);
