@@ -1062,10 +1062,10 @@ private:
         sums[2] = agg::image_filter_scale / 2 + lanes3[2] + lanes3[5] + lanes3[8] + lanes3[11];
     }
 
-    // The x weights of a footprint of fewer than four taps that starts at
-    // one place within a sample, in the first lanes of one vector (the
-    // others 0), and their count: made at the place's first use after a
-    // prepare.
+    // The x weights of a footprint that starts at one place within a
+    // sample, in the first lanes of one vector (the others 0), their count,
+    // and whether they fit (three RGB taps, eight gray ones): made at the
+    // place's first use after a prepare.
     struct NarrowTaps {
         __m128i weights;
         int nx = 0;
@@ -1080,7 +1080,6 @@ private:
         if (taps.nx == 0) {
             const typename base_type::AxisTaps tx = this->TapsX(ix, m_weightsX);
             taps.nx = tx.count;
-            // Three RGB pixels, or eight gray ones.
             taps.usable = tx.count <= (channels == 3 ? 3 : 8);
             alignas(16) std::int16_t padded[8] = {};
             for (int k = 0; taps.usable && k < tx.count; ++k)
@@ -1097,10 +1096,6 @@ private:
         return channels == 3 ? x_lr * 3 + 10 <= width * 3 : x_lr + 8 <= width;
     }
 
-    // The weighted sums of the footprint from column x_lr over the rows of
-    // m_rows, each from half the filter scale, and the total weight: each
-    // tap's weight rounded from the product of its axes' weights, as
-    // GenerateRows sums them tap by tap.
     // The RGB pixels at p and p + 3 in 16-bit lanes, r r g g b b, then the
     // bytes after each (four bytes read from each pixel).
     static __m128i TapPair(const agg::int8u* p)
@@ -1121,6 +1116,10 @@ private:
         return _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(bytes), zero), zero);
     }
 
+    // The weighted sums of the footprint from column x_lr over the rows of
+    // m_rows, each from half the filter scale, and the total weight: each
+    // tap's weight rounded from the product of its axes' weights, as
+    // GenerateRows sums them tap by tap.
     int SumNarrow(const NarrowTaps& taps, int x_lr, int ny, int* sums) const
     {
         const __m128i zero = _mm_setzero_si128();
