@@ -82,7 +82,7 @@ inline std::string RunFlateFuzzInput(const std::uint8_t* input, size_t size)
     Filter::FlateEncode(fast, Filter::FlateLevel::Fast);
     {
         // A save's shared compressors, reset after another stream, give the
-        // bytes of zlib's own compress2 at each level.
+        // bytes of a compressor of their own at each level.
         const Filter::FlateEncodeScope scope;
         for (const Filter::FlateLevel level : {Filter::FlateLevel::Default, Filter::FlateLevel::Fast}) {
             std::string before = data.substr(data.size() / 2);

@@ -19,15 +19,17 @@ namespace {
 
 const size_t l_MaxZlibCount = std::numeric_limits<uInt>::max();
 
-// The zlib states of the open FlateEncodeScope of a thread, one a level, each
-// set up for its first stream.
+// The compressors of the open FlateEncodeScope of a thread, each made for its
+// first stream: a zlib state for the default level, a libdeflate compressor
+// for the fast one.
 struct DeflateState {
     z_stream stream = {};
     bool initialised = false;
 };
 
 struct DeflateStates {
-    DeflateState levels[2];
+    DeflateState standard;
+    libdeflate_compressor* fast = nullptr;
 };
 
 thread_local DeflateStates* l_Deflate = nullptr;
@@ -57,13 +59,36 @@ bool DecodeWhole(const std::string& data, ScratchBuffer& buffer, std::uint64_t b
                                          &produced) == LIBDEFLATE_SUCCESS;
 }
 
-int ZlibLevel(FlateLevel level)
+// libdeflate's level 1 compresses the text of object streams about twice as
+// fast as zlib's level 3, and a little smaller.
+const int l_FastLevel = 1;
+
+typedef std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> CompressorPtr;
+
+// Compresses `data` at the fast level with the compressor into the scratch
+// buffer, grown until the output fits, and takes the output as `data`.
+void EncodeFast(libdeflate_compressor* compressor, std::string& data)
 {
-    return level == FlateLevel::Fast ? 3 : Z_DEFAULT_COMPRESSION;
+    if (!compressor)
+        PDL_THROW(ERR_NOT_ENOUGH_MEMORY);
+    const std::size_t bound = libdeflate_zlib_compress_bound(compressor, data.size());
+    ScratchBuffer buffer(0);
+    for (;;) {
+        const std::size_t produced =
+            libdeflate_zlib_compress(compressor, data.data(), data.size(), buffer.Data(), buffer.Size());
+        if (produced != 0) {
+            data.assign(reinterpret_cast<const char*>(buffer.Data()), produced);
+            return;
+        }
+        // Room for the bound always takes the output.
+        if (buffer.Size() >= bound)
+            PDL_THROW(ERR_UNKNOWN);
+        buffer.Extend();
+    }
 }
 
 // Compresses `size` bytes at `input` into `room` bytes at `output` with the
-// scope's state of the level, fresh or reset: fed as zlib's `compress2` feeds
+// scope's zlib state, fresh or reset: fed as zlib's `compress2` feeds
 // its own, so the bytes are the same. Returns zlib's result as `compress2`
 // returns it
 // (Z_BUF_ERROR: the output did not fit); `produced` is the output's size.
@@ -117,9 +142,10 @@ FlateEncodeScope::~FlateEncodeScope()
 {
     if (!m_Outer)
         return;
-    for (DeflateState& state : l_Deflate->levels)
-        if (state.initialised)
-            deflateEnd(&state.stream);
+    if (l_Deflate->standard.initialised)
+        deflateEnd(&l_Deflate->standard.stream);
+    if (l_Deflate->fast)
+        libdeflate_free_compressor(l_Deflate->fast);
     delete l_Deflate;
     l_Deflate = nullptr;
 }
@@ -201,16 +227,26 @@ std::size_t Inflater::Read(std::uint8_t* out, std::size_t size)
 
 void FlateEncode(std::string& data, FlateLevel level)
 {
-    const int zlibLevel = ZlibLevel(level);
+    if (level == FlateLevel::Fast) {
+        if (l_Deflate) {
+            if (!l_Deflate->fast)
+                l_Deflate->fast = libdeflate_alloc_compressor(l_FastLevel);
+            EncodeFast(l_Deflate->fast, data);
+        } else {
+            const CompressorPtr compressor(libdeflate_alloc_compressor(l_FastLevel), libdeflate_free_compressor);
+            EncodeFast(compressor.get(), data);
+        }
+        return;
+    }
+    const int zlibLevel = Z_DEFAULT_COMPRESSION;
     ScratchBuffer buffer(0);
     for (;;) {
         uLongf produced = buffer.Size();
         const Bytef* input = reinterpret_cast<const Bytef*>(data.data());
         const uLong size = static_cast<uLong>(data.size());
-        const int result =
-            l_Deflate ? DeflateWithScope(l_Deflate->levels[level == FlateLevel::Fast], zlibLevel, input, size,
-                                         buffer.Data(), produced, produced)
-                      : compress2(buffer.Data(), &produced, input, size, zlibLevel);
+        const int result = l_Deflate ? DeflateWithScope(l_Deflate->standard, zlibLevel, input, size,
+                                                        buffer.Data(), produced, produced)
+                                     : compress2(buffer.Data(), &produced, input, size, zlibLevel);
         if (result == Z_OK) {
             data.assign(reinterpret_cast<const char*>(buffer.Data()), produced);
             return;

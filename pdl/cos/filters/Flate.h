@@ -15,17 +15,19 @@ namespace PDL {
 namespace COS {
 namespace Filter {
 
-// How hard FlateEncode compresses: zlib's default level, or its level 3,
-// about twice as fast for output some 10 % larger, for the object streams and
-// cross-reference streams a save builds.
+// How hard FlateEncode compresses: zlib's default level, or libdeflate's
+// level 1, several times as fast, for the object streams and cross-reference
+// streams a save builds.
 enum class FlateLevel { Default, Fast };
 
-// Replaces `data` by its zlib-format compression at the level, the bytes of
-// zlib's `compress2`. Z_MEM_ERROR throws "PDL::ERR_NOT_ENOUGH_MEMORY", any
-// other zlib failure "PDL::ERR_UNKNOWN"; `data` is then unchanged.
+// Replaces `data` by its zlib-format compression at the level: the bytes of
+// zlib's `compress2` at its default level, or of libdeflate's
+// `libdeflate_zlib_compress` at level 1. Memory exhaustion throws
+// "PDL::ERR_NOT_ENOUGH_MEMORY", any other failure "PDL::ERR_UNKNOWN"; `data`
+// is then unchanged.
 void FlateEncode(std::string& data, FlateLevel level = FlateLevel::Default);
 
-// While one lives, FlateEncode on its thread compresses with one zlib state
+// While one lives, FlateEncode on its thread compresses with one compressor
 // a level, reset between streams, instead of setting one up and tearing it
 // down for each: a save of many small streams spent most of its time there.
 // The bytes are the same. A scope opened inside another uses the outer one's

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include <libdeflate.h>
 #include <zlib.h>
 
 #include "pdl/cos/Common.h"
@@ -58,6 +59,22 @@ inline std::string ZlibCompress(const std::string& data, int level = Z_DEFAULT_C
                   data.size(), level) != Z_OK)
         ADD_FAILURE() << "compress2 failed";
     out.resize(size);
+    return out;
+}
+
+// libdeflate's own zlib-format compression at a given level.
+inline std::string LibdeflateCompress(const std::string& data, int level)
+{
+    libdeflate_compressor* compressor = libdeflate_alloc_compressor(level);
+    if (!compressor) {
+        ADD_FAILURE() << "libdeflate_alloc_compressor failed";
+        return std::string();
+    }
+    std::string out(libdeflate_zlib_compress_bound(compressor, data.size()), '\0');
+    out.resize(libdeflate_zlib_compress(compressor, data.data(), data.size(), &out[0], out.size()));
+    libdeflate_free_compressor(compressor);
+    if (out.empty())
+        ADD_FAILURE() << "libdeflate_zlib_compress failed";
     return out;
 }
 

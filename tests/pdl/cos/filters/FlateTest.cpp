@@ -70,9 +70,10 @@ TEST_F(FlateTest, RoundTripsMatchZlibAndGrowTheBufferAsNeeded)
 }
 
 // Inside a scope the streams of a level share one reset compressor: each
-// still gives zlib's own bytes at that level, the levels taking turns: the
-// empty one, those that outgrow the buffer (whose state is reset mid-stream
-// for the next attempt), and in a nested scope; outside a scope too.
+// still gives the bytes of its library's one-shot call (zlib's default
+// level, libdeflate's level 1), the levels taking turns: the empty one, those
+// that outgrow the buffer (whose state is reset mid-stream for the next
+// attempt), and in a nested scope; outside a scope too.
 TEST_F(FlateTest, StreamsOfAScopeGiveTheBytesOfAStateOfTheirOwn)
 {
     using COS::Filter::FlateLevel;
@@ -84,7 +85,8 @@ TEST_F(FlateTest, StreamsOfAScopeGiveTheBytesOfAStateOfTheirOwn)
             for (const FlateLevel level : {FlateLevel::Default, FlateLevel::Fast}) {
                 std::string data = input;
                 FlateEncode(data, level);
-                ASSERT_EQ(ZlibCompress(input, level == FlateLevel::Fast ? 3 : Z_DEFAULT_COMPRESSION), data);
+                ASSERT_EQ(level == FlateLevel::Fast ? LibdeflateCompress(input, 1) : ZlibCompress(input), data);
+                ASSERT_EQ(input, ZlibInflatePrefix(data));
             }
         }
     };
