@@ -128,8 +128,11 @@ bool KindFromBytes(const IO::InputStream& stream, const ScannedHeader& header, K
         kind = Kind::Other;
         return true;
     }
+    // The reader takes a stream only where its data could start before the
+    // file's end, and may see one beyond the bytes looked at.
     const bool isStream = dataStart != std::string::npos;
-    if (!isStream && count < length - header.offset && scan.MayHideStream())
+    if (isStream ? static_cast<std::int64_t>(dataStart) >= length - header.offset
+                 : count < length - header.offset && scan.MayHideStream())
         return false;
     std::vector<PlainScan::Entry> entries;
     PlainScan::ListEntries(bytes, begin, entries);

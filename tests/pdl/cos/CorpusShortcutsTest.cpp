@@ -82,6 +82,12 @@ TEST_F(CorpusShortcuts, RepairsOfObjectsTheirBytesDoNotShowPlainly)
         SCOPED_TRACE(object);
         EXPECT_EQ("", Check(std::string("%PDF-1.4\n") + object + pages + "%%EOF\n"));
     }
+    // A dictionary that the keyword "stream" and its line end follow at the
+    // very end of the file: too short for a stream, the reader takes none.
+    for (const char* end : {"stream\n", "stream\r\n", "stream\nx"})
+        EXPECT_EQ("", Check(std::string("%PDF-1.4\n1 0 obj << /Type /Catalog /Pages 2 0 R >> endobj\n") + pages +
+                            "6 0 obj << /Producer (p) >>\n" + end))
+            << end;
     // An object stream whose dictionary ends just before the bytes the scan
     // looks at end: the keyword "stream" lies beyond them.
     for (std::size_t end = 4088; end <= 4096; ++end) {
