@@ -2,10 +2,12 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <exception>
 #include <mutex>
 #include <vector>
 
+#include <dirent.h>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <sys/types.h>
@@ -193,13 +195,24 @@ private:
     {
         const std::string start = ToSysPath(OwnPathStart());
         const std::string dir = ToSysPath(m_Dir);
-        boost::system::error_code ec;
-        // Parents precede their children here; removal runs backwards.
+        // dir ends with a delimiter, and the own path start begins with it.
+        if (start.compare(0, dir.size(), dir) != 0)
+            return;
+        const std::string own = start.substr(dir.size());
+        // Parents precede their children here; removal runs backwards. The
+        // folder is shared with other processes and keeps what those left:
+        // its names are read as they are, a path made only for a match.
         std::vector<fs::path> doomed;
-        for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-            const fs::path entry = it->path();
-            if (entry.string().compare(0, start.size(), start) != 0)
-                continue;
+        DIR* const folder = ::opendir(dir.c_str());
+        if (!folder)
+            return;
+        std::vector<std::string> matches;
+        while (const dirent* item = ::readdir(folder))
+            if (std::strncmp(item->d_name, own.c_str(), own.size()) == 0)
+                matches.push_back(dir + item->d_name);
+        ::closedir(folder);
+        for (const std::string& match : matches) {
+            const fs::path entry(match);
             doomed.push_back(entry);
             boost::system::error_code kindError;
             if (!fs::is_directory(fs::symlink_status(entry, kindError)))

@@ -1,5 +1,6 @@
 #include "CEL/TextConversion.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstddef>
 #include <cstdint>
@@ -253,6 +254,11 @@ void U8ToWStr(const U8String& source, std::wstring& target)
 void U8SysToWStr(const U8StringSys& source, std::wstring& target)
 {
     target.clear();
+    // ASCII, as most paths and names are, is its own code points.
+    if (std::all_of(source.begin(), source.end(), [](char c) { return static_cast<unsigned char>(c) < 0x80; })) {
+        target.assign(source.begin(), source.end());
+        return;
+    }
     std::u32string wide;
     U8SysToU32(source, wide);
     U32ToWStr(wide, target);

@@ -20,9 +20,11 @@ namespace FreeType {
 
 namespace {
 
-// Names looked up one by one before a Type 1 face's names are indexed.
+// Names (advances) looked up one by one before a Type 1 face's names are
+// indexed (its advances read at once).
 const std::uint32_t kLookupsBeforeIndex = 8;
-// Faces of more glyphs, and names longer than this, are not indexed.
+// Faces of more glyphs, and names longer than this, are not indexed (nor
+// their advances read at once).
 const FT_Long kMaxIndexedGlyphs = 65536;
 const std::size_t kMaxIndexedName = 255;
 
@@ -339,10 +341,30 @@ double Face::GetUnscaledAdvance(GID gid) const
     }
     if (m_PlainType1 == 0)
         return GetGlyphHorAdvance(gid, FT_LOAD_NO_SCALE);
+    if (m_AdvanceLookups <= kLookupsBeforeIndex && ++m_AdvanceLookups > kLookupsBeforeIndex)
+        ReadAllAdvances();
+    if (gid < m_Advances.size())
+        return m_Advances[gid];
     FT_Fixed advance = 0;
     if (FT_Get_Advance(m_Handle, gid, FT_LOAD_NO_SCALE, &advance) != 0 || m_Handle->units_per_EM == 0)
         return 0;
     return static_cast<double>(advance) / m_Handle->units_per_EM;
+}
+
+void Face::ReadAllAdvances() const
+{
+    // The driver reads a run of advances through one decoder, where each
+    // lookup of one sets a decoder up (most of its cost); a glyph it cannot
+    // read gives 0 in the run, as alone.
+    const FT_Long count = m_Handle->num_glyphs;
+    if (count <= 0 || count > kMaxIndexedGlyphs || m_Handle->units_per_EM == 0)
+        return;
+    std::vector<FT_Fixed> advances(static_cast<std::size_t>(count));
+    if (FT_Get_Advances(m_Handle, 0, static_cast<FT_UInt>(count), FT_LOAD_NO_SCALE, advances.data()) != 0)
+        return;
+    m_Advances.reserve(advances.size());
+    for (const FT_Fixed advance : advances)
+        m_Advances.push_back(static_cast<double>(advance) / m_Handle->units_per_EM);
 }
 
 RectAltTS Face::GetBoundingBox() const

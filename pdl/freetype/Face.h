@@ -113,6 +113,11 @@ private:
     // Indexes the names of a Type 1 or CFF face; leaves m_NameIndex null
     // otherwise.
     void IndexNames() const;
+    // For a plain Type 1 face, past a few lookups: every glyph's unscaled
+    // advance, read in one run; empty while not read or when the run fails.
+    mutable std::uint32_t m_AdvanceLookups = 0;
+    mutable std::vector<double> m_Advances;
+    void ReadAllAdvances() const;
 };
 
 } // namespace FreeType

@@ -33,6 +33,9 @@ QVT_FREETYPE_FORWARD(FT_Error, FT_Done_Face, (FT_Face face), (face))
 QVT_FREETYPE_FORWARD(FT_Error, FT_Done_FreeType, (FT_Library library), (library))
 QVT_FREETYPE_FORWARD(FT_Error, FT_Get_Advance, (FT_Face face, FT_UInt glyph, FT_Int32 flags, FT_Fixed* advance),
                      (face, glyph, flags, advance))
+QVT_FREETYPE_FORWARD(FT_Error, FT_Get_Advances,
+                     (FT_Face face, FT_UInt start, FT_UInt count, FT_Int32 flags, FT_Fixed* advances),
+                     (face, start, count, flags, advances))
 QVT_FREETYPE_FORWARD(FT_UInt, FT_Get_Char_Index, (FT_Face face, FT_ULong charcode), (face, charcode))
 QVT_FREETYPE_FORWARD(FT_ULong, FT_Get_First_Char, (FT_Face face, FT_UInt* glyph), (face, glyph))
 QVT_FREETYPE_FORWARD(const char*, FT_Get_Font_Format, (FT_Face face), (face))

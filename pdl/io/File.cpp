@@ -343,7 +343,7 @@ std::int64_t File::FindString(const std::string& text, std::int64_t first, std::
         PDL_THROW(ERR_FILE_NOT_OPEN);
     if (!StreamTools::IsSearchValid(text, direction))
         PDL_THROW(ERR_WRONG_PARAM);
-    return StreamTools::SearchByChars(*this, text, first, last, direction, m_Length);
+    return StreamTools::SearchByBlocks(*this, text, first, last, direction, m_Length);
 }
 
 void File::PutChar(std::int64_t position, char c)

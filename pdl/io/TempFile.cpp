@@ -95,7 +95,7 @@ std::int64_t TempFile::FindString(const std::string& text, std::int64_t first, s
         PDL_THROW(ERR_FILE_NOT_OPEN);
     if (!StreamTools::IsSearchValid(text, direction))
         PDL_THROW(ERR_WRONG_PARAM);
-    return StreamTools::SearchByChars(*this, text, first, last, direction, m_Length);
+    return StreamTools::SearchByBlocks(*this, text, first, last, direction, m_Length);
 }
 
 void TempFile::PutChar(std::int64_t position, char c)

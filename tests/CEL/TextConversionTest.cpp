@@ -76,6 +76,8 @@ TEST(TextConversionTest, DecodesUTF8)
 {
     const U8Case cases[] = {
         {"empty", "", true, U"", true, u""},
+        {"ASCII with a zero byte and DEL", std::string("a/\0\x7F", 4), true, std::u32string(U"a/\0\x7F", 4), true,
+         std::u16string(u"a/\0\x7F", 4)},
         {"mixed lengths", "A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80", true, U"A\u00E9\u20AC\U0001F600", true,
          u"A\u00E9\u20AC\U0001F600"},
         {"highest code point", "\xF4\x8F\xBF\xBF", true, U"\U0010FFFF", true, u"\U0010FFFF"},
@@ -104,11 +106,17 @@ TEST(TextConversionTest, DecodesUTF8)
             std::u32string fromSys;
             U8SysToU32(c.bytes, fromSys);
             EXPECT_EQ(fromSys, c.u32);
+            std::wstring wide = L"stale";
+            U8SysToWStr(c.bytes, wide);
+            EXPECT_EQ(wide, std::wstring(c.u32.begin(), c.u32.end()));
         } else {
             const Error e = CatchOne([&] { U8ToU32(B(c.bytes), u32); });
             EXPECT_EQ(e.GetCode(), "CEL::wrongFormat");
             EXPECT_EQ(e.GetData(0), L"");
             EXPECT_TRUE(u32.empty());
+            std::wstring wide = L"stale";
+            EXPECT_EQ(CatchOne([&] { U8SysToWStr(c.bytes, wide); }).GetCode(), "CEL::wrongFormat");
+            EXPECT_TRUE(wide.empty());
         }
         if (c.u16Ok) {
             U8ToU16(B(c.bytes), u16);

@@ -4,12 +4,13 @@
 // opened three times: as the general code reads it (a string read byte by
 // byte, classic cross-reference lines read token by token), with the
 // shortcuts of an in-memory open (table lines scanned from blocks, the
-// reader's own block, the quiet reads asked before each read) and from a
-// file (the reader's block copied from the file's read window, object
-// streams kept wide). Each shortcut must give the general code's answer:
-// the same outcome of the open, the same table, the same objects; a quiet
-// read that answers "plain" must be borne out by the full read, and the
-// table's look-up by number must find what a walk over it finds.
+// objects of a repair told from their bytes, the reader's own block, the
+// quiet reads asked before each read) and from a file (the reader's block
+// copied from the file's read window, object streams kept wide). Each
+// shortcut must give the general code's answer: the same outcome of the
+// open, the same table, the same objects; a quiet read that answers "plain"
+// must be borne out by the full read, and the table's look-up by number must
+// find what a walk over it finds.
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -50,11 +51,12 @@ struct ShortcutOpen {
 };
 
 // `password` null: no security handler.
-inline ShortcutOpen OpenForShortcuts(const IO::Stream::Ptr& stream, bool scanTableLines, const std::string* password)
+inline ShortcutOpen OpenForShortcuts(const IO::Stream::Ptr& stream, bool shortcuts, const std::string* password)
 {
     ShortcutOpen opened;
     Options options;
-    options.ScanTableLines = scanTableLines;
+    options.ScanTableLines = shortcuts;
+    options.ScanRepairedObjects = shortcuts;
     const std::uint64_t before = WarningsReported();
     try {
         SecurityHandler::Ptr handler;

@@ -21,6 +21,10 @@ struct Options {
     // blocks of the file; off, every line is read token by token, which the
     // tests compare the scan with.
     bool ScanTableLines = true;
+    // Objects a repair scan finds whose bytes show plainly that they are
+    // none of those the repair looks for (no /Type, /Filter or information
+    // entries) are not read; off, each is read, which the tests compare with.
+    bool ScanRepairedObjects = true;
 };
 
 struct PDFFormat {

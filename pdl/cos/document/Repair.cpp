@@ -28,6 +28,7 @@
 #include "pdl/cos/DamageErrors.h"
 #include "pdl/cos/ObjectChecks.h"
 #include "pdl/cos/Reader.h"
+#include "pdl/cos/read/PlainScan.h"
 #include "pdl/cos/xref/HeaderScan.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/StringBuffer.h"
@@ -38,38 +39,126 @@ namespace COS {
 
 namespace {
 
-bool IsString(const ConstObjectPtr& value) { return value && value->type == Object::String; }
-
 // What a dictionary or stream is, judged by its entries alone.
 enum class Kind { Other, XRefStream, ObjectStream, Catalog, Information, Encryption };
 
-Kind KindOf(const Object& object)
+// An entry's value as far as the kinds tell values apart.
+struct EntryValue {
+    enum Form { None, Name, String, Reference, Other } form = None;
+    // A name's text.
+    std::string name;
+
+    bool IsName(const char* text) const { return form == Name && name == text; }
+};
+
+// `entry(key)` gives the value of a key of the dictionary (None when it has
+// none); `stream` whether the object is a stream.
+template <class Entry>
+Kind KindOfEntries(bool stream, const Entry& entry)
 {
-    const Dictionary& entries = object.dictionary;
-    const ConstObjectPtr type = entries.Get("Type");
-    if (object.type == Object::Stream) {
-        if (IsName(type, "XRef"))
+    const EntryValue type = entry("Type");
+    if (stream) {
+        if (type.IsName("XRef"))
             return Kind::XRefStream;
-        if (IsName(type, "ObjStm"))
+        if (type.IsName("ObjStm"))
             return Kind::ObjectStream;
         return Kind::Other;
     }
-    if (object.type != Object::Dictionary)
+    if (type.IsName("Catalog"))
+        return entry("Pages").form == EntryValue::Reference ? Kind::Catalog : Kind::Other;
+    if (type.form != EntryValue::None)
         return Kind::Other;
-    if (IsName(type, "Catalog")) {
-        const ConstObjectPtr pages = entries.Get("Pages");
-        return pages && pages->type == Object::Reference ? Kind::Catalog : Kind::Other;
-    }
-    if (type)
-        return Kind::Other;
-    const ConstObjectPtr filter = entries.Get("Filter");
-    if (filter && filter->type == Object::Name && IsString(entries.Get("O")) && IsString(entries.Get("U")))
+    if (entry("Filter").form == EntryValue::Name && entry("O").form == EntryValue::String &&
+        entry("U").form == EntryValue::String)
         return Kind::Encryption;
     // Outline items carry titles too, but always a parent.
-    if (!entries.Get("Parent") && (IsString(entries.Get("Producer")) || IsString(entries.Get("Creator")) ||
-                                   IsString(entries.Get("CreationDate")) || IsString(entries.Get("ModDate"))))
-        return Kind::Information;
+    if (entry("Parent").form == EntryValue::None) {
+        for (const char* key : {"Producer", "Creator", "CreationDate", "ModDate"})
+            if (entry(key).form == EntryValue::String)
+                return Kind::Information;
+    }
     return Kind::Other;
+}
+
+Kind KindOf(const Object& object)
+{
+    if (object.type != Object::Stream && object.type != Object::Dictionary)
+        return Kind::Other;
+    return KindOfEntries(object.type == Object::Stream, [&object](const char* key) {
+        EntryValue value;
+        const ConstObjectPtr found = object.dictionary.Get(key);
+        if (!found)
+            return value;
+        switch (found->type) {
+        case Object::Name:
+            value.form = EntryValue::Name;
+            value.name = found->text;
+            break;
+        case Object::String: value.form = EntryValue::String; break;
+        case Object::Reference: value.form = EntryValue::Reference; break;
+        default: value.form = EntryValue::Other; break;
+        }
+        return value;
+    });
+}
+
+// Bytes of an object that the scan below looks at; one that goes on past
+// them is read.
+const std::int64_t kPlainScanBytes = 4096;
+
+// The kind of the object whose header starts at `offset`, told from its
+// bytes by the plain scan without reading it, as KindOf tells it of the
+// object read; false when the scan is not sure the reader would read the
+// bytes as they stand, without a warning (escapes in names, comments, stray
+// tokens, keys that repeat, a stream keyword beyond the bytes looked at).
+bool KindFromBytes(const IO::InputStream& stream, const ScannedHeader& header, Kind& kind)
+{
+    static const unsigned kMaxDepth = 8;
+    const std::int64_t length = stream.GetLength();
+    if (header.offset < 0 || header.offset >= length)
+        return false;
+    const std::int64_t count = std::min(kPlainScanBytes, length - header.offset);
+    std::string bytes;
+    stream.GetChars(header.offset, static_cast<std::size_t>(count), bytes);
+    PlainScan scan(bytes, 0, kMaxDepth);
+    std::size_t begin = 0, dataStart = 0;
+    if (!scan.Header(header.id) || !scan.Container(begin, &dataStart))
+        return false;
+    if (bytes[begin] == '[') {
+        kind = Kind::Other;
+        return true;
+    }
+    // The reader takes a stream only where its data could start before the
+    // file's end, and may see one beyond the bytes looked at.
+    const bool isStream = dataStart != std::string::npos;
+    if (isStream ? static_cast<std::int64_t>(dataStart) >= length - header.offset
+                 : count < length - header.offset && scan.MayHideStream())
+        return false;
+    std::vector<PlainScan::Entry> entries;
+    PlainScan::ListEntries(bytes, begin, entries);
+    kind = KindOfEntries(isStream, [&](const char* key) {
+        EntryValue value;
+        for (const PlainScan::Entry& entry : entries) {
+            if (bytes.compare(entry.key, entry.keyLength, key) != 0)
+                continue;
+            // The plain forms of values: a null the reader leaves out, with
+            // its key.
+            const char first = bytes[entry.start];
+            if (first == '/') {
+                value.form = EntryValue::Name;
+                value.name = bytes.substr(entry.start + 1, entry.end - entry.start - 1);
+            } else if (first == '(' || (first == '<' && bytes[entry.start + 1] != '<')) {
+                value.form = EntryValue::String;
+            } else if (IsDigit(first) && bytes[entry.end - 1] == 'R') {
+                value.form = EntryValue::Reference;
+            } else if (bytes.compare(entry.start, entry.end - entry.start, "null") != 0) {
+                value.form = EntryValue::Other;
+            }
+            break;
+        }
+        return value;
+    });
+    return true;
 }
 
 // Whether the object holds a token taken for a number that is none ("4-"),
@@ -212,10 +301,18 @@ void Document::CRTLoadDamaged(CEL::ProgressMonitor* monitor)
     for (const ScannedHeader& header : headers) {
         if (lastDefinition[header.id.objNo] != header.offset)
             continue;
-        const ObjectPtr object = ReadObjectAt(reader, header.offset, true);
-        if (!object)
-            continue;
-        switch (KindOf(*object)) {
+        // A cross-reference stream told from its bytes is read: its
+        // dictionary may stand in for the trailer.
+        Kind kind = Kind::Other;
+        ObjectPtr object;
+        if (!m_Options.ScanRepairedObjects || !KindFromBytes(*m_Stream, header, kind) ||
+            kind == Kind::XRefStream) {
+            object = ReadObjectAt(reader, header.offset, true);
+            if (!object)
+                continue;
+            kind = KindOf(*object);
+        }
+        switch (kind) {
         case Kind::XRefStream:
             // As in any table, cross-reference streams are no data: never
             // decrypted, never written again.

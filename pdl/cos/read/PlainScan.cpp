@@ -300,8 +300,13 @@ bool PlainScan::Container(std::size_t& begin, std::size_t* dataStart)
     return stream;
 }
 
-bool PlainScan::FindEntry(const std::string& bytes, std::size_t begin, const char* key, std::size_t& start,
-                          std::size_t& end)
+namespace {
+
+// Calls `entry(key, keyLength, start, end)` for each entry of the dictionary
+// that a scan took at `begin` of the bytes, in text order, until it returns
+// true; whether one did.
+template <class Entry>
+bool FindEachEntry(const std::string& bytes, std::size_t begin, Entry entry)
 {
     // The dictionary was taken with at most this nesting.
     static const unsigned kAnyDepth = 64;
@@ -316,14 +321,36 @@ bool PlainScan::FindEntry(const std::string& bytes, std::size_t begin, const cha
         if (!scan.Name(name, length))
             return false;
         scan.SkipWhiteSpace();
-        start = scan.Position();
+        const std::size_t start = scan.Position();
         if (!scan.Value(1))
             return false;
-        if (scan.Is(name, length, key)) {
-            end = scan.Position();
+        if (entry(name, length, start, scan.Position()))
             return true;
-        }
     }
+}
+
+} // namespace
+
+bool PlainScan::FindEntry(const std::string& bytes, std::size_t begin, const char* key, std::size_t& start,
+                          std::size_t& end)
+{
+    const std::size_t keyLength = std::strlen(key);
+    return FindEachEntry(bytes, begin, [&](std::size_t name, std::size_t length, std::size_t from, std::size_t to) {
+        if (length != keyLength || bytes.compare(name, length, key) != 0)
+            return false;
+        start = from;
+        end = to;
+        return true;
+    });
+}
+
+void PlainScan::ListEntries(const std::string& bytes, std::size_t begin, std::vector<Entry>& entries)
+{
+    entries.clear();
+    FindEachEntry(bytes, begin, [&](std::size_t name, std::size_t length, std::size_t from, std::size_t to) {
+        entries.push_back(Entry{name, length, from, to});
+        return false;
+    });
 }
 
 } // namespace COS

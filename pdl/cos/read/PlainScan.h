@@ -81,6 +81,17 @@ public:
     // dictionary has no such entry.
     static bool FindEntry(const std::string& bytes, std::size_t begin, const char* key, std::size_t& start,
                           std::size_t& end);
+    // One entry of such a dictionary: where the bytes of its key (after the
+    // slash) and of its value start, and their lengths or end.
+    struct Entry {
+        std::size_t key;
+        std::size_t keyLength;
+        std::size_t start;
+        std::size_t end;
+    };
+    // The entries of the dictionary that the scan took at `begin`, in text
+    // order.
+    static void ListEntries(const std::string& bytes, std::size_t begin, std::vector<Entry>& entries);
 
 private:
     // Keys a dictionary may hold for the scan; a larger one is read.

@@ -48,9 +48,11 @@ void TextEnc::Index() const
         for (std::int32_t i = start; i < ends[b]; ++i)
             byName[next++] = i;
         m_GroupEnd[b] = next;
-        std::stable_sort(byName + m_GroupBegin[b], byName + next, [this](std::int32_t x, std::int32_t y) {
-            return std::strcmp(Name(x), Name(y)) < 0;
-        });
+        // The generated tables keep each group in this order already: a
+        // check of neighbours costs a comparison a record, the sort twenty.
+        const auto byBytes = [this](std::int32_t x, std::int32_t y) { return std::strcmp(Name(x), Name(y)) < 0; };
+        if (!std::is_sorted(byName + m_GroupBegin[b], byName + next, byBytes))
+            std::stable_sort(byName + m_GroupBegin[b], byName + next, byBytes);
     }
     m_ByName = byName;
 }
@@ -78,10 +80,34 @@ bool TextEnc::GetCode(const std::string& name, unsigned short& code) const
     return true;
 }
 
+void TextEnc::IndexCodes() const
+{
+    for (std::int32_t& entry : m_FirstOfCode)
+        entry = -1;
+    for (std::int32_t i = 0;; ++i) {
+        if (!Name(i)) {
+            if (m_Table[i].code == 0)
+                break;
+            continue;
+        }
+        const std::uint16_t code = m_Table[i].code;
+        if (code < 256 && m_FirstOfCode[code] < 0)
+            m_FirstOfCode[code] = i;
+    }
+}
+
 bool TextEnc::GetName(unsigned short code, std::string& name) const
 {
     if (!m_Table)
         return false;
+    if (code < 256) {
+        std::call_once(m_CodesIndexed, [this] { IndexCodes(); });
+        const std::int32_t first = m_FirstOfCode[code];
+        if (first < 0)
+            return false;
+        name = Name(first);
+        return true;
+    }
     for (std::int32_t i = 0;; ++i) {
         const char* recordName = Name(i);
         if (!recordName) {

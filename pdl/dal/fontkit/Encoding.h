@@ -35,7 +35,8 @@ public:
     // Keeps the block of names and the table (neither owned; a null table
     // answers every lookup with false).
     constexpr TextEnc(const char* names, const GlyphName* table)
-        : m_Names(names), m_Table(table), m_FirstIndex{}, m_GroupBegin{}, m_GroupEnd{}, m_ByName(nullptr)
+        : m_Names(names), m_Table(table), m_FirstIndex{}, m_GroupBegin{}, m_GroupEnd{}, m_ByName(nullptr),
+          m_FirstOfCode{}
     {
     }
     TextEnc(const TextEnc&) = delete;
@@ -52,6 +53,8 @@ private:
     // Fills m_FirstIndex and the index by name; once, by the first GetCode
     // of any thread.
     void Index() const;
+    // Fills m_FirstOfCode; once, by the first GetName of a code below 256.
+    void IndexCodes() const;
     // The name of record i; null for a separator or the terminator.
     const char* Name(std::int32_t i) const
     {
@@ -71,6 +74,10 @@ private:
     mutable std::int32_t m_GroupBegin[256];
     mutable std::int32_t m_GroupEnd[256];
     mutable const std::int32_t* m_ByName;
+    // The first record of each value below 256, -1 for none; the values of
+    // the Unicode tables beyond are looked for record by record.
+    mutable std::once_flag m_CodesIndexed;
+    mutable std::int32_t m_FirstOfCode[256];
 };
 
 extern const TextEnc g_IntEncStandard;

@@ -10,6 +10,7 @@
 #include "pdl/io/File.h"
 #include "pdl/io/FileSystem.h"
 #include "pdl/io/MemBuffer.h"
+#include "pdl/io/StreamTools.h"
 #include "pdl/io/StringBuffer.h"
 #include "pdl/io/TempFile.h"
 
@@ -159,6 +160,33 @@ TEST_P(StreamContract, FindStringCases)
               }));
 }
 
+
+TEST_P(StreamContract, LongSearchesGiveTheBytewiseAnswer)
+{
+    // Longer than two search blocks and a file's read window, with matches
+    // across the blocks' edges, bytes appended and not written yet and a
+    // last byte written apart; each answer is the one of reading a byte at a
+    // time.
+    std::string content(40000, ' ');
+    for (std::size_t at : {0u, 4000u, 16383u, 16384u, 24382u, 32766u, 39990u})
+        content.replace(at, 7, "trailer");
+    IO::Stream& s = Make(content);
+    if (GetParam() == kFile || GetParam() == kTempFile || GetParam() == kStringBuffer) {
+        s.PutChars(s.GetLength(), " trailer");
+        s.PutChar(s.GetLength() - 1, 'R');
+    }
+    const std::int64_t length = s.GetLength();
+    for (const char* text : {"trailer", "trailR", " ", "x"}) {
+        for (std::int64_t first : {std::int64_t(-1), std::int64_t(1), std::int64_t(16380), std::int64_t(24382)}) {
+            for (std::int64_t last : {std::int64_t(-1), std::int64_t(16383), std::int64_t(32770), length - 3}) {
+                for (auto direction : {IO::InputStream::Forward, IO::InputStream::Backward})
+                    EXPECT_EQ(IO::StreamTools::SearchByChars(s, text, first, last, direction, length),
+                              s.FindString(text, first, last, direction))
+                        << text << " " << first << ".." << last << " dir " << direction;
+            }
+        }
+    }
+}
 TEST_P(StreamContract, ReadOnlyKindsRefuseWrites)
 {
     IO::Stream& s = Make("abc");

@@ -274,3 +274,22 @@ TEST(Encoding, ALookupByNameGivesTheFirstRecordOfItsGroup)
         EXPECT_EQ(c.code, code) << c.name;
     }
 }
+
+TEST(Encoding, ALookupByValueGivesTheFirstRecordInTableOrder)
+{
+    // A value twice in one group and across groups, below 256 and beyond
+    // (where the records are read one by one).
+    static const MadeTable made({{".notdef", 0}, {"b", 7}, {"a", 7}, {nullptr, 1}, {"c", 300}, {"e", 5},
+                                 {"d", 300}, {nullptr, 1}, {"f", 5}, {"g", 255}, {nullptr, 1}, {nullptr, 0}});
+    static const TextEnc table(made.names.data(), made.records.data());
+    const struct {
+        unsigned short code;
+        const char* name; // null: none
+    } cases[] = {{0, ".notdef"}, {7, "b"}, {5, "e"}, {255, "g"}, {300, "c"}, {6, nullptr}, {256, nullptr},
+                 {301, nullptr}};
+    for (const auto& c : cases) {
+        std::string name = "kept";
+        EXPECT_EQ(c.name != nullptr, table.GetName(c.code, name)) << c.code;
+        EXPECT_EQ(c.name ? c.name : "kept", name) << c.code;
+    }
+}
