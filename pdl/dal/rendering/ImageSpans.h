@@ -67,7 +67,14 @@ public:
         m_x = agg::dda2_line_interpolator(x1, Fixed(tx), int(len));
         m_y = agg::dda2_line_interpolator(y1, y2, int(len));
         m_yConstant = y1 == y2;
+        m_ends[0] = x1;
+        m_ends[1] = Fixed(tx);
+        m_ends[2] = y1;
+        m_ends[3] = y2;
     }
+    // The sample positions (in 1/256) that the span begun last starts and
+    // ends at, x1, x2, y1, y2: with its length, all that its walk depends on.
+    void ends(int* out) const { std::copy(m_ends, m_ends + 4, out); }
     // True when every pixel of the span begun last has the same sample y
     // (an image upright on the device).
     bool y_constant() const { return m_yConstant; }
@@ -100,6 +107,7 @@ private:
     agg::dda2_line_interpolator m_x;
     agg::dda2_line_interpolator m_y;
     bool m_yConstant = false;
+    int m_ends[4] = {0, 0, 0, 0};
 };
 
 // A source read in the target's pixels through its band cache. The first
@@ -543,8 +551,9 @@ public:
         if (m_tapBlocks.size() > 1)
             m_tapBlocks.resize(1);
         m_tapBlockUsed = 0;
-        // Weights of 0 to 1.0 let footprints be summed in 16-bit lanes.
-        m_lanes = WeightsFitLanes();
+        // Weights of 0 to 1.0 let footprints be summed in 16-bit lanes; the
+        // shared filter's answer is found once, not at every image.
+        m_lanes = m_filter == &bilinear_filter() ? BilinearFitsLanes() : WeightsFitLanes(*m_filter);
     }
 
 protected:
@@ -552,14 +561,19 @@ protected:
 
     // Whether every weight of the filter lies in 0 to 1.0, so that the
     // product of two and its rounding fit 16-bit lanes (RoundedWeights).
-    bool WeightsFitLanes() const
+    static bool WeightsFitLanes(const agg::image_filter_lut& filter)
     {
-        const agg::int16* weights = m_filter->weight_array();
-        const int count = int(m_filter->diameter()) << agg::image_subpixel_shift;
+        const agg::int16* weights = filter.weight_array();
+        const int count = int(filter.diameter()) << agg::image_subpixel_shift;
         for (int i = 0; i < count; ++i)
             if (weights[i] < 0 || weights[i] > agg::image_filter_scale)
                 return false;
         return true;
+    }
+    static bool BilinearFitsLanes()
+    {
+        static const bool fits = WeightsFitLanes(bilinear_filter());
+        return fits;
     }
 
     // Samples on one axis of a footprint at most (twice the scale limit).

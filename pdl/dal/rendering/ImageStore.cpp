@@ -1,5 +1,7 @@
 #include "pdl/dal/rendering/ImageStore.h"
 
+#include <cstring>
+
 #include "pdl/adp/Stream_XObject_Image.h"
 
 namespace Talvorennick {
@@ -64,9 +66,61 @@ std::vector<std::uint8_t>* ImageStore::PatternImage(const PatternKey& key, std::
     while (!m_PatternImages.empty() && total + bytes > kMaxPatternBytes) {
         total -= m_PatternImages.front().second.size();
         m_PatternImages.pop_front();
+        // A new image may take the buffer that named the dropped one's spans.
+        ClearCellSpans();
     }
     m_PatternImages.emplace_back(key, std::vector<std::uint8_t>());
     return &m_PatternImages.back().second;
+}
+
+bool ImageStore::CellSpanKey::operator==(const CellSpanKey& other) const
+{
+    return m_Pixels == other.m_Pixels && m_MaskHash == other.m_MaskHash && m_MaskWidth == other.m_MaskWidth &&
+           m_MaskHeight == other.m_MaskHeight && std::memcmp(m_Scales, other.m_Scales, sizeof m_Scales) == 0 &&
+           std::memcmp(m_Kind, other.m_Kind, sizeof m_Kind) == 0 &&
+           std::memcmp(m_Ends, other.m_Ends, sizeof m_Ends) == 0;
+}
+
+std::size_t ImageStore::CellSpanHash::operator()(const CellSpanKey& key) const
+{
+    std::uint64_t h = std::uint64_t(reinterpret_cast<std::uintptr_t>(key.m_Pixels)) ^ key.m_MaskHash;
+    const auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 0x100000001b3ULL + (h >> 29); };
+    mix((std::uint64_t(key.m_MaskWidth) << 32) | key.m_MaskHeight);
+    for (const double scale : key.m_Scales) {
+        std::uint64_t bits;
+        std::memcpy(&bits, &scale, sizeof bits);
+        mix(bits);
+    }
+    for (const int kind : key.m_Kind)
+        mix(std::uint32_t(kind));
+    for (const int end : key.m_Ends)
+        mix(std::uint32_t(end));
+    return std::size_t(h);
+}
+
+const std::vector<std::uint8_t>* ImageStore::CellSpan(const CellSpanKey& key)
+{
+    ++m_CellSpanLookups;
+    const auto found = m_CellSpans.find(key);
+    if (found == m_CellSpans.end())
+        return nullptr;
+    ++m_CellSpanFinds;
+    return &found->second;
+}
+
+void ImageStore::KeepCellSpan(const CellSpanKey& key, const void* colours, std::size_t bytes)
+{
+    // An entry costs its key and the map's node besides its colours.
+    const std::size_t cost = bytes + sizeof(CellSpanKey) + 64;
+    if (m_CellSpanBytes + cost > kMaxCellSpanBytes)
+        ClearCellSpans();
+    const std::uint8_t* from = static_cast<const std::uint8_t*>(colours);
+    const auto made = m_CellSpans.emplace(key, std::vector<std::uint8_t>());
+    if (made.second)
+        m_CellSpanBytes += cost;
+    else
+        m_CellSpanBytes = m_CellSpanBytes - made.first->second.size() + bytes;
+    made.first->second.assign(from, from + bytes);
 }
 
 bool ImageStore::TableKey::operator<(const TableKey& other) const

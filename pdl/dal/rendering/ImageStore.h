@@ -10,6 +10,9 @@
 // - the images converted whole for the cells of a tiling pattern, keyed by
 //   the samples they were converted from, dropped when an image is drawn
 //   outside a pattern cell or beyond kMaxPatternBytes;
+// - the spans made of those images in the cells (with their masks), by all
+//   that a span is a function of, so that cells that meet the device grid
+//   alike take them made; dropped with the images;
 // - the converter's tables of converted sample values, by what they convert
 //   (colour space, depth, decode array, target), shared by every image
 //   read the same way;
@@ -23,6 +26,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -151,7 +155,45 @@ struct ImageStore {
     // The buffer of converted pixels for `key` (empty when new), or null
     // when `bytes` could not be kept.
     std::vector<std::uint8_t>* PatternImage(const PatternKey& key, std::size_t bytes);
-    void ClearPatternImages() { m_PatternImages.clear(); }
+    void ClearPatternImages()
+    {
+        m_PatternImages.clear();
+        ClearCellSpans();
+    }
+    // What the colours of a span of a cell's image depend on: the pattern
+    // image's pixels (a buffer above, whose spans go with it), the mask's
+    // bytes and size, the linear parts of the image's and the mask's inverse
+    // matrices (the filter scales), the generator, the target format and
+    // the band direction, and the ends of the span in both (image x1, x2,
+    // y1, y2, mask x1, x2, y1, y2, as the interpolators give them) with its
+    // length. Doubles are compared by their bits.
+    struct CellSpanKey {
+        const void* m_Pixels = nullptr;
+        std::uint64_t m_MaskHash = 0;
+        std::uint32_t m_MaskWidth = 0;
+        std::uint32_t m_MaskHeight = 0;
+        double m_Scales[8] = {};
+        int m_Kind[3] = {};
+        int m_Ends[9] = {};
+        bool operator==(const CellSpanKey& other) const;
+    };
+    struct CellSpanHash {
+        std::size_t operator()(const CellSpanKey& key) const;
+    };
+    // Bytes of cell spans kept at most (beyond, all go).
+    static const std::size_t kMaxCellSpanBytes = std::size_t(8) << 20;
+    // Whether keeping cell spans pays: after the first 256 looked up, while
+    // at least one in four was found (cells that meet the grid each in
+    // their own way find none).
+    bool CellSpansPay() const { return m_CellSpanLookups < 256 || m_CellSpanFinds * 4 >= m_CellSpanLookups; }
+    // The colours kept for `key`, or null.
+    const std::vector<std::uint8_t>* CellSpan(const CellSpanKey& key);
+    void KeepCellSpan(const CellSpanKey& key, const void* colours, std::size_t bytes);
+    void ClearCellSpans()
+    {
+        m_CellSpans.clear();
+        m_CellSpanBytes = 0;
+    }
 
     // How samples are read and converted.
     struct TableKey {
@@ -189,6 +231,10 @@ struct ImageStore {
     std::list<Entry> m_Entries;
     std::size_t m_TotalBytes = 0;
     std::list<std::pair<PatternKey, std::vector<std::uint8_t> > > m_PatternImages;
+    std::unordered_map<CellSpanKey, std::vector<std::uint8_t>, CellSpanHash> m_CellSpans;
+    std::size_t m_CellSpanBytes = 0;
+    std::uint64_t m_CellSpanLookups = 0;
+    std::uint64_t m_CellSpanFinds = 0;
     std::map<TableKey, boost::shared_array<std::uint8_t> > m_Tables;
     std::list<std::pair<RampKey, std::vector<double> > > m_Ramps;
 };

@@ -236,11 +236,23 @@ public:
     // row y and each next one on the row below (y - 1): for each row what
     // blend_solid_hspan does, in one loop that passes over eight uncovered
     // pixels at a time. `stride` separates the rows of `covers`.
+    // RGB targets blend eight pixels at a time in 16-bit lanes.
     void blend_opaque_rows_down(int x, int y, unsigned len, unsigned rows, const color_type& c,
                                 const cover_type* covers, std::size_t stride)
     {
         agg::int8u comps[channels];
         color_channels<Color>::get(c, comps);
+#if defined(__SSE2__)
+        constexpr bool laned = pix_width == 3;
+        __m128i colour[3];
+        if constexpr (laned) {
+            alignas(16) std::uint16_t bytes[24];
+            for (int k = 0; k < 24; ++k)
+                bytes[k] = comps[k % 3];
+            for (int k = 0; k < 3; ++k)
+                colour[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes) + k);
+        }
+#endif
         agg::int8u* row = pix_ptr(x, y);
         const int step = m_rbuf->stride();
         for (unsigned r = 0; r < rows; ++r, row -= step, covers += stride) {
@@ -254,11 +266,52 @@ public:
                         p += 7 * pix_width;
                         continue;
                     }
+#if defined(__SSE2__)
+                    if constexpr (laned) {
+                        blend_opaque_eight(p, colour, covers + i);
+                        i += 7;
+                        p += 7 * pix_width;
+                        continue;
+                    }
+#endif
                 }
                 blend_opaque_pix(p, comps, covers[i]);
             }
         }
     }
+
+#if defined(__SSE2__)
+    // blend_opaque_pix on eight RGB pixels: with a cover of 255 taken as
+    // 256, (p·(256 − s) + c·s) >> 8 is ((p << 8) + (c − p)·s) >> 8 for a
+    // partial cover, p for none and c for a full one; every product and sum
+    // stays within 16 bits. `colour` holds the colour bytes of the 24 in
+    // order, as 16-bit lanes.
+    static void blend_opaque_eight(agg::int8u* p, const __m128i* colour, const cover_type* covers)
+    {
+        const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
+        __m128i s = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(covers)), zero);
+        s = _mm_sub_epi16(s, _mm_cmpeq_epi16(s, _mm_set1_epi16(255)));
+        // Each byte's cover: s0 s0 s0 s1 s1 s1 s2 s2 | s2 s3 s3 s3 s4 s4 s4 s5 | s5 s5 s6 s6 s6 s7 s7 s7.
+        __m128i spread[3];
+        spread[0] = _mm_unpacklo_epi64(_mm_shufflelo_epi16(s, _MM_SHUFFLE(1, 0, 0, 0)),
+                                       _mm_shufflelo_epi16(s, _MM_SHUFFLE(2, 2, 1, 1)));
+        spread[1] = _mm_castpd_si128(_mm_move_sd(_mm_castsi128_pd(_mm_shufflehi_epi16(s, _MM_SHUFFLE(1, 0, 0, 0))),
+                                                 _mm_castsi128_pd(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 2)))));
+        spread[2] = _mm_unpackhi_epi64(_mm_shufflehi_epi16(s, _MM_SHUFFLE(2, 2, 1, 1)),
+                                       _mm_shufflehi_epi16(s, _MM_SHUFFLE(3, 3, 3, 2)));
+        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        const __m128i last = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 16));
+        const __m128i q[3] = {_mm_unpacklo_epi8(first, zero), _mm_unpackhi_epi8(first, zero),
+                              _mm_unpacklo_epi8(last, zero)};
+        __m128i out[3];
+        for (int k = 0; k < 3; ++k)
+            out[k] = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(q[k], _mm_sub_epi16(full, spread[k])),
+                                                  _mm_mullo_epi16(colour[k], spread[k])),
+                                    8);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(out[0], out[1]));
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p + 16), _mm_packus_epi16(out[2], out[2]));
+    }
+#endif
 
     void blend_color_hspan(int x, int y, unsigned len, const color_type* colors, const cover_type* covers,
                            cover_type cover)

@@ -23,6 +23,7 @@
 // warning).
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -102,6 +103,11 @@ struct ImageDraw {
     bool indexed;
     // The whole converted image of a pattern cell, or null for bands.
     std::vector<std::uint8_t>* wholeImage;
+    // In a pattern cell, the store that keeps the spans made of the whole
+    // image (null when not kept), and what they depend on besides where
+    // each span lies.
+    ImageStore* cellSpans = nullptr;
+    ImageStore::CellSpanKey cellKey;
     // The converter's table kept for images read the same way, or null.
     boost::shared_array<std::uint8_t>* table;
     // Band buffers kept from the image drawn before.
@@ -133,7 +139,9 @@ public:
         : m_ImageNN(source, interpolator), m_ImageRS(source, interpolator, filter),
           m_MaskNN(mask, maskInterpolator), m_MaskRS(mask, maskInterpolator, filter),
           m_NN_NN(m_ImageNN, m_MaskNN, m_MaskRow), m_RS_NN(m_ImageRS, m_MaskNN, m_MaskRow),
-          m_NN_RS(m_ImageNN, m_MaskRS, m_MaskRow), m_RS_RS(m_ImageRS, m_MaskRS, m_MaskRow), m_Alpha(draw.alpha)
+          m_NN_RS(m_ImageNN, m_MaskRS, m_MaskRow), m_RS_RS(m_ImageRS, m_MaskRS, m_MaskRow), m_Alpha(draw.alpha),
+          m_Interpolator(interpolator), m_MaskInterpolator(maskInterpolator), m_Cells(draw.cellSpans),
+          m_Key(draw.cellKey)
     {
         m_Mode = (draw.resampleImage ? 1 : 0) + (draw.mask ? (draw.resampleMask ? 4 : 2) : 0);
     }
@@ -150,6 +158,18 @@ public:
     }
     void generate(Color* span, int x, int y, unsigned len)
     {
+        if (m_Cells)
+            GenerateKept(span, x, y, len);
+        else
+            GenerateMade(span, x, y, len);
+        if (m_Alpha != 255)
+            for (unsigned i = 0; i < len; ++i)
+                span[i].a = agg::int8u((unsigned(span[i].a) * m_Alpha + 127) / 255);
+    }
+
+private:
+    void GenerateMade(Color* span, int x, int y, unsigned len)
+    {
         switch (m_Mode) {
         case 0: m_ImageNN.generate(span, x, y, len); break;
         case 1: m_ImageRS.generate(span, x, y, len); break;
@@ -158,12 +178,28 @@ public:
         case 4: m_NN_RS.generate(span, x, y, len); break;
         default: m_RS_RS.generate(span, x, y, len); break;
         }
-        if (m_Alpha != 255)
-            for (unsigned i = 0; i < len; ++i)
-                span[i].a = agg::int8u((unsigned(span[i].a) * m_Alpha + 127) / 255);
+    }
+    // The generators walk the samples from where the interpolators begin a
+    // span, as begun here: a span that begins and ends where a kept one did
+    // (in a cell that meets the device grid as an earlier one did) takes
+    // its colours.
+    void GenerateKept(Color* span, int x, int y, unsigned len)
+    {
+        m_Interpolator.begin(x + 0.5, y + 0.5, len);
+        m_MaskInterpolator.begin(x + 0.5, y + 0.5, len);
+        m_Interpolator.ends(m_Key.m_Ends);
+        m_MaskInterpolator.ends(m_Key.m_Ends + 4);
+        m_Key.m_Ends[8] = int(len);
+        const std::size_t bytes = sizeof(Color) * len;
+        const std::vector<std::uint8_t>* kept = m_Cells->CellSpan(m_Key);
+        if (kept && kept->size() == bytes) {
+            std::memcpy(static_cast<void*>(span), kept->data(), bytes);
+            return;
+        }
+        GenerateMade(span, x, y, len);
+        m_Cells->KeepCellSpan(m_Key, span, bytes);
     }
 
-private:
     ImageNN m_ImageNN;
     ImageRS m_ImageRS;
     MaskNN m_MaskNN;
@@ -175,6 +211,10 @@ private:
     MaskedImageSpanGenerator<ImageRS, MaskRS> m_RS_RS;
     int m_Mode;
     unsigned m_Alpha;
+    AGG::image_interpolator& m_Interpolator;
+    AGG::image_interpolator& m_MaskInterpolator;
+    ImageStore* m_Cells;
+    ImageStore::CellSpanKey m_Key;
 };
 
 // The spans of one drawing, the image read through `accessor`.
@@ -1024,6 +1064,27 @@ void Renderer::DrawImage(const Options& options, Core& core, std::uint32_t width
         draw.wholeImage = store.PatternImage(key, std::size_t(width) * height * channels);
     } else if (!m_InPatternCell) {
         store.ClearPatternImages();
+    }
+    draw.cellSpans = nullptr;
+    if (draw.wholeImage && m_PatternShortcuts && store.CellSpansPay()) {
+        draw.cellSpans = &store;
+        ImageStore::CellSpanKey& key = draw.cellKey;
+        key.m_Pixels = draw.wholeImage;
+        if (draw.mask) {
+            key.m_MaskHash = HashBytes(mask, std::size_t(maskWidth) * std::size_t(maskHeight));
+            key.m_MaskWidth = std::uint32_t(maskWidth);
+            key.m_MaskHeight = std::uint32_t(maskHeight);
+        }
+        const agg::trans_affine* inverses[2] = {&draw.imageInverse, &draw.maskInverse};
+        for (int i = 0; i < 2; ++i) {
+            key.m_Scales[4 * i] = inverses[i]->sx;
+            key.m_Scales[4 * i + 1] = inverses[i]->shy;
+            key.m_Scales[4 * i + 2] = inverses[i]->shx;
+            key.m_Scales[4 * i + 3] = inverses[i]->sy;
+        }
+        key.m_Kind[0] = (draw.resampleImage ? 1 : 0) + (draw.mask ? (draw.resampleMask ? 4 : 2) : 0);
+        key.m_Kind[1] = static_cast<int>(TargetFormat());
+        key.m_Kind[2] = static_cast<int>(draw.axis);
     }
 
     ImageStore::TableKey table;

@@ -118,20 +118,27 @@ TEST(PixelFormats, OpaqueSpanBlendsLikeSinglePixels)
 
 // The rows of a glyph blended in one loop give what blending each row as a
 // span gives: runs of uncovered pixels long and short, full and partial
-// covers, rows going down a target stored bottom row first or top row first.
+// covers (every value over a row of eight-pixel groups and a tail), rows
+// going down a target stored bottom row first or top row first, on a
+// background of every byte value.
 template <class PixFmt>
 void CheckOpaqueRows(unsigned bpp)
 {
     typedef typename PixFmt::color_type Color;
-    const unsigned width = 37, rows = 6;
+    const unsigned width = 37, rows = 14;
     std::vector<agg::int8u> covers(width * rows);
     for (unsigned i = 0; i < covers.size(); ++i) {
         const unsigned run = (i / 11) % 3;
         covers[i] = run == 0 ? 0 : run == 1 ? agg::int8u(255) : agg::int8u((i * 37) % 256);
     }
     std::fill(covers.begin() + 40, covers.begin() + 60, 0);
+    for (unsigned i = 0; i < 256; ++i)
+        covers[6 * width + i] = agg::int8u(i);
     for (const int sign : {1, -1}) {
-        std::vector<agg::int8u> one((width + 4) * (rows + 2) * bpp, 90), each(one);
+        std::vector<agg::int8u> one((width + 4) * (rows + 2) * bpp), each;
+        for (std::size_t i = 0; i < one.size(); ++i)
+            one[i] = agg::int8u((i * 101 + i / 7) % 256);
+        each = one;
         const int stride = sign * int((width + 4) * bpp);
         row_accessor oneRows(one.data(), width + 4, rows + 2, stride), eachRows(each.data(), width + 4, rows + 2, stride);
         PixFmt oneFormat(oneRows), eachFormat(eachRows);

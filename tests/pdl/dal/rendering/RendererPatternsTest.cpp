@@ -139,34 +139,43 @@ TEST_F(RendererPatterns, RepeatedCellsChangeNoPixel)
 TEST_F(RendererPatterns, KeptReductionsAndAreaMasksChangeNoPixel)
 {
     // Cells that draw an image much smaller than its grid, with a soft mask,
-    // take the reduction of the first cell; pattern areas one after another
+    // take the reduction of the first cell and the spans of earlier cells
+    // that meet the device grid alike; pattern areas one after another
     // clear the bounds of the area before, a shading between them fills the
-    // mask again. Drawn with these shortcuts and without, twice in one
-    // renderer, the pixels are the same on every target.
-    std::vector<int> samples, soft;
+    // mask again, an image drawn outside the cells ends what they kept.
+    // Drawn with these shortcuts and without, three times in one renderer,
+    // the pixels are the same on every target.
+    std::vector<int> samples, soft, colours;
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
             samples.push_back((x * 7 + y * 3) & 255);
             soft.push_back((x * y) & 255);
+            for (int c = 0; c < 3; ++c)
+                colours.push_back((x * (5 + c) + y * (11 - 3 * c)) & 255);
         }
     const std::string image = "/Width 64 /Height 64 /BitsPerComponent 8 ";
-    OpenPage("", "<< /Pattern << /Image 10 0 R /Checker 12 0 R >> /Shading << /Ramp 13 0 R >> >>",
+    OpenPage("", "<< /Pattern << /Image 10 0 R /Checker 12 0 R /Colour 15 0 R >> /Shading << /Ramp 13 0 R >> "
+                 "/XObject << /Im 11 0 R >> >>",
              {{10, Cell(1, "0 0 10 10", "10", "q 8 0 0 8 1 1 cm /Im Do Q", "", "<< /XObject << /Im 11 0 R >> >>")},
               {11, ImageXObject(image + "/ColorSpace /DeviceGray /SMask 14 0 R", Hex(samples))},
               {12, Cell(1, "0 0 4 4", "4", "0 g 0 0 2 2 re f 2 2 2 2 re f")},
               {13, "<< /ShadingType 2 /ColorSpace /DeviceGray /Coords [0 0 100 0] "
                    "/Function << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >> >>"},
-              {14, ImageXObject(image + "/ColorSpace /DeviceGray", Hex(soft))}});
+              {14, ImageXObject(image + "/ColorSpace /DeviceGray", Hex(soft))},
+              {15, Cell(1, "0 0 7.3 7.3", "7.3", "q 7 0 0 7 0.2 0.1 cm /Im Do Q", "", "<< /XObject << /Im 16 0 R >> >>")},
+              {16, ImageXObject(image + "/ColorSpace /DeviceRGB /SMask 14 0 R", Hex(colours))}});
     const std::string first = "/Pattern cs /Image scn 2 2 60 30 re f /Pattern cs /Checker scn 70 5 20 20 re f "
                               "/Pattern cs /Image scn 40 40 12 50 re f";
     const std::string second = "/Pattern cs /Checker scn 5 5 90 90 re f q 60 60 20 20 re W n /Ramp sh Q "
                                "/Pattern cs /Image scn 10 50 30 30 re f 0 g 45 45 5 5 re f";
+    const std::string third = "/Pattern cs /Colour scn 0 0 110 110 re f q 20 0 0 20 90 90 cm /Im Do Q "
+                              "/Pattern cs /Colour scn 3.3 7.7 100 50 re f /Pattern cs /Image scn 0 60 50 50 re f";
     for (double scale : {150.0 / 72.0, 1.3}) {
         for (ColorSpace cs : {ColorSpace::Gray18, ColorSpace::SRGB, ColorSpace::CMYK}) {
             Target kept(120, 120, cs, true), full(120, 120, cs, true);
             std::unique_ptr<Renderer> a(kept.Make(scale)), b(full.Make(scale));
             b->SetPatternShortcuts(false);
-            for (const std::string* content : {&first, &second}) {
+            for (const std::string* content : {&first, &second, &third}) {
                 Run(*a, *content);
                 Run(*b, *content);
                 EXPECT_EQ(kept.bytes, full.bytes) << scale << " " << int(cs) << " " << *content;
