@@ -212,7 +212,7 @@ bool PlainScan::DictionaryBody(unsigned depth)
         if (!Name(start, length) || m_Keys.size() - first == kMaxKeys)
             return false;
         // The reader keeps one value of a repeated key.
-        for (std::size_t i = first; i < m_Keys.size(); ++i)
+        for (std::size_t i = first; !m_RepeatedKeys && i < m_Keys.size(); ++i)
             if (m_Keys[i].second == length && m_Bytes.compare(m_Keys[i].first, length, m_Bytes, start, length) == 0)
                 return false;
         m_Keys.emplace_back(start, length);
