@@ -11,9 +11,12 @@ namespace {
 // Page dictionaries nest their values a few levels at most.
 const unsigned kMaxDepth = 8;
 
-// A second /Type or a /Kids gives "not sure" as well.
+// A second /Type or a /Kids gives "not sure" as well. Other keys may repeat,
+// here and in the values: the read keeps the last value of each, without a
+// word, and is a page all the same.
 bool IsPlainPage(PlainScan& scan)
 {
+    scan.AllowRepeatedKeys();
     scan.SkipWhiteSpace();
     if (!scan.Take("<<"))
         return false;

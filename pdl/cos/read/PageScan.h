@@ -1,7 +1,7 @@
 #pragma once
 // Tells from the bytes of one object, without reading it, whether the reader
 // would surely read a page: a dictionary whose /Type is the direct name /Page
-// and that has no /Kids, read without a warning (and not followed by a stream
+// and that has no /Kids (other keys may repeat), read without a warning (and not followed by a stream
 // keyword). The page walk takes such kids as pages without parsing them; any
 // object the scan is not sure of is read as usual.
 #include <cstddef>

@@ -8,6 +8,22 @@ namespace Talvorennick {
 namespace PDL {
 namespace COS {
 
+namespace {
+
+// Whether the name of `length` bytes at `start` (one at least) is one of the
+// `count` names of `keys`, given as start and length in the same bytes.
+bool Repeats(const char* bytes, const std::pair<std::size_t, std::size_t>* keys, std::size_t count,
+             std::size_t start, std::size_t length)
+{
+    for (std::size_t i = 0; i < count; ++i)
+        if (keys[i].second == length && bytes[keys[i].first] == bytes[start] &&
+            std::memcmp(bytes + keys[i].first, bytes + start, length) == 0)
+            return true;
+    return false;
+}
+
+} // namespace
+
 PlainScan::PlainScan(const std::string& bytes, std::size_t at, unsigned maxDepth, std::vector<Mark>* marks)
     : m_Bytes(bytes), m_At(at), m_MaxDepth(maxDepth), m_Marks(marks)
 {
@@ -212,9 +228,9 @@ bool PlainScan::DictionaryBody(unsigned depth)
         if (!Name(start, length) || m_Keys.size() - first == kMaxKeys)
             return false;
         // The reader keeps one value of a repeated key.
-        for (std::size_t i = first; i < m_Keys.size(); ++i)
-            if (m_Keys[i].second == length && m_Bytes.compare(m_Keys[i].first, length, m_Bytes, start, length) == 0)
-                return false;
+        if (!m_RepeatedKeys &&
+            Repeats(m_Bytes.data(), m_Keys.data() + first, m_Keys.size() - first, start, length))
+            return false;
         m_Keys.emplace_back(start, length);
         SkipWhiteSpace();
         if (!EntryValue(depth + 1, entry))

@@ -44,6 +44,11 @@ public:
     // The marks of the values scanned go to `marks` when it is given.
     PlainScan(const std::string& bytes, std::size_t at, unsigned maxDepth, std::vector<Mark>* marks = nullptr);
 
+    // Nested dictionaries may repeat a key from now on: the reader keeps its
+    // last value without a word. For a scan that only tells what an object
+    // is; a text copied as it stands must not hold a key twice.
+    void AllowRepeatedKeys() { m_RepeatedKeys = true; }
+
     std::size_t Position() const { return m_At; }
     bool AtEnd() const { return m_At >= m_Bytes.size(); }
     char Peek() const { return m_Bytes[m_At]; }
@@ -127,6 +132,7 @@ private:
     std::size_t m_At;
     unsigned m_MaxDepth;
     std::vector<Mark>* m_Marks;
+    bool m_RepeatedKeys = false;
     // The keys of the dictionaries open, innermost last: start and length.
     std::vector<std::pair<std::size_t, std::size_t>> m_Keys;
 };

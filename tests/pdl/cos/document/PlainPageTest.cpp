@@ -14,7 +14,8 @@ namespace {
 
 class PlainPageTest : public WarningsTest {};
 
-// Objects 3 to 9 in the file, 13 to 19 the same in an object stream.
+// Objects 3 to 12 in the file, 13 to 22 the same in an object stream; 3 and
+// 11 are told pages.
 const std::vector<std::pair<ObjNo, std::string>> kObjects = {
     {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Gone 99 0 R >>"},
     {4, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
@@ -23,6 +24,9 @@ const std::vector<std::pair<ObjNo, std::string>> kObjects = {
     {7, "<< /Type 8 0 R >>"},
     {8, "/Page"},
     {9, "<< /Parent 2 0 R >>"},
+    // The read keeps the last value of a repeated key, without a word.
+    {11, "<< /Type /Page /Resources << /XObject << /I1 4 0 R /I1 4 0 R >> >> /Rotate 0 /Rotate 90 >>"},
+    {12, "<< /Type /Page /Type /Page >>"},
 };
 
 std::string TestFile()
@@ -35,8 +39,8 @@ std::string TestFile()
     std::vector<std::pair<ObjNo, std::string>> packed;
     for (const auto& object : kObjects)
         packed.emplace_back(object.first + 10, object.second);
-    pdf.ObjStm(20, packed);
-    return pdf.XRefStream(21, "/Size 22 /Root 1 0 R").Text();
+    pdf.ObjStm(30, packed);
+    return pdf.XRefStream(31, "/Size 32 /Root 1 0 R").Text();
 }
 
 } // namespace
@@ -45,8 +49,9 @@ TEST_F(PlainPageTest, OnlyPagesTheReadGivesPlainly)
 {
     const boost::shared_ptr<Document> doc = OpenBytes(TestFile());
     for (const ObjNo shift : {0u, 10u}) {
-        EXPECT_TRUE(doc->IsPlainPageInFile(ObjID(3 + shift, 0))) << shift;
-        for (const ObjNo other : {4u, 5u, 6u, 7u, 8u, 9u})
+        for (const ObjNo page : {3u, 11u})
+            EXPECT_TRUE(doc->IsPlainPageInFile(ObjID(page + shift, 0))) << page + shift;
+        for (const ObjNo other : {4u, 5u, 6u, 7u, 8u, 9u, 12u})
             EXPECT_FALSE(doc->IsPlainPageInFile(ObjID(other + shift, 0))) << other + shift;
         EXPECT_FALSE(doc->IsPlainPageInFile(ObjID(3 + shift, 1))) << "another generation";
     }

@@ -108,6 +108,8 @@ TEST(PlainScan, TakesPlainContainersWithTheirMarks)
         // Every plain number: the reader keeps its text, the writer writes it so.
         {"[.5 5. -.5 +0 -0.0 123456789012345 -1234567890.12345] ", ""},
         {"<</Kids[5 0 R]>>\n12 0 R", "8-13:-:5 0 "},
+        // Keys alike in their first bytes or their length are other keys.
+        {"<< /Ab 1 /Ac 2 /A 3 /B 4 /Abc 5 /C << /Ab 6 >> >> ", ""},
     };
     for (const Case& c : cases) {
         std::string marks;
@@ -127,6 +129,7 @@ TEST(PlainScan, RefusesWhatTheReaderTakesOtherwise)
         "<< /A 1 % comment\n >> ",
         "<< /A#20B 1 >> ",
         "<< /A 1 /A 2 >> ",
+        "<< /Ab 1 /Ac 2 /Ab 3 >> ",
         "<< /A (a\rb) >> ",
         "<< /A (a\\qb) >> ",
         "<< /A <4> >> ",
