@@ -154,6 +154,10 @@ public:
     // its bytes in the file, for an object not changed here. False when not
     // sure; nothing is loaded and no entry is made.
     bool IsPlainPageInFile(const COS::ObjID& id) const;
+    // Whether GetCOSObject would surely give, without a warning, a stream:
+    // told from its bytes in the file, for an object not changed here, as
+    // IsPlainPageInFile tells a page.
+    bool IsPlainStreamInFile(const COS::ObjID& id) const;
     // While a copy reads this document: its decoded object streams kept with
     // wider limits, so that each is decoded once (true), or the usual ones
     // again (false; never throws).
