@@ -470,6 +470,10 @@ private:
     ObjectPtr ReadCompressedObject(const CRTEntry& entry, bool skeleton) const;
     // The decoded object stream, not yet kept.
     DecodedObjectStream::Ptr LoadObjectStream(ObjNo container) const;
+    // The first `most` bytes of an object outside object streams, to tell
+    // its kind from; `cut` when the file goes on after them. False for an
+    // encrypted file, a changed entry or an offset outside the file.
+    bool FirstBytesToTell(const CRTEntry& entry, std::int64_t most, std::string& bytes, bool& cut) const;
     // IsPlainPageInFile for an object outside object streams.
     bool IsPlainPageAt(const CRTEntry& entry) const;
     // FindPlainText for an object outside object streams.

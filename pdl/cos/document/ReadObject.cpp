@@ -310,7 +310,7 @@ DecodedObjectStream::Ptr Document::LoadObjectStream(ObjNo container) const
     return DecodedObjectStream::Ptr(new DecodedObjectStream(container, std::move(decoded->text), first->ToInt()));
 }
 
-bool Document::IsPlainPageAt(const CRTEntry& entry) const
+bool Document::FirstBytesToTell(const CRTEntry& entry, std::int64_t most, std::string& bytes, bool& cut) const
 {
     // Strings of an encrypted file are decrypted after the read: read as usual.
     if (m_Encryption.IsEncrypted() || entry.IsModified())
@@ -319,10 +319,17 @@ bool Document::IsPlainPageAt(const CRTEntry& entry) const
     const std::int64_t length = m_Stream->GetLength();
     if (offset <= 0 || offset >= length)
         return false;
-    const std::int64_t count = std::min<std::int64_t>(kPageScanBytes, length - offset);
-    std::string bytes;
+    const std::int64_t count = std::min<std::int64_t>(most, length - offset);
     m_Stream->GetChars(offset, static_cast<std::size_t>(count), bytes);
-    return IsPlainPageObject(bytes, entry.m_ID, count < length - offset);
+    cut = count < length - offset;
+    return true;
+}
+
+bool Document::IsPlainPageAt(const CRTEntry& entry) const
+{
+    std::string bytes;
+    bool cut = false;
+    return FirstBytesToTell(entry, kPageScanBytes, bytes, cut) && IsPlainPageObject(bytes, entry.m_ID, cut);
 }
 
 bool Document::ReadsQuietly(const ObjID& id) const
@@ -396,16 +403,12 @@ bool Document::IsPlainStreamInFile(const ObjID& id) const
 
 bool Document::IsPlainStreamAt(const CRTEntry& entry) const
 {
-    if (m_Encryption.IsEncrypted() || entry.IsModified())
-        return false;
-    const std::int64_t offset = entry.GetOffset();
-    const std::int64_t length = m_Stream->GetLength();
-    if (offset <= 0 || offset >= length)
-        return false;
     // A stream's dictionary that this window does not hold with its keyword
     // is read as usual.
     std::string bytes;
-    m_Stream->GetChars(offset, static_cast<std::size_t>(std::min(kStreamLookBytes, length - offset)), bytes);
+    bool cut = false;
+    if (!FirstBytesToTell(entry, kStreamLookBytes, bytes, cut))
+        return false;
     // An indirect /Length ("/Length 10 0 R"), which the scan would refuse
     // only at its end, is refused first.
     const std::size_t key = bytes.find("/Length");
@@ -430,7 +433,7 @@ bool Document::IsPlainStreamAt(const CRTEntry& entry) const
     std::size_t begin = 0, dataStart = std::string::npos;
     PlainText text;
     return scan.Container(begin, &dataStart) && dataStart != std::string::npos &&
-           FindPlainStreamData(bytes, begin, offset + static_cast<std::int64_t>(dataStart), text, false);
+           FindPlainStreamData(bytes, begin, entry.GetOffset() + static_cast<std::int64_t>(dataStart), text, false);
 }
 
 bool Document::FindPlainText(const ObjID& id, PlainText& text, bool streams) const
