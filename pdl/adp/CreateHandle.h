@@ -70,11 +70,17 @@ Memory::SwapablePtr<C> CreateHandle(Document& document, const COS::ConstObjectPt
     return Memory::SwapablePtr<C>(new C(document, object));
 }
 
-// The usual case: the kind alone decides.
+// The usual case: the kind alone decides. A reference to a plain stream
+// (PeeksAsPlainStream) is told by its bytes, where a stream or an array is
+// asked for.
 template <class C>
 Memory::SwapablePtr<C> CreateHandle(Document& document, const COS::ConstObjectPtr& object, bool resolve,
                                     COS::Object::Type kind)
 {
+    if (object && resolve && (kind == COS::Object::Stream || kind == COS::Object::Array) &&
+        PeeksAsPlainStream(document, *object))
+        return kind == COS::Object::Stream ? Memory::SwapablePtr<C>(document.GetObjectPtr(object))
+                                           : Memory::SwapablePtr<C>();
     return CreateHandle<C>(document, object, resolve,
                            [kind](Document&, const COS::ConstObjectPtr& value) { return value->type == kind; });
 }

@@ -211,6 +211,23 @@ bool Document::IsPlainPageInFile(const COS::ObjID& id) const
     return m_COSDocument->IsPlainPageInFile(id);
 }
 
+bool Document::IsPlainStreamInFile(const COS::ObjID& id) const
+{
+    // Looks that tell no stream before the later ones are spared.
+    static const unsigned kUntoldLooks = 8;
+    if (m_StreamLooksTold.load(std::memory_order_relaxed) == 0 &&
+        m_StreamLooksUntold.load(std::memory_order_relaxed) >= kUntoldLooks)
+        return false;
+    if (!id.IsValid())
+        return false;
+    const ObjectCollection::const_iterator it = FindEntry(id, ERR_MM_GENERAL_FAILURE);
+    if (it != m_Objects.end() && it->GetRef()->m_Modified)
+        return false;
+    const bool told = m_COSDocument->IsPlainStreamInFile(id);
+    (told ? m_StreamLooksTold : m_StreamLooksUntold).fetch_add(1, std::memory_order_relaxed);
+    return told;
+}
+
 COS::ObjectPtr Document::GetObject(const COS::ObjID& id) const
 {
     return GetCOSObject(id, true);

@@ -23,6 +23,7 @@
 // (copying object closures from another document).
 //
 // One thread at a time uses a document and every handle into it.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <list>
@@ -154,6 +155,11 @@ public:
     // its bytes in the file, for an object not changed here. False when not
     // sure; nothing is loaded and no entry is made.
     bool IsPlainPageInFile(const COS::ObjID& id) const;
+    // Whether GetCOSObject would surely give, without a warning, a stream:
+    // told from its bytes in the file, for an object not changed here, as
+    // IsPlainPageInFile tells a page. False without a look too once the
+    // first looks at this document's streams told none.
+    bool IsPlainStreamInFile(const COS::ObjID& id) const;
     // While a copy reads this document: its decoded object streams kept with
     // wider limits, so that each is decoded once (true), or the usual ones
     // again (false; never throws).
@@ -585,6 +591,11 @@ private:
     IO::Stream::Ptr m_Stream;
     boost::shared_ptr<COS::Document> m_COSDocument;
     mutable COS::TempStore m_TempStore;
+    // IsPlainStreamInFile's looks that told a stream and that did not: a
+    // file whose first looks tell none writes its streams otherwise (an
+    // indirect /Length, say), and its later looks are spared.
+    mutable std::atomic<unsigned> m_StreamLooksTold{0};
+    mutable std::atomic<unsigned> m_StreamLooksUntold{0};
     COS::SecurityHandler::Ptr m_SavedSecurityHandler;
     COS::SecurityHandler::Ptr m_SecurityHandler;
     std::size_t m_UndoLimit;

@@ -109,13 +109,19 @@ PeekOnce::PeekOnce(const Document& document, const COS::Object& element)
 
 PeekOnce::~PeekOnce() { CurrentPeek() = m_Outer; }
 
+PeekOnce* PeekOnce::Find(const Document& document, const COS::ObjID& id)
+{
+    PeekOnce* once = CurrentPeek();
+    while (once && !(once->m_Document == &document && once->m_ID == id))
+        once = once->m_Outer;
+    return once;
+}
+
 COS::ConstObjectPtr PeekObject(Document& document, const COS::Object& reference)
 {
     if (reference.type != COS::Object::Reference)
         return COS::ConstObjectPtr();
-    PeekOnce* once = CurrentPeek();
-    while (once && !(once->m_Document == &document && once->m_ID == reference.id))
-        once = once->m_Outer;
+    PeekOnce* const once = PeekOnce::Find(document, reference.id);
     if (once && once->m_Object)
         return once->m_Object;
     PeekCache* const cache = PeekCache::Of(document);
@@ -140,6 +146,23 @@ COS::ConstObjectPtr PeekObject(Document& document, const COS::Object& reference)
         COS::ReportWarning(errors);
         return COS::ConstObjectPtr();
     }
+}
+
+bool PeeksAsPlainStream(Document& document, const COS::Object& reference)
+{
+    if (reference.type != COS::Object::Reference)
+        return false;
+    PeekOnce* const once = PeekOnce::Find(document, reference.id);
+    if (once && once->m_Object)
+        return false;
+    if (once && once->m_PlainStream)
+        return true;
+    const PeekCache* const cache = PeekCache::Of(document);
+    if ((cache && cache->Get(reference.id)) || !document.IsPlainStreamInFile(reference.id))
+        return false;
+    if (once)
+        once->m_PlainStream = true;
+    return true;
 }
 
 COS::ConstObjectPtr PeekFormInFile(const Memory::SwapableRef* record)

@@ -53,6 +53,12 @@ COS::ObjectPtr ReadObject(Document& document, COS::ObjectPtr object, bool requir
 // failures of the document's own bookkeeping ("PDL::ERR_MM_...") are thrown.
 COS::ConstObjectPtr PeekObject(Document& document, const COS::Object& reference);
 
+// Whether the object a reference names is a stream whose bytes in the file
+// plainly make one (Document::IsPlainStreamInFile), so that PeekObject would
+// give a stream without a word: told without reading it. False when not sure
+// or when a peek holds the object already (PeekObject then gives it).
+bool PeeksAsPlainStream(Document& document, const COS::Object& reference);
+
 // The form in the file of the object a handle's record holds, peeked as
 // PeekObject peeks it, when the document holds the object only there (not
 // loaded, changed or a view); an empty pointer for any other record, or none.
@@ -75,10 +81,15 @@ public:
 
 private:
     friend COS::ConstObjectPtr PeekObject(Document& document, const COS::Object& reference);
+    friend bool PeeksAsPlainStream(Document& document, const COS::Object& reference);
+    // The innermost scope of this thread for the object, or null.
+    static PeekOnce* Find(const Document& document, const COS::ObjID& id);
 
     const Document* m_Document;
     COS::ObjID m_ID;
     COS::ConstObjectPtr m_Object;
+    // Told a plain stream by its bytes.
+    bool m_PlainStream = false;
     PeekOnce* m_Outer;
 };
 

@@ -155,6 +155,12 @@ inline std::string CheckQuietReads(const Document& quiet, const ObjID& id, const
         if (generalWarnings != 0)
             return "a plain page reads with a warning";
     }
+    if (quiet.IsPlainStreamInFile(id)) {
+        if (!general.object || general.object->type != Object::Stream)
+            return "a plain stream reads as none";
+        if (generalWarnings != 0)
+            return "a plain stream reads with a warning";
+    }
     // The copy's read takes streams too: their text with the data after it.
     for (const bool streams : {false, true}) {
         PlainText text;

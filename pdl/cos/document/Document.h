@@ -211,6 +211,10 @@ public:
     // by "endstream", with no Crypt filter: the dictionary's text, and the
     // data as the reader reads it.
     bool FindPlainText(const ObjID& id, PlainText& text, bool streams = false) const;
+    // Whether the object, outside object streams, is surely read without a
+    // warning as a stream, told as FindPlainText with `streams` tells one
+    // without reading its data. False when not sure.
+    bool IsPlainStreamInFile(const ObjID& id) const;
 
     // Replaces a stream's data by the result of its filter chain; false when
     // there was nothing to decode.
@@ -466,16 +470,22 @@ private:
     ObjectPtr ReadCompressedObject(const CRTEntry& entry, bool skeleton) const;
     // The decoded object stream, not yet kept.
     DecodedObjectStream::Ptr LoadObjectStream(ObjNo container) const;
+    // The first `most` bytes of an object outside object streams, to tell
+    // its kind from; `cut` when the file goes on after them. False for an
+    // encrypted file, a changed entry or an offset outside the file.
+    bool FirstBytesToTell(const CRTEntry& entry, std::int64_t most, std::string& bytes, bool& cut) const;
     // IsPlainPageInFile for an object outside object streams.
     bool IsPlainPageAt(const CRTEntry& entry) const;
     // FindPlainText for an object outside object streams.
     bool FindPlainTextAt(const CRTEntry& entry, unsigned maxDepth, PlainText& text, bool streams) const;
+    // IsPlainStreamInFile for an object outside object streams.
+    bool IsPlainStreamAt(const CRTEntry& entry) const;
     // For a stream whose plain dictionary starts at `begin` of the bytes
-    // and whose data would start at `dataStart` of the file: its data into
-    // `text` when the reader takes it by the dictionary's length as it
-    // stands (see FindPlainText); false otherwise.
+    // and whose data would start at `dataStart` of the file: true, with its
+    // data into `text` when `data` is set, when the reader takes it by the
+    // dictionary's length as it stands (see FindPlainText); false otherwise.
     bool FindPlainStreamData(const std::string& bytes, std::size_t begin, std::int64_t dataStart,
-                             PlainText& text) const;
+                             PlainText& text, bool data) const;
     // Whether a read of the id goes straight to the file or to a kept object
     // stream: not strict, object streams kept, neither the catalog nor the
     // information dictionary (which have defaults of their own), nor a

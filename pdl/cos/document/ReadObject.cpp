@@ -75,6 +75,8 @@ const std::int64_t kPageScanBytes = 4096;
 const std::int64_t kPlainTextWindow = 2048;
 const std::int64_t kLargePlainTextWindow = 262144;
 const std::size_t kWindowEndMargin = 64;
+// Bytes read to tell a stream by its dictionary: a content stream's is short.
+const std::int64_t kStreamLookBytes = 256;
 // The digits of a stream length that a copy takes from its bytes at most:
 // far below the reader's bound of a signed 32-bit length.
 const std::size_t kMaxPlainLengthDigits = 9;
@@ -308,7 +310,7 @@ DecodedObjectStream::Ptr Document::LoadObjectStream(ObjNo container) const
     return DecodedObjectStream::Ptr(new DecodedObjectStream(container, std::move(decoded->text), first->ToInt()));
 }
 
-bool Document::IsPlainPageAt(const CRTEntry& entry) const
+bool Document::FirstBytesToTell(const CRTEntry& entry, std::int64_t most, std::string& bytes, bool& cut) const
 {
     // Strings of an encrypted file are decrypted after the read: read as usual.
     if (m_Encryption.IsEncrypted() || entry.IsModified())
@@ -317,10 +319,17 @@ bool Document::IsPlainPageAt(const CRTEntry& entry) const
     const std::int64_t length = m_Stream->GetLength();
     if (offset <= 0 || offset >= length)
         return false;
-    const std::int64_t count = std::min<std::int64_t>(kPageScanBytes, length - offset);
-    std::string bytes;
+    const std::int64_t count = std::min<std::int64_t>(most, length - offset);
     m_Stream->GetChars(offset, static_cast<std::size_t>(count), bytes);
-    return IsPlainPageObject(bytes, entry.m_ID, count < length - offset);
+    cut = count < length - offset;
+    return true;
+}
+
+bool Document::IsPlainPageAt(const CRTEntry& entry) const
+{
+    std::string bytes;
+    bool cut = false;
+    return FirstBytesToTell(entry, kPageScanBytes, bytes, cut) && IsPlainPageObject(bytes, entry.m_ID, cut);
 }
 
 bool Document::ReadsQuietly(const ObjID& id) const
@@ -380,22 +389,67 @@ bool Document::IsPlainPageInFile(const ObjID& id) const
     });
 }
 
+namespace {
+
+// A copy nests its values no deeper than this, or is read.
+const unsigned kMaxPlainDepth = 32;
+
+} // namespace
+
+bool Document::IsPlainStreamInFile(const ObjID& id) const
+{
+    return ReadQuietEntry(id, [&](const CRTEntry& entry) { return entry.m_Container == 0 && IsPlainStreamAt(entry); });
+}
+
+bool Document::IsPlainStreamAt(const CRTEntry& entry) const
+{
+    // A stream's dictionary that this window does not hold with its keyword
+    // is read as usual.
+    std::string bytes;
+    bool cut = false;
+    if (!FirstBytesToTell(entry, kStreamLookBytes, bytes, cut))
+        return false;
+    // An indirect /Length ("/Length 10 0 R"), which the scan would refuse
+    // only at its end, is refused first.
+    const std::size_t key = bytes.find("/Length");
+    if (key == std::string::npos)
+        return false;
+    std::size_t at = key + 7;
+    while (at < bytes.size() && IsWhiteSpace(bytes[at]))
+        ++at;
+    while (at < bytes.size() && IsDigit(bytes[at]))
+        ++at;
+    while (at < bytes.size() && IsWhiteSpace(bytes[at]))
+        ++at;
+    if (at >= bytes.size() || IsDigit(bytes[at]))
+        return false;
+    PlainScan scan(bytes, 0, kMaxPlainDepth);
+    if (!scan.Header(entry.m_ID))
+        return false;
+    // Only a dictionary begins a stream.
+    scan.SkipWhiteSpace();
+    if (scan.AtEnd() || scan.Peek() != '<')
+        return false;
+    std::size_t begin = 0, dataStart = std::string::npos;
+    PlainText text;
+    return scan.Container(begin, &dataStart) && dataStart != std::string::npos &&
+           FindPlainStreamData(bytes, begin, entry.GetOffset() + static_cast<std::int64_t>(dataStart), text, false);
+}
+
 bool Document::FindPlainText(const ObjID& id, PlainText& text, bool streams) const
 {
-    // A copy nests its values no deeper than this, or is read.
-    static const unsigned kMaxDepth = 32;
     text.stream = false;
     text.data.clear();
     return ReadQuietEntry(id, [&](const CRTEntry& entry) {
         if (entry.m_Container == 0)
-            return FindPlainTextAt(entry, kMaxDepth, text, streams);
+            return FindPlainTextAt(entry, kMaxPlainDepth, text, streams);
         const DecodedObjectStream::Ptr stream = QuietObjectStream(entry);
         std::size_t position = 0;
         if (!stream || !stream->FindObject(entry, this, m_Format.Version, m_Strict, position))
             return false;
         text.bytes = stream->GetBytes();
         text.marks.clear();
-        PlainScan scan(*text.bytes, position, kMaxDepth, &text.marks);
+        PlainScan scan(*text.bytes, position, kMaxPlainDepth, &text.marks);
         if (!scan.Container(text.begin))
             return false;
         text.end = scan.Position();
@@ -433,7 +487,8 @@ bool Document::FindPlainTextAt(const CRTEntry& entry, unsigned maxDepth, PlainTe
             text.end = scan.Position();
             text.bytes = bytes;
             if (dataStart != std::string::npos)
-                return FindPlainStreamData(*bytes, text.begin, offset + static_cast<std::int64_t>(dataStart), text);
+                return FindPlainStreamData(*bytes, text.begin, offset + static_cast<std::int64_t>(dataStart), text,
+                                           true);
             // A dictionary that the window's end follows may be a stream's.
             if (!cut || !scan.MayHideStream())
                 return true;
@@ -447,7 +502,7 @@ bool Document::FindPlainTextAt(const CRTEntry& entry, unsigned maxDepth, PlainTe
 }
 
 bool Document::FindPlainStreamData(const std::string& bytes, std::size_t begin, std::int64_t dataStart,
-                                   PlainText& text) const
+                                   PlainText& text, bool data) const
 {
     // The length the reader takes as it stands: a direct integer, of digits
     // alone and far below the reader's bound, that ends the data where
@@ -477,7 +532,8 @@ bool Document::FindPlainStreamData(const std::string& bytes, std::size_t begin, 
     if (tail.size() - at < static_cast<std::size_t>(kEndstreamBytes) ||
         tail.compare(at, static_cast<std::size_t>(kEndstreamBytes), "endstream") != 0)
         return false;
-    m_Stream->GetChars(dataStart, static_cast<size_t>(declared), text.data);
+    if (data)
+        m_Stream->GetChars(dataStart, static_cast<size_t>(declared), text.data);
     text.stream = true;
     return true;
 }

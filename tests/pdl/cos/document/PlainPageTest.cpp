@@ -94,3 +94,40 @@ TEST_F(PlainPageTest, ToldPagesReadAsPlainPagesInTestFiles)
     }
     EXPECT_GT(told, 20u);
 }
+
+// Streams told from their bytes (Document::IsPlainStreamInFile): only a
+// stream outside object streams whose read takes its /Length as it stands,
+// without a word.
+TEST_F(PlainPageTest, OnlyStreamsTheReadGivesPlainly)
+{
+    PdfText pdf("1.5");
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>").Obj(2, "<< /Type /Pages /Kids [] /Count 0 >>");
+    pdf.Stream(3, "/Filter /FlateDecode", "abc");
+    pdf.Obj(4, "<< /Length 3 >>\nstream\nabcdef\nendstream");
+    pdf.Obj(5, "<< /Length 6 0 R >>\nstream\nabc\nendstream").Obj(6, "3");
+    pdf.Obj(7, "[3 0 R]").Obj(8, "<< /Length 3 >>");
+    pdf.Obj(9, "<< /Length 3 /Length 3 >>\nstream\nabc\nendstream");
+    pdf.ObjStm(20, {{10, "<< /Length 3 >>"}});
+    const boost::shared_ptr<Document> doc = OpenBytes(pdf.XRefStream(21, "/Size 22 /Root 1 0 R").Text());
+    const struct {
+        ObjNo number;
+        bool plain;
+        const char* what;
+    } kCases[] = {
+        {3, true, "a clean stream"},
+        {4, false, "a /Length that ends the data before \"endstream\""},
+        {5, false, "an indirect /Length"},
+        {7, false, "an array"},
+        {8, false, "a dictionary"},
+        {9, false, "a repeated key"},
+        {10, false, "in an object stream"},
+        {99, false, "no such object"},
+    };
+    for (const auto& c : kCases)
+        EXPECT_EQ(c.plain, doc->IsPlainStreamInFile(ObjID(c.number, 0))) << c.what;
+    EXPECT_FALSE(doc->IsPlainStreamInFile(ObjID(3, 1))) << "another generation";
+    EXPECT_TRUE(Warnings().empty()) << "telling warns of nothing, not even of object 4's damage";
+    Warnings().clear();
+    EXPECT_EQ(Object::Stream, doc->ReadIndirectObject(ObjID(3, 0))->type);
+    EXPECT_TRUE(Warnings().empty());
+}
