@@ -66,25 +66,18 @@ const int l_FastLevel = 1;
 typedef std::unique_ptr<libdeflate_compressor, void (*)(libdeflate_compressor*)> CompressorPtr;
 
 // Compresses `data` at the fast level with the compressor into the scratch
-// buffer, grown until the output fits, and takes the output as `data`.
+// buffer, taken as large as libdeflate's bound so that one pass always fits,
+// and takes the output as `data`.
 void EncodeFast(libdeflate_compressor* compressor, std::string& data)
 {
     if (!compressor)
         PDL_THROW(ERR_NOT_ENOUGH_MEMORY);
-    const std::size_t bound = libdeflate_zlib_compress_bound(compressor, data.size());
-    ScratchBuffer buffer(0);
-    for (;;) {
-        const std::size_t produced =
-            libdeflate_zlib_compress(compressor, data.data(), data.size(), buffer.Data(), buffer.Size());
-        if (produced != 0) {
-            data.assign(reinterpret_cast<const char*>(buffer.Data()), produced);
-            return;
-        }
-        // Room for the bound always takes the output.
-        if (buffer.Size() >= bound)
-            PDL_THROW(ERR_UNKNOWN);
-        buffer.Extend();
-    }
+    ScratchBuffer buffer(libdeflate_zlib_compress_bound(compressor, data.size()));
+    const std::size_t produced =
+        libdeflate_zlib_compress(compressor, data.data(), data.size(), buffer.Data(), buffer.Size());
+    if (produced == 0)
+        PDL_THROW(ERR_UNKNOWN);
+    data.assign(reinterpret_cast<const char*>(buffer.Data()), produced);
 }
 
 // Compresses `size` bytes at `input` into `room` bytes at `output` with the
