@@ -10,7 +10,9 @@
 //       white with annotations and form fields: the grid of
 //       `mutool draw -r DPI -c rgb` and `pdftoppm -r DPI -cropbox`. A page
 //       that cannot be read or drawn prints "text P fail: ..." or
-//       "draw P fail: ..."; a page with annotations or widgets prints "annots P N".
+//       "draw P fail: ..."; a page with annotations or widgets prints
+//       "annots P N", one with text objects whose text cannot be read
+//       "text P unread N" (their text left out).
 //   bench_sweep save FILE OUT       FILE saved to the new file OUT
 //   bench_sweep copy-new FILE OUT   every page copied into a new document,
 //                                   saved as OUT
@@ -142,8 +144,9 @@ QVTError Draw(QVTPage page, double dpi, const std::string& out)
     return nullptr;
 }
 
-// The texts of the page's text objects, one a line.
-QVTError PageText(QVTPage page, std::string& text)
+// The texts of the page's text objects, one a line; an object whose text
+// cannot be read is left out and counted in `unread` (its error closed).
+QVTError PageText(QVTPage page, std::string& text, int& unread)
 {
     QVTMemory memory = nullptr;
     QVTError error = QVTPageGetAllTextObjects(page, &memory);
@@ -159,7 +162,11 @@ QVTError PageText(QVTPage page, std::string& text)
     QVTCloseHandle(memory);
     for (QVTTextObject object : objects) {
         QVTString string = nullptr;
-        if (!error && !(error = QVTTextObjectGetText(object, &string))) {
+        if (error) {
+        } else if (QVTError failed = QVTTextObjectGetText(object, &string)) {
+            QVTCloseHandle(failed);
+            ++unread;
+        } else {
             const wchar_t* chars = nullptr;
             QVTStrGetChars(string, &chars);
             text += Utf8(chars) + "\n";
@@ -209,9 +216,12 @@ int Read(const char* path, const std::string& work, const std::string& pagesSpec
         else if (annots + fields > 0)
             std::printf("annots %d %d\n", p, annots + fields);
         std::string text;
-        if ((error = PageText(page, text))) {
+        int unread = 0;
+        if ((error = PageText(page, text, unread))) {
             std::printf("text %d fail: %s\n", p, Describe(error).c_str());
         } else {
+            if (unread > 0)
+                std::printf("text %d unread %d\n", p, unread);
             FILE* file = std::fopen((work + "/text-" + std::to_string(p) + ".txt").c_str(), "wb");
             if (file) {
                 std::fwrite(text.data(), 1, text.size(), file);

@@ -26,11 +26,15 @@ distance to each other by more than NOISE_PIXELS (0.3 % of the page's
 pixels, at least 30 pixels): the outlier of the three is the one that is
 worse. A peer that draws nothing where ours and the other draw is worse.
 
+Page counts: qpdf --show-npages, `mutool pages` (the pages it gathers
+information of) and pdfinfo, 30 seconds each.
+
 Text rule: the peers read the file without its pages' /Annots (made by
 peer-sweep/strip-annots.js through `mutool run`), for our text is the
 page content's; words are runs of characters between white space, NFKC-folded;
 a reader lacks a word where the word is not part of its page text (white
-space taken out), so that readers which split words differently agree. Ours
+space taken out), so that readers which split words differently agree
+(INCREMENT is read as GREEK CAPITAL DELTA: glyph names give either). Ours
 is worse than peer X by the words of X that the third reader (the judge)
 has and ours lacks; better by those of ours that the judge has and X lacks;
 a figure within max(2, 1 % of the page's words) is noise. A page whose
@@ -133,12 +137,12 @@ def qpdf_check(path, clock):
 
 
 def qpdf_pages(path, clock):
-    status, out, _ = run(["qpdf", "--show-npages", path], clock)
+    status, out, _ = run(["qpdf", "--show-npages", path], clock, limit=30)
     return int(out.split()[0]) if status in (0, 3) and out.strip().isdigit() else None
 
 
 def pdfinfo_pages(path, clock):
-    status, out, _ = run(["pdfinfo", path], clock)
+    status, out, _ = run(["pdfinfo", path], clock, limit=30)
     found = re.search(r"^Pages:\s+(\d+)", out, re.M)
     return int(found.group(1)) if status == 0 and found else None
 
@@ -153,6 +157,15 @@ def pdftotext_pages(path, work, clock):
         return None
     pages = text.split("\f")
     return pages[:-1] if pages and pages[-1] == "" else pages
+
+
+def mutool_count(path, clock):
+    """mutool's page count (`mutool pages`, which lists each page it finds);
+    None when it reads none."""
+    status, out, _ = run(["mutool", "pages", path], clock, limit=30)
+    # A page it cannot read is listed with "Failed to gather information".
+    count = sum(1 for block in out.split("<page ")[1:] if "Failed to gather" not in block)
+    return count if count else None
 
 
 def mutool_pages(path, work, clock):
@@ -218,8 +231,13 @@ def ppm_pixels(path):
 
 # ---- words ---------------------------------------------------------------
 
+# Characters that glyph names give one reader and another reader another:
+# INCREMENT and GREEK CAPITAL DELTA ("Delta"), which NFKC keeps apart.
+FOLDS = str.maketrans({"\u2206": "\u0394", "\u00ad": None})
+
+
 def fold(text):
-    return unicodedata.normalize("NFKC", text or "").replace("\u00ad", "")
+    return unicodedata.normalize("NFKC", text or "").translate(FOLDS)
 
 
 def words(text):
@@ -272,7 +290,7 @@ def sweep_into(record, path, work, cfg, clock):
     pt = pdftotext_pages(path, work, clock)
     mt = mutool_pages(path, work, clock)
     record["open"] = {"ours": ours["pages"], "ours_error": ours["error"], "qpdf": qpdf_pages(path, clock),
-                      "mutool": len(mt) if mt is not None else None, "pdfinfo": pdfinfo_pages(path, clock),
+                      "mutool": mutool_count(path, clock), "pdfinfo": pdfinfo_pages(path, clock),
                       "qpdf_check": qpdf_check(path, clock), "ours_failed": ours["failed"][:5]}
     # Drawings of the first pages.
     mu = os.path.join(work, "mu")
@@ -394,7 +412,7 @@ def output_figures(step, path, work, src, cfg, clock):
     pt = pdftotext_pages(out, work, clock)
     mt = mutool_pages(out, work, clock)
     fig["pdftotext_pages"] = len(pt) if pt is not None else None
-    fig["mutool_pages"] = len(mt) if mt is not None else None
+    fig["mutool_pages"] = mutool_count(out, clock)
     fig["pdftotext_lost"], fig["pdftotext_gained"] = lost_words(src["pt"], pt, n)
     fig["mutool_lost"], fig["mutool_gained"] = lost_words(src["mt"], mt, n)
     draw = "1" if step != "copy-self" or n == 0 else "1,%d" % (n + 1)
@@ -428,9 +446,9 @@ def lost_words(before, after, n):
             continue
         lost += lacking(words(source), None, joined(text))
         gained += lacking(words(text), None, joined(source))
-    # Pages the output lacks lose all their words.
-    for i in range(len(after), min(len(before), n) * (len(after) // max(n, 1) + 1)):
-        if i < len(before) and before[i] is not None and len(after) < n:
+    # Source pages that the output lacks altogether lose all their words.
+    for i in range(len(after), min(len(before), n)):
+        if before[i] is not None:
             lost += len(words(before[i]))
     return lost, gained
 
@@ -596,7 +614,9 @@ def output_verdicts(fig, record):
         words_total = max(1, sum(r["words"].get(peer if peer != "ours" else "ours") or 0 for r in record["text"]))
         noise = word_noise(words_total)
         worse_bits, better_bits = [], []
-        if got is None or got < want:
+        if got is None and src_pages is None and peer != "ours":
+            pass  # the peer refuses the source as it refuses the output
+        elif got is None or got < want:
             worse_bits.append(fig_pages(got, want))
         elif got > want and src_pages is not None:
             worse_bits.append(fig_pages(got, want))
