@@ -1,10 +1,37 @@
 #pragma once
 // What the benchmark programs that call the C interface share.
 #include <cstdio>
+#include <string>
 
 #include "qvt.h"
 
 namespace QvtBench {
+
+// Wide text as UTF-8, whatever the C locale (printf's %ls writes nothing of
+// a line holding a character outside ASCII in the "C" locale).
+inline std::string Utf8(const wchar_t* chars)
+{
+    std::string out;
+    for (; chars && *chars; ++chars) {
+        const unsigned long c = static_cast<unsigned long>(*chars);
+        if (c < 0x80) {
+            out += static_cast<char>(c);
+        } else if (c < 0x800) {
+            out += static_cast<char>(0xC0 | (c >> 6));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x10000) {
+            out += static_cast<char>(0xE0 | (c >> 12));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        } else if (c < 0x110000) {
+            out += static_cast<char>(0xF0 | (c >> 18));
+            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+            out += static_cast<char>(0x80 | (c & 0x3F));
+        }
+    }
+    return out;
+}
 
 // Prints the error's description, closes it and gives the exit status 1.
 inline int Fail(QVTError error)

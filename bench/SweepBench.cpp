@@ -36,34 +36,13 @@
 
 #include <unistd.h>
 
+#include "QvtBenchSupport.h"
 #include "pdl/dal/rendering/RenderMetric.h"
 #include "qvt.h"
 
 namespace {
 
-std::string Utf8(const wchar_t* chars)
-{
-    std::string out;
-    for (; chars && *chars; ++chars) {
-        const unsigned long c = static_cast<unsigned long>(*chars);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x10000) {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else if (c < 0x110000) {
-            out += static_cast<char>(0xF0 | (c >> 18));
-            out += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
+using QvtBench::Utf8;
 
 // The error's code and single-line description, the error closed.
 std::string Describe(QVTError error)
