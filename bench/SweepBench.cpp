@@ -43,6 +43,7 @@
 namespace {
 
 using QvtBench::Utf8;
+using QvtBench::WritePpm;
 
 // The error's code and single-line description, the error closed.
 std::string Describe(QVTError error)
@@ -68,24 +69,6 @@ int Fail(QVTError error)
 {
     std::printf("fail: %s\n", Describe(error).c_str());
     return 1;
-}
-
-bool WritePpm(const std::string& path, QVTBitmap bitmap)
-{
-    int width = 0, height = 0, stride = 0;
-    const unsigned char* bytes = nullptr;
-    if (QVTBitmapGetWidth(bitmap, &width) || QVTBitmapGetHeight(bitmap, &height) ||
-        QVTBitmapGetStride(bitmap, &stride) || QVTBitmapGetBytes(bitmap, &bytes))
-        return false;
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    std::fprintf(file, "P6\n%d %d\n255\n", width, height);
-    bool written = true;
-    for (int y = 0; y < height && written; ++y)
-        written = std::fwrite(bytes + std::size_t(y) * std::size_t(stride), 3, std::size_t(width), file) ==
-                  std::size_t(width);
-    return std::fclose(file) == 0 && written;
 }
 
 // The page's crop box on the peers' grid, as bench_page_render draws it.

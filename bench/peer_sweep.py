@@ -495,6 +495,17 @@ def fig_pages(ours, theirs):
     return "%spg/%s" % (show(ours), show(theirs))
 
 
+def summary(worse, worse_figure, better, better_figure, differ, seen):
+    """The verdict of a step's pages against one peer."""
+    if worse:
+        return "worse:" + worse_figure
+    if better:
+        return "better:" + better_figure
+    if differ:
+        return "differ:%dp" % differ
+    return "same" if seen else "na"
+
+
 def draw_verdicts(pages):
     result = {}
     # (peer, its image's index, the other peer's index); distances by pair
@@ -528,14 +539,8 @@ def draw_verdicts(pages):
                     better_px += int(peer_excess)
             elif dist(0, mine) is not None and dist(0, mine) * pixels > noise:
                 differ += 1
-        if worse:
-            result[peer] = "worse:%dp/%dpx" % (worse, worse_px)
-        elif better:
-            result[peer] = "better:%dp/%dpx" % (better, better_px)
-        elif differ:
-            result[peer] = "differ:%dp" % differ
-        else:
-            result[peer] = "same" if pages else "na"
+        result[peer] = summary(worse, "%dp/%dpx" % (worse, worse_px), better, "%dp/%dpx" % (better, better_px),
+                               differ, bool(pages))
     return result
 
 
@@ -575,14 +580,8 @@ def text_verdicts(pages):
             elif peer_lacks > noise:
                 better += peer_lacks
                 bpages += 1
-        if worse:
-            result[peer] = "worse:%dw/%dp" % (worse, wpages)
-        elif better:
-            result[peer] = "better:%dw/%dp" % (better, bpages)
-        elif differ:
-            result[peer] = "differ:%dp" % differ
-        else:
-            result[peer] = "same" if seen else "na"
+        result[peer] = summary(worse, "%dw/%dp" % (worse, wpages), better, "%dw/%dp" % (better, bpages), differ,
+                               seen)
     return result
 
 
@@ -609,7 +608,8 @@ def output_verdicts(fig, record):
             ("ours", "ours_pages", "ours_lost", "ours_gained", src["ours"])):
         got = fig.get(pages_key)
         # what the peer reads of the source, as many times as the output holds it
-        want = expected if src_pages is None else src_pages * (expected // src["ours"] if src["ours"] else 1)
+        want = expected if src_pages is None or peer == "ours" else \
+            src_pages * (expected // src["ours"] if src["ours"] else 1)
         lost = fig.get(lost_key) if lost_key else None
         words_total = max(1, sum(r["words"].get(peer if peer != "ours" else "ours") or 0 for r in record["text"]))
         noise = word_noise(words_total)

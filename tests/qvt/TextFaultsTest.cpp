@@ -183,19 +183,8 @@ TEST_F(TextFaults, Type3GlyphsNamedAfterTheirCodes)
         Owned owned(object);
         QVTString string = nullptr;
         ASSERT_EQ(Failure(QVTTextObjectGetText(object, &string)), "");
-        for (wchar_t c : TakeText(string)) {
-            const unsigned long u = static_cast<unsigned long>(c);
-            if (u < 0x80) {
-                ours += static_cast<char>(u);
-            } else if (u < 0x800) {
-                ours += static_cast<char>(0xC0 | (u >> 6));
-                ours += static_cast<char>(0x80 | (u & 0x3F));
-            } else {
-                ours += static_cast<char>(0xE0 | (u >> 12));
-                ours += static_cast<char>(0x80 | ((u >> 6) & 0x3F));
-                ours += static_cast<char>(0x80 | (u & 0x3F));
-            }
-        }
+        for (wchar_t c : TakeText(string))
+            AppendUtf8(ours, c);
     }
     auto letters = [](std::string text) {
         const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
