@@ -181,16 +181,16 @@ std::vector<SharedFile> ExternalFiles()
 }
 
 // Files of the shared folders whose round trip fails for a cause not mended
-// yet: the round trip still runs and, while it fails, the case skips with the
-// reason; the failure no longer comes, it says so.
+// yet, each with the cause: the round trip still runs and, while it fails,
+// the case skips with the reason; once the failure no longer comes, it says
+// so. None is listed now: every file of ../shared/external passes (the
+// files whose saves qpdf refuses as it refuses the file are QpdfCheck.h's).
 struct KnownRoundTripFault {
     const char* file;
     const char* why;
 };
 
-const KnownRoundTripFault kKnownRoundTripFaults[] = {
-    {"", ""},
-};
+const std::vector<KnownRoundTripFault> kKnownRoundTripFaults = {};
 
 const KnownRoundTripFault* FindKnownRoundTripFault(const std::string& name)
 {
