@@ -1,6 +1,7 @@
 #include "pdl/dal/PageWalk.h"
 
 #include <cstdint>
+#include <string>
 #include <unordered_set>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "pdl/adp/Dictionary_PageTreeNode.h"
 #include "pdl/adp/Readers.h"
 #include "pdl/adp/SchemaBase.h"
+#include "pdl/adp/TypeChecks.h"
 #include "pdl/cos/Common.h"
 #include "pdl/cos/Object.h"
 #include "pdl/ErrorCodes.h"
@@ -148,6 +150,24 @@ NodeHandle NodeHoldingPage(ADP::Document& document, const NodeHandle& named)
         node = held->Parent;
     }
     return NodeHandle();
+}
+
+void RefuseKidlessRoot(ADP::Document& document, const NodeHandle& named)
+{
+    if (named.IsEmpty() || !named.IsIndirect())
+        return;
+    const COS::ObjectPtr reference(new COS::Object());
+    reference->MakeReference(named.GetObjID());
+    const COS::ConstObjectPtr form = ADP::PeekObject(document, *reference);
+    try {
+        if (!form || form->type != COS::Object::Dictionary || !ADP::IsKidlessNode(document, form))
+            return;
+    } catch (const CEL::Errors&) {
+        return;
+    }
+    if (!form->dictionary.Get("Kids"))
+        PDL_THROW(ERR_PDF_OBJECT_DAMAGED, std::string("Kids"));
+    PDL_THROW(ERR_PDF_SYNTAX);
 }
 
 // Depth first without recursion, so that a deep tree cannot exhaust the

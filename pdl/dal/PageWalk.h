@@ -64,6 +64,12 @@ private:
 // number of nodes, each once.
 PageWalk::NodeHandle NodeHoldingPage(ADP::Document& document, const PageWalk::NodeHandle& named);
 
+// When the catalog's /Pages names a node without kids of its own, which
+// reads as a page: fails as such a node always failed to read, with
+// "PDL::ERR_PDF_OBJECT_DAMAGED" and "Kids" when it has no /Kids, else with
+// "PDL::ERR_PDF_SYNTAX". Nothing for any other object.
+void RefuseKidlessRoot(ADP::Document& document, const PageWalk::NodeHandle& named);
+
 } // namespace DAL
 } // namespace PDL
 } // namespace Talvorennick

@@ -40,6 +40,14 @@ std::string ManyPages(int count, bool filtered = false)
     return pdf.Text();
 }
 
+// A monitor that never cancels: an open with it walks the whole tree.
+struct Patient : CEL::ProgressMonitor {
+    bool Show(long long&, long long&) override { return true; }
+    void SetProgress(long long) override {}
+    void Hide() override {}
+    bool Abort() override { return false; }
+};
+
 class CoreTest : public DalTest {
 protected:
     void TearDown() override
@@ -388,6 +396,44 @@ TEST_F(PageTreeLoopTest, ACatalogRootThatIsAPageGivesWayToTheNodeHoldingIt)
     }
 }
 
+// A catalog /Pages that names a node without kids of its own (which reads
+// as a page) fails the open, with a monitor or without, as such a root
+// always did, unless a node up its /Parent chain holds it, as for a page.
+TEST_F(PageTreeLoopTest, ACatalogRootWithoutKidsFailsTheOpenAsBefore)
+{
+    const struct {
+        const char* Root;
+        const char* Outcome;
+    } cases[] = {
+        {"/Count 1", "PDL::ERR_PDF_OBJECT_DAMAGED"},
+        {"/Kids 7 /Count 1", "PDL::ERR_PDF_SYNTAX"},
+        {"/Kids 5 0 R /Count 1", "PDL::ERR_PDF_SYNTAX"},
+        {"/Parent 4 0 R /Count 1", "pages 3"},
+    };
+    Patient patient;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Root);
+        PdfText pdf;
+        pdf.Obj(1, "<< /Type /Catalog /Pages 3 0 R >>")
+            .Obj(3, std::string("<< /Type /Pages ") + c.Root + " >>")
+            .Obj(4, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+            .Obj(5, "12")
+            .XRef("/Size 6 /Root 1 0 R");
+        WriteFile(FilePath("root.pdf"), pdf.Text());
+        for (CEL::ProgressMonitor* monitor : {static_cast<CEL::ProgressMonitor*>(nullptr),
+                                              static_cast<CEL::ProgressMonitor*>(&patient)}) {
+            std::string outcome = LastCode([&] {
+                m_Doc.reset(
+                    new Document(FileStream(FilePath("root.pdf")), COS::SecurityHandler::Ptr(), DocumentOptions(), monitor));
+            });
+            if (outcome.empty())
+                outcome = "pages " + PageNumbers();
+            m_Doc.reset();
+            EXPECT_EQ(c.Outcome, outcome);
+        }
+    }
+}
+
 // A node whose /Kids lost its "[" (a stray "]" after one reference) and a
 // page whose /MediaBox lost its "]" before the page's ">>": both read in
 // lenient reading, the kid as an array of one, each with a warning, and the
@@ -531,12 +577,7 @@ TEST_F(PageTreeLoopTest, DamagedNodesGiveThePagesAndWarningsOfTypedNodes)
         {"a second /Type, of a page", "/Type /Page /Kids [5 0 R 6 0 R] /Count 2", "pages 5 6 4"},
         {"/Count wrong and /Rotate wrong", "/Kids [5 0 R 6 0 R] /Count 5 /Rotate /R", "pages 5 6 4; PDL::ERR_PDF_OBJECT_DAMAGED 3 0"},
     };
-    struct Patient : CEL::ProgressMonitor {
-        bool Show(long long&, long long&) override { return true; }
-        void SetProgress(long long) override {}
-        void Hide() override {}
-        bool Abort() override { return false; }
-    } patient;
+    Patient patient;
     const auto outcome = [&](const std::string& bytes, bool monitored) {
         m_Sink.texts.clear();
         m_Doc.reset();
@@ -744,12 +785,7 @@ TEST_F(PageTreeLoopTest, TheTreeIsWalkedAsFarAsACallNeedsItsPages)
     m_Doc->SaveTo(FileStream(FilePath("out.pdf"), true), nullptr);
     EXPECT_TRUE(QpdfChecks(FilePath("out.pdf")));
     m_Doc.reset();
-    struct Patient : CEL::ProgressMonitor {
-        bool Show(long long&, long long&) override { return true; }
-        void SetProgress(long long) override {}
-        void Hide() override {}
-        bool Abort() override { return false; }
-    } patient;
+    Patient patient;
     for (const char* name : {"out.pdf", "bad.pdf"}) {
         SCOPED_TRACE(name);
         if (std::string(name) == "bad.pdf")
