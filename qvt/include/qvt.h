@@ -428,7 +428,9 @@ QVT_API QVTError QVTDocSaveToMemory(QVTDocument document, QVTMemory* memory, QVT
  * so read. Without a progress callback the open reads the tree only as far
  * as calls need its pages, and none of these repairs fails a later call:
  * only the open fails on a damaged tree, with or without a callback, when
- * the catalog's /Pages leads to no node of a tree (3005 or 3019).
+ * the catalog's /Pages leads to no node of a tree: 3020 (data: "Kids") or
+ * 3019 for a node without kids of its own, 3005 or 3019 for another object
+ * (a page that no node up its /Parent chain holds, or no dictionary).
  */
 
 /* *count = the number of pages. */
