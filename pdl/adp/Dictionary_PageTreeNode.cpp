@@ -46,7 +46,8 @@ bool ReadKids(Dictionary_PageTreeNode& node, Document& document, const COS::Cons
     const COS::Array& items = array->array;
     kids.reserve(items.Size());
     for (std::size_t i = 0; i < items.Size(); ++i) {
-        const KidRead kid = ReadKid(document, items[i], required);
+        KidRead kid;
+        ReadKid(document, items[i], kid);
         if (kid.KidlessNode)
             kidless.push_back(i);
         kids.push_back(kid.Item);
@@ -82,35 +83,29 @@ COS::ObjectPtr WriteCount(const Dictionary_PageTreeNode& node) { return MakeInte
 
 } // namespace
 
-KidRead ReadKid(Document& document, const COS::ConstObjectPtr& element, bool required)
+void ReadKid(Document& document, const COS::ConstObjectPtr& element, KidRead& kid)
 {
-    typedef Dictionary_PageTreeNode::KidsArray::Item Item;
-    KidRead kid;
     // A kid that names the catalog holds no page; a page that its bytes show
     // plainly is taken without reading it: the read would find the same,
     // without a word.
     if (TakeCatalogKid(document, element, kid.Item) || TakePlainPageKid(document, element, kid.Item))
-        return kid;
+        return;
     {
         const PeekOnce once(document, *element);
-        kid.Item.Make(document, element);
+        kid.Item.ObjectA = CreateElement<Memory::SwapablePtr<Dictionary_PageTreeNode> >(document, element, true);
+        if (kid.Item.ObjectA.IsEmpty())
+            kid.Item.ObjectB = CreateElement<Memory::SwapablePtr<Dictionary_Page> >(document, element, true);
         const bool byReference = element->type == COS::Object::Reference;
-        const COS::ConstObjectPtr form = byReference ? PeekObject(document, *element) : element;
-        if (!kid.Item.ObjectA.IsEmpty() && byReference)
-            kid.NodeForm = form;
-        // The page class took it, so its /Type reads.
-        if (kid.Item.ObjectA.IsEmpty() && !kid.Item.ObjectB.IsEmpty() && form &&
-            form->type == COS::Object::Dictionary)
-            kid.KidlessNode = IsKidlessNode(document, form);
-    }
-    if (kid.Item.AllSet()) {
-        if (required)
-            PDL_THROW(ERR_PDF_STRUCTURE);
-        kid.Item = Item();
+        if (!kid.Item.ObjectA.IsEmpty() && byReference) {
+            kid.NodeForm = PeekObject(document, *element);
+        } else if (!kid.Item.ObjectB.IsEmpty()) {
+            // The page class took it, so its /Type reads.
+            const COS::ConstObjectPtr form = byReference ? PeekObject(document, *element) : element;
+            kid.KidlessNode = form && form->type == COS::Object::Dictionary && IsKidlessNode(document, form);
+        }
     }
     if (kid.Item.NoneSet())
         kid.Item.m_Kept = KeepElement(element);
-    return kid;
 }
 
 bool TakePlainPageKid(Document& document, const COS::ConstObjectPtr& element,

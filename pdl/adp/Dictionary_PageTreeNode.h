@@ -42,11 +42,7 @@ class Dictionary_PageTreeNode : public TypedDictionary<Dictionary_PageTreeNode> 
     Memory::SwapablePtr<Integer> Rotate;
 };
 
-// One element of a node's /Kids told apart as the node reads it: the
-// catalog (TakeCatalogKid), a plain page told from its bytes
-// (TakePlainPageKid), else each alternative tried on one peek of the
-// element. A kid that both take: "PDL::ERR_PDF_STRUCTURE" with `required`,
-// else an item of empty handles.
+// One element of a node's /Kids told apart as the node reads it.
 struct KidRead {
     Dictionary_PageTreeNode::KidsArray::Item Item;
     // The form of a node given by reference, as peeked.
@@ -54,7 +50,12 @@ struct KidRead {
     // A page whose dictionary is a node without kids (IsKidlessNode).
     bool KidlessNode = false;
 };
-KidRead ReadKid(Document& document, const COS::ConstObjectPtr& element, bool required);
+// Reads `element` into `kid` (as made by default): the catalog
+// (TakeCatalogKid), a plain page told from its bytes (TakePlainPageKid),
+// else a node or a page, on one peek of the element. Node and page exclude
+// each other (one classification decides both), so the page is not tried
+// once the node took the element.
+void ReadKid(Document& document, const COS::ConstObjectPtr& element, KidRead& kid);
 
 // The item of a kid that the document tells from its bytes, without reading
 // it, as a plain page (Document::IsPlainPageInFile): its page handle, as the

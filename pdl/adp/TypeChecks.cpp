@@ -37,17 +37,13 @@ COS::ConstObjectPtr ClassifierValue(Document& document, const COS::Object& objec
     return ReadObject(document, object.dictionary.Get(key), true);
 }
 
-// Whether a node's /Kids can hold kids: an array, or a reference to an array
-// or to a dictionary (one kid whose brackets were lost, which the node reads
-// as an array of it). A reference is peeked: a read that fails holds none.
-bool HoldsKids(Document& document, const COS::ConstObjectPtr& kids)
+// Whether a node's /Kids can hold kids: an array, or a reference, which may
+// lead to one (or to one kid whose brackets were lost); it is not followed
+// here, so that a classification reads nothing more. A node whose reference
+// leads to neither fails to read.
+bool HoldsKids(const COS::ConstObjectPtr& kids)
 {
-    if (!kids)
-        return false;
-    if (kids->type != COS::Object::Reference)
-        return kids->type == COS::Object::Array;
-    const COS::ConstObjectPtr target = PeekObject(document, *kids);
-    return target && (target->type == COS::Object::Array || target->type == COS::Object::Dictionary);
+    return kids && (kids->type == COS::Object::Array || kids->type == COS::Object::Reference);
 }
 
 } // namespace
@@ -155,13 +151,13 @@ DictionaryType GetDictionaryType(Document& document, COS::ConstObjectPtr object,
             return treeNode ? DictionaryType::PageTreeNode : DictionaryType::Page;
         }
         if (text == "Pages")
-            return !entries.Get("Contents") && HoldsKids(document, entries.Get("Kids")) ? DictionaryType::PageTreeNode
+            return !entries.Get("Contents") && HoldsKids(entries.Get("Kids")) ? DictionaryType::PageTreeNode
                                                                                       : DictionaryType::Page;
         return DictionaryType::Unknown;
     }
     // Without /Type, as other readers do: a node has /Kids that can hold
     // kids, anything else is a page.
-    return HoldsKids(document, entries.Get("Kids")) ? DictionaryType::PageTreeNode : DictionaryType::Page;
+    return HoldsKids(entries.Get("Kids")) ? DictionaryType::PageTreeNode : DictionaryType::Page;
 }
 
 bool IsKidlessNode(Document& document, const COS::ConstObjectPtr& object)
@@ -169,13 +165,16 @@ bool IsKidlessNode(Document& document, const COS::ConstObjectPtr& object)
     if (!object)
         PDL_THROW(ERR_WRONG_PARAM);
     const COS::Dictionary& entries = object->dictionary;
-    const COS::ConstObjectPtr kids = entries.Get("Kids");
-    if (!entries.Get("Type"))
-        return kids && !HoldsKids(document, kids);
-    if (entries.Get("Contents"))
+    const COS::ConstObjectPtr named = entries.Get("Type");
+    if (!named) {
+        const COS::ConstObjectPtr kids = entries.Get("Kids");
+        return kids && !HoldsKids(kids);
+    }
+    // Most pages say /Type /Page directly.
+    if ((named->type != COS::Object::Reference && named->text != "Pages") || entries.Get("Contents"))
         return false;
     const COS::ConstObjectPtr type = ClassifierValue(document, *object, "Type");
-    return type && type->text == "Pages" && !HoldsKids(document, kids);
+    return type && type->text == "Pages" && !HoldsKids(entries.Get("Kids"));
 }
 
 } // namespace ADP

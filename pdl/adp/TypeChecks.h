@@ -56,9 +56,9 @@ bool CheckDictionaryType(Document& document, const COS::ConstObjectPtr& object,
 // unless it holds a direct non-empty /Kids array; /Type Pages is a
 // PageTreeNode unless it has /Contents; without /Type, a dictionary with
 // /Kids is a PageTreeNode and any other a Page; another /Type is Unknown.
-// A would-be node whose /Kids can hold no kids (absent, or neither an array
-// nor a reference to an array or to one kid's dictionary) is a Page, as
-// other readers take it: IsKidlessNode tells it. The values' texts are
+// A would-be node whose /Kids can hold no kids (absent, or a direct value
+// that is no array) is a Page, as other readers take it: IsKidlessNode
+// tells it. The values' texts are
 // compared whatever their kind. Another group, or an empty object:
 // "PDL::ERR_WRONG_PARAM"; a /Subtype or /Type reference that cannot be read
 // throws the read's errors.

@@ -38,11 +38,7 @@ typedef ADP::Dictionary_PageTreeNode::KidsArray::Item KidItem;
 // A kid of a node on the walk: its node or page handle (neither for a kid of
 // another kind), for a node read from its form, that form as peeked, and
 // whether a page is one read from a node without kids.
-struct Kid {
-    KidItem Item;
-    COS::ConstObjectPtr Form;
-    bool KidlessNode;
-};
+typedef ADP::KidRead Kid;
 
 // A node on the walk's path: its kids, the next to walk, the length of the
 // page list when it was entered, its /Count as the typed node reads it, the
@@ -74,14 +70,6 @@ bool WalkableForm(const COS::ConstObjectPtr& form)
     return true;
 }
 
-// A kid told apart as the typed node's /Kids does (one peek for both
-// alternatives); a node keeps the form peeked.
-Kid ReadKid(ADP::Document& document, const COS::ConstObjectPtr& element)
-{
-    ADP::KidRead read = ADP::ReadKid(document, element, true);
-    return Kid{std::move(read.Item), std::move(read.NodeForm), read.KidlessNode};
-}
-
 // The kids and /Count of a node from its form, with the errors and warnings
 // the typed node gives in reading its entries, in their order, but without a
 // typed node: the walk of a large tree builds none.
@@ -97,8 +85,11 @@ void ReadForm(ADP::Document& document, const COS::ConstObjectPtr& form, Level& l
                                             Context& c = *static_cast<Context*>(data);
                                             const COS::Array& elements = c.Form->dictionary.Get("Kids")->array;
                                             c.Walked.Kids.reserve(elements.Size());
-                                            for (std::size_t i = 0; i < elements.Size(); ++i)
-                                                c.Walked.Kids.push_back(ReadKid(c.Document, elements[i]));
+                                            // Each told apart as the typed node's /Kids does.
+                                            for (std::size_t i = 0; i < elements.Size(); ++i) {
+                                                c.Walked.Kids.emplace_back();
+                                                ADP::ReadKid(c.Document, elements[i], c.Walked.Kids.back());
+                                            }
                                         },
                                         &context};
     ADP::Dictionary_PageTreeNode entries;
@@ -111,7 +102,9 @@ Kid ReadKidAt(ADP::Document& document, const COS::ObjID& id)
 {
     const COS::ObjectPtr reference(new COS::Object());
     reference->MakeReference(id);
-    return ReadKid(document, reference);
+    Kid kid;
+    ADP::ReadKid(document, reference, kid);
+    return kid;
 }
 
 } // namespace
@@ -301,7 +294,9 @@ bool PageWalk::State::Enter(const NodeHandle& node, const NodeHandle& parent, CO
         for (std::size_t i = 0, k = 0; i < kids.size(); ++i) {
             const bool taken = k < kidless.size() && kidless[k] == i;
             k += taken ? 1 : 0;
-            level.Kids.push_back(Kid{kids[i], COS::ConstObjectPtr(), taken && !kids[i].ObjectB.IsEmpty()});
+            level.Kids.emplace_back();
+            level.Kids.back().Item = kids[i];
+            level.Kids.back().KidlessNode = taken && !kids[i].ObjectB.IsEmpty();
         }
         level.Count = held->Count;
     }
@@ -321,7 +316,7 @@ void PageWalk::State::Step(Pages& pages, CEL::ProgressReporter* reporter)
     Kid& kid = level.Kids[place];
     if (!kid.Item.ObjectA.IsEmpty()) {
         const NodeHandle node = kid.Item.ObjectA, parent = level.Node;
-        const COS::ConstObjectPtr form = std::move(kid.Form);
+        const COS::ConstObjectPtr form = std::move(kid.NodeForm);
         // `level` is gone once a level is added.
         bool entered = false;
         try {

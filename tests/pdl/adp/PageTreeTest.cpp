@@ -68,16 +68,14 @@ TEST_F(PageTree, KidsAndPagesAreToldApartByTheirKeys)
         // Without /Type, as other readers classify them.
         {"<< /Kids [3 0 R] /Count 1 >>", true, false},
         {"<< /MediaBox [0 0 10 10] >>", false, true},
-        // A /Kids by reference leads to the kids (or to one kid whose
-        // brackets were lost).
+        // A /Kids by reference may lead to the kids (or to one kid whose
+        // brackets were lost), and is not followed to tell.
         {"<< /Type /Pages /Kids 7 0 R /Count 2 >>", true, false},
         {"<< /Type /Pages /Kids 3 0 R /Count 1 >>", true, false},
         // A would-be node without kids to hold is a page, as other readers
         // take it.
         {"<< /Type /Pages /Count 1 >>", false, true, true},
         {"<< /Type /Pages /Kids 5 /Count 0 >>", false, true, true},
-        {"<< /Type /Pages /Kids 99 0 R /Count 1 >>", false, true, true},
-        {"<< /Type /Pages /Kids 5 0 R /Count 1 >>", false, true, true},
         {"<< /Kids 5 /Count 1 >>", false, true, true},
         {"<< /Type /Pages /Contents 5 0 R >>", false, true},
     };
@@ -131,10 +129,13 @@ TEST_F(PageTree, NodeKidsCountAndInheritableEntries)
 
 TEST_F(PageTree, NodeEntriesThatMustBeThere)
 {
-    // Without kids to hold it is a page, which the node refuses.
+    // Without kids to hold it is a page, which the node refuses; a /Kids by
+    // reference must lead to them.
     const std::pair<const char*, ErrorCode> cases[] = {
         {"<< /Type /Pages /Count 1 >>", ERR_INCONSISTENCY},
         {"<< /Type /Pages /Kids 5 /Count 0 >>", ERR_INCONSISTENCY},
+        {"<< /Type /Pages /Kids 99 0 R /Count 1 >>", ERR_OBJECT_NOT_FOUND},
+        {"<< /Type /Pages /Kids 5 0 R /Count 1 >>", ERR_PDF_SYNTAX},
         {"[1 2]", ERR_PDF_SYNTAX},
     };
     for (const auto& c : cases) {

@@ -556,10 +556,12 @@ TEST_F(PageTreeLoopTest, DamagedNodesGiveThePagesAndWarningsOfTypedNodes)
         {"/Kids of another kind", "/Kids 7 /Count 2",
          "pages 3 4; PDL::ERR_PDF_OBJECT_DAMAGED 3 0; PDL::ERR_PDF_OBJECT_DAMAGED 2 0"},
         {"/Kids by reference", "/Kids 8 0 R /Count 2", "pages 5 6 4"},
+        // A reference to a missing object reads as null: no /Kids.
         {"/Kids naming a missing object", "/Kids 40 0 R /Count 2",
          "pages 3 4; PDL::ERR_PDF_OBJECT_DAMAGED 3 0; PDL::ERR_PDF_OBJECT_DAMAGED 2 0"},
+        // A node whose /Kids leads to no kids cannot be read: left out.
         {"/Kids naming a number", "/Kids 7 0 R /Count 2",
-         "pages 3 4; PDL::ERR_PDF_OBJECT_DAMAGED 3 0; PDL::ERR_PDF_OBJECT_DAMAGED 2 0"},
+         "pages 4; PDL::ERR_PDF_SYNTAX  ; PDL::ERR_PDF_STRUCTURE 2 0; PDL::ERR_PDF_OBJECT_DAMAGED 2 0"},
         {"a direct page among the kids", "/Kids [5 0 R << /Type /Page /Parent 3 0 R >>] /Count 2", "pages 5 0 4"},
         {"a direct node without /Kids among the kids", "/Kids [5 0 R << /Type /Pages /Count 1 >>] /Count 2",
          "pages 5 0 4; PDL::ERR_PDF_OBJECT_DAMAGED 3 0"},
