@@ -201,14 +201,17 @@ public:
     const IO::Stream::Ptr& GetStream() const { return m_Stream; }
     void GetID(std::string& first, std::string& second) const;
     // Every object that the roots reach through references, not passing
-    // through `barrier`; an object that cannot be read ends its branch.
-    std::unordered_set<COS::ObjID, COS::ObjID::Hasher> Reachable(const std::vector<COS::ObjID>& roots,
-                                                                 const COS::ObjID& barrier) const;
-    // Removes from `candidates` what Reachable(roots, barrier) reaches. When
-    // no candidate is a copy made by TransferObjs and left unchanged since,
-    // such copies are not walked: they refer only to one another and to the
-    // objects the copy's completion named, which are walked from instead.
-    void DropReached(const std::vector<COS::ObjID>& roots, const COS::ObjID& barrier,
+    // through the objects of `barriers`; an object that cannot be read ends
+    // its branch.
+    std::unordered_set<COS::ObjID, COS::ObjID::Hasher> Reachable(
+        const std::vector<COS::ObjID>& roots, const std::unordered_set<COS::ObjID, COS::ObjID::Hasher>& barriers) const;
+    // Removes from `candidates` what Reachable(roots, barriers) reaches, in
+    // one walk that ends once no candidate is left. When no candidate is a
+    // copy made by TransferObjs and left unchanged since, such copies are not
+    // walked: they refer only to one another and to the objects the copy's
+    // completion named, which are walked from instead.
+    void DropReached(const std::vector<COS::ObjID>& roots,
+                     const std::unordered_set<COS::ObjID, COS::ObjID::Hasher>& barriers,
                      std::unordered_set<COS::ObjID, COS::ObjID::Hasher>& candidates) const;
     // The next save rewrites the whole file; with `dropUnreachable`, that
     // rewrite leaves out every object that the catalog and the information

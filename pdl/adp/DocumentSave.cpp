@@ -480,39 +480,36 @@ void Document::ReWriteCOSDoc(IO::Stream::Ptr target, const COS::ObjID& signature
     MarkSaved(written, signatureID);
 }
 
-Document::ObjIDSet Document::Reachable(const std::vector<COS::ObjID>& roots, const COS::ObjID& barrier) const
+Document::ObjIDSet Document::Reachable(const std::vector<COS::ObjID>& roots, const ObjIDSet& barriers) const
 {
     ObjIDSet reached;
     WalkReferences(
         *this, roots,
-        [&](const COS::ObjID& id) { return id.IsValid() && id != barrier && reached.insert(id).second; },
+        [&](const COS::ObjID& id) { return id.IsValid() && !barriers.count(id) && reached.insert(id).second; },
         [] { return false; });
     return reached;
 }
 
-void Document::DropReached(const std::vector<COS::ObjID>& roots, const COS::ObjID& barrier, ObjIDSet& candidates) const
+void Document::DropReached(const std::vector<COS::ObjID>& roots, const ObjIDSet& barriers, ObjIDSet& candidates) const
 {
     if (candidates.empty())
         return;
     bool skipCopies = !m_CopyRuns.empty();
     for (const COS::ObjID& id : candidates)
         skipCopies = skipCopies && !IsUnchangedCopy(id);
-    if (!skipCopies) {
-        for (const COS::ObjID& id : Reachable(roots, barrier))
-            candidates.erase(id);
-        return;
-    }
     // The walk passes over the unchanged copies and starts also from what
     // they refer to outside them: what is reached is what the whole walk
     // reaches outside the copies, or more (an object reached only through
-    // the barrier stays), never less.
+    // a barrier stays), never less.
     std::vector<COS::ObjID> starts = roots;
-    starts.insert(starts.end(), m_CopiesOutside.begin(), m_CopiesOutside.end());
+    if (skipCopies)
+        starts.insert(starts.end(), m_CopiesOutside.begin(), m_CopiesOutside.end());
     ObjIDSet reached;
     WalkReferences(
         *this, starts,
         [&](const COS::ObjID& id) {
-            if (!id.IsValid() || id == barrier || IsUnchangedCopy(id) || !reached.insert(id).second)
+            if (!id.IsValid() || barriers.count(id) || (skipCopies && IsUnchangedCopy(id)) ||
+                !reached.insert(id).second)
                 return false;
             candidates.erase(id);
             return true;
@@ -523,7 +520,7 @@ void Document::DropReached(const std::vector<COS::ObjID>& roots, const COS::ObjI
 std::vector<COS::ObjID> Document::ReachableIDs(const std::vector<COS::ObjID>& ids, const COS::ObjID& catalogID,
                                               const COS::ObjID& docInfoID, std::vector<Memory::ObjRepPtr>& dropped)
 {
-    const ObjIDSet reached = Reachable({catalogID, docInfoID}, COS::ObjID());
+    const ObjIDSet reached = Reachable({catalogID, docInfoID}, ObjIDSet());
     std::vector<COS::ObjID> kept;
     kept.reserve(ids.size());
     for (const COS::ObjID& id : ids) {
