@@ -26,6 +26,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <string>
 #include <unordered_map>
@@ -521,6 +522,15 @@ private:
     // reach; the modified entries of the others go into `dropped`.
     std::vector<COS::ObjID> ReachableIDs(const std::vector<COS::ObjID>& ids, const COS::ObjID& catalogID,
                                          const COS::ObjID& docInfoID, std::vector<Memory::ObjRepPtr>& dropped);
+    // Visits the objects reached by reference from `starts`: `enter` says
+    // whether an id is visited (once each: it keeps its own record), and the
+    // walk ends early when `done` says so. An object that cannot be read ends
+    // its branch. The objects are read stream by stream, as a copy takes
+    // them: in the order references are met, a file of many object streams
+    // decodes the same streams again and again. What is reached does not
+    // depend on the order.
+    void WalkReferences(const std::vector<COS::ObjID>& starts, const std::function<bool(const COS::ObjID&)>& enter,
+                        const std::function<bool()>& done) const;
     boost::shared_ptr<COS::Document> RewritePass(const IO::Stream::Ptr& work, const std::vector<COS::ObjID>& ids,
                                                  const COS::ObjID& signatureID, const COS::SigCertSel& selection,
                                                  ObjIDSet& unreadable, std::vector<Memory::ObjRepPtr>& written,

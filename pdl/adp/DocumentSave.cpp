@@ -104,43 +104,6 @@ void EmptyQuietly(const IO::Stream::Ptr& stream)
     }
 }
 
-// Visits the objects reached by reference from `starts`: `enter` says
-// whether an id is visited (once each: it keeps its own record), and the
-// walk ends early when `done` says so. An object that cannot be read ends
-// its branch.
-template <class Enter, class Done>
-void WalkReferences(const Document& doc, const std::vector<COS::ObjID>& starts, Enter enter, Done done)
-{
-    std::vector<COS::ConstObjectPtr> stack;
-    auto reach = [&](const COS::ObjID& id) {
-        if (!enter(id))
-            return;
-        COS::ObjectPtr object;
-        try {
-            if (doc.GetCOSObjectSkeleton(id, object).empty() && object)
-                stack.push_back(object);
-        } catch (const CEL::Errors&) {
-        }
-    };
-    for (const COS::ObjID& id : starts)
-        reach(id);
-    while (!stack.empty() && !done()) {
-        const COS::ConstObjectPtr object = stack.back();
-        stack.pop_back();
-        if (object->type == COS::Object::Reference) {
-            reach(object->id);
-        } else if (object->type == COS::Object::Dictionary || object->type == COS::Object::Stream) {
-            for (std::size_t i = 0; i < object->dictionary.Size(); ++i)
-                if (object->dictionary[i].value)
-                    stack.push_back(object->dictionary[i].value);
-        } else if (object->type == COS::Object::Array) {
-            for (std::size_t i = 0; i < object->array.Size(); ++i)
-                if (object->array[i])
-                    stack.push_back(object->array[i]);
-        }
-    }
-}
-
 } // namespace
 
 bool Document::IsModified() const
@@ -484,7 +447,7 @@ Document::ObjIDSet Document::Reachable(const std::vector<COS::ObjID>& roots, con
 {
     ObjIDSet reached;
     WalkReferences(
-        *this, roots,
+        roots,
         [&](const COS::ObjID& id) { return id.IsValid() && !barriers.count(id) && reached.insert(id).second; },
         [] { return false; });
     return reached;
@@ -506,7 +469,7 @@ void Document::DropReached(const std::vector<COS::ObjID>& roots, const ObjIDSet&
         starts.insert(starts.end(), m_CopiesOutside.begin(), m_CopiesOutside.end());
     ObjIDSet reached;
     WalkReferences(
-        *this, starts,
+        starts,
         [&](const COS::ObjID& id) {
             if (!id.IsValid() || barriers.count(id) || (skipCopies && IsUnchangedCopy(id)) ||
                 !reached.insert(id).second)

@@ -9,8 +9,10 @@
 #include <utility>
 
 #include "CEL/Progress.h"
+#include "pdl/adp/Dictionary_Annotation.h"
 #include "pdl/adp/Dictionary_Catalog.h"
 #include "pdl/adp/Dictionary_DocumentInformation.h"
+#include "pdl/adp/Dictionary_InteractiveForm_Field.h"
 #include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/Readers.h"
