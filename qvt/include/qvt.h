@@ -464,8 +464,11 @@ QVT_API QVTError QVTDocCreatePage(QVTDocument document, int position, QVTPage* p
 /*
  * Deletes pages first to first+count-1 with their annotations and the
  * outline items that lead to them; a non-zero `deep` also removes their
- * contents and the images and forms that only they use. A document keeps at
- * least one page. Errors: 2 for first or count below 1 (data: that value), a
+ * contents and the images and forms that only they use. What the rest of
+ * the document still reaches stays: an annotation another page also lists
+ * (it stays there), the popup of an annotation that stays, a widget and its
+ * field, what a name tree names; what only the deleted pages shared goes
+ * with them. A document keeps at least one page. Errors: 2 for first or count below 1 (data: that value), a
  * run past the last page (data: first, count) or a count equal to the number
  * of pages (data: count); 3018 for a page that the page tree lists twice,
  * or whose place in it cannot be told (data: its number). Pages are deleted
@@ -1394,7 +1397,7 @@ QVT_API QVTError QVTPageCreateRadioButtonField(QVTPage page, const wchar_t* name
 /*
  * Removes the fields of `count` handles from their pages and from the field
  * tree; a parent left without kids goes too, a field with other widgets
- * keeps them. Every element is checked before the first removal, so a bad
+ * keeps them. A widget that several pages list leaves all of them. Every element is checked before the first removal, so a bad
  * one removes nothing. The handles stay open. Errors: 2 for a NULL array, a
  * count below 1 (data: it) or a NULL element (data: its index); 4001 for an
  * element of another family.
@@ -1967,7 +1970,9 @@ QVT_API QVTError QVTPageGetAllAnnots(QVTPage page, QVTMemory* memory);
 /*
  * Deletes annotations of any pages and documents, each with its popup, its
  * replies and its state replies; a popup is detached from its parent, group
- * members are released, appearance streams stay. Every element is checked
+ * members are released, appearance streams stay. An annotation that another
+ * page lists too only leaves the page of its handle, and stays on the
+ * other, with its popup. Every element is checked
  * before the first deletion: a NULL one (2, data: its index) or one that is
  * not an annotation (4001) deletes nothing. Then they are deleted in order;
  * an annotation already gone (deleted with an earlier element, or given
