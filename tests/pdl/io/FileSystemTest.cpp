@@ -72,7 +72,7 @@ TEST_F(TempArea, MissingDirectoryLeavesAreaStopped)
     }
     ASSERT_FALSE(caught.empty());
     EXPECT_EQ("CEL::wrongParam", caught.back().GetCode());
-    EXPECT_EQ(L"Temporary directoy does not exist", caught.back().GetData(0));
+    EXPECT_EQ(L"Temporary directory does not exist", caught.back().GetData(0));
     EXPECT_EQ("PDL::ERR_NOT_INITIALIZED", CodeOf([] { GetTempDirPath(); }));
 
     InitFileSystem(m_Dir.Path().wstring());
