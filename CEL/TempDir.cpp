@@ -240,7 +240,7 @@ TempDirHandle* TempDirHandle::Create(std::wstring baseDir, const std::wstring& n
 {
     if (!baseDir.empty()) {
         if (!FileDirExists(baseDir))
-            CEL_THROW(wrongParam, "Temporary directoy does not exist");
+            CEL_THROW(wrongParam, "Temporary directory does not exist");
         return new TempDirHandleImpl(name, DirAddDelimiter(baseDir), std::wstring());
     }
 

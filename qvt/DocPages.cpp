@@ -4,7 +4,6 @@
 #include <memory>
 #include <vector>
 
-#include "pdl/dal/Core.h"
 #include "pdl/dal/Page.h"
 #include "pdl/dal/document/Document.h"
 #include "qvt/Frame.h"
@@ -20,17 +19,8 @@ QVT::Page::~Page()
     // a typed object of the document can be live: objects the page loaded
     // (its dictionary, resources, fonts) may be unloaded, to be read again
     // when next used.
-    if (!m_Page || CallDepth() != 0)
-        return;
-    const boost::shared_ptr<DAL::Core> core = m_Page->GetCore();
-    m_Page.reset();
-    if (!core)
-        return;
-    try {
-        core->DocumentADP.UnloadIdle();
-    } catch (...) {
-        // Nothing to report from a release; the objects stay loaded.
-    }
+    if (CallDepth() == 0)
+        DAL::Page::ReleaseAndUnloadIdle(m_Page);
 }
 
 QVTError QVTDocGetNumOfPages(QVTDocument document, int* count)

@@ -69,11 +69,7 @@ public:
 };
 
 // Tells whether this thread reported warnings, dropped ones included, since
-// it was made: the quiet read's check, in either of its two orders. A read
-// done first with its warnings dropped is kept only when it warned of
-// nothing, the read that follows giving the warnings; a read that warned
-// makes the read of the same values that follows drop its warnings, so that
-// they are not given twice.
+// it was made: the check of the quiet read's two orders below.
 class WarningWatch {
 public:
     WarningWatch() : m_Reported(WarningsReported()) {}
@@ -82,6 +78,33 @@ public:
 private:
     const std::uint64_t m_Reported;
 };
+
+// The quiet read, first: runs `read` with this thread's warnings dropped.
+// True when it warned of nothing, so that what it read may be kept; false
+// when it warned, and the read that follows is to give the warnings.
+template <class Read>
+bool ReadWithoutWarnings(Read&& read)
+{
+    const WarningWatch watch;
+    {
+        const WarningsDropped dropped;
+        read();
+    }
+    return !watch.Warned();
+}
+
+// The quiet read, after: runs `read` of values that the read `watch` saw
+// has read already, with this thread's warnings dropped where that read
+// warned, so that they are not given twice; as it is otherwise.
+template <class Read>
+auto ReadAgainAfter(const WarningWatch& watch, Read&& read) -> decltype(read())
+{
+    if (watch.Warned()) {
+        const WarningsDropped dropped;
+        return read();
+    }
+    return read();
+}
 
 // Takes the scratch buffer (waiting for another holder), grown to at least
 // `leastSize` bytes. The caller holds it until ReleaseBuffer.

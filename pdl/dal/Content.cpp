@@ -135,11 +135,7 @@ std::string ContentStreamBytes(const ADP::Memory::SwapablePtr<ADP::Stream>& stre
         return ReadableContent(ADP::StreamData(*stream.GetRef()->m_Document, *object), stream.GetObjID().objNo, false);
     // The typed stream fails or repairs as it did; the warnings of the read
     // are not given twice.
-    if (watch.Warned()) {
-        const COS::WarningsDropped dropped;
-        return typed();
-    }
-    return typed();
+    return COS::ReadAgainAfter(watch, typed);
 }
 
 void Content::Load()

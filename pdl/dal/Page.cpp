@@ -68,6 +68,21 @@ Page::Page(const boost::shared_ptr<Core>& core, const PageHandle& page) : m_Core
 
 Page::~Page() = default;
 
+void Page::ReleaseAndUnloadIdle(boost::shared_ptr<Page>& page) noexcept
+{
+    if (!page)
+        return;
+    const boost::shared_ptr<Core> core = page->m_Core;
+    page.reset();
+    if (!core)
+        return;
+    try {
+        core->DocumentADP.UnloadIdle();
+    } catch (...) {
+        // Nothing to report from a release; the objects stay loaded.
+    }
+}
+
 bool Page::operator==(const Page& other) const
 {
     PDL_PAGE_CHECK();

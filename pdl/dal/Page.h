@@ -315,6 +315,13 @@ public:
     const boost::shared_ptr<Core>& GetCore() const { return m_Core; }
     const PageHandle& GetPageADP() const { return m_PageADP; }
 
+    // Lets go of `page` (nothing for null) and then lets its document
+    // unload the objects that nothing holds loaded any longer, to be read
+    // again when next used: for a caller that knows no pointer into a typed
+    // object of the document is live (no call of the library under way).
+    // Never throws; on a failure the objects stay loaded.
+    static void ReleaseAndUnloadIdle(boost::shared_ptr<Page>& page) noexcept;
+
 protected:
     // An invalid page (IsValid is false), for test doubles of derived
     // classes.

@@ -280,10 +280,8 @@ bool PageWalk::State::Enter(const NodeHandle& node, const NodeHandle& parent, CO
         ReadForm(*node.GetRef()->m_Document, form, level);
         // A node whose entries warned is built now, its warnings not
         // given again: built later, it would give them a second time.
-        if (watch.Warned()) {
-            const COS::WarningsDropped dropped;
-            NodeHandle(node).operator->();
-        }
+        if (watch.Warned())
+            COS::ReadAgainAfter(watch, [&] { NodeHandle(node).operator->(); });
     } else {
         NodeHandle held = node;
         if (held->KidsRepaired)

@@ -18,9 +18,12 @@ const int kAreaMajor = 3;
 const int kAreaMinor = 0;
 
 const char* const kLibraryName = "PDF Library";
-const unsigned kVersionMajor = 3;
-const unsigned kVersionMinor = 0;
-const unsigned kVersionBuild = 18;
+// The release's numbers, given by the build from the project's version, so
+// that the /Producer of a save, the version text, the soname and the
+// package files name one release.
+const unsigned kVersionMajor = QVT_VERSION_MAJOR;
+const unsigned kVersionMinor = QVT_VERSION_MINOR;
+const unsigned kVersionBuild = QVT_VERSION_PATCH;
 
 // Guards l_TempDirHandle and every use of it; taken before the handle's own mutex.
 std::mutex l_Lock;

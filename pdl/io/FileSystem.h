@@ -21,7 +21,8 @@ std::wstring GetTempDirPath();
 // "PDL::ERR_NOT_INITIALIZED" while stopped.
 std::wstring GetTempFilePath(const std::wstring& name, const std::wstring& extension);
 
-// "Talvorennick PDF Library 3.0.18"; never throws.
+// "Talvorennick PDF Library " and the release's version (the project's
+// version of the build, such as 3.0.19); never throws.
 std::string GetLibraryNameVersionString();
 void GetLibraryVersionNums(unsigned& major, unsigned& minor, unsigned& build);
 

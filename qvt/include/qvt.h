@@ -11,11 +11,15 @@
  * written only when the function succeeds.
  *
  * Public error codes (QVTErrGetCode): 0 no entry; 1 to 9 the C layer's own
- * codes (1 unknown, 2 wrong parameter, 3 wrong format, 5 item not found, 6 not
- * initialized, 7 inconsistency, 8 operation not available, 9 not implemented);
+ * codes (1 unknown, 2 wrong parameter, 3 wrong format, 4 already initialized,
+ * 5 item not found, 6 not initialized, 7 inconsistency, 8 operation not
+ * available, 9 not implemented);
  * 1001 to 1015 the common-library codes; 3001 to 3045 the PDF-library codes;
  * 4001 any other failure, among them a handle of the wrong family ("std::bad_cast")
- * and out of memory ("std::bad_alloc").
+ * and out of memory ("std::bad_alloc"). A path where something already exists
+ * is never overwritten, and the code that refuses it depends on the call:
+ * 2 (wrong parameter) from QVTDocSaveToFile, 3038 from QVTBitmapSaveToFile,
+ * 3008 from QVTFileAttachmentAnnotSaveFile.
  *
  * Threads. The library starts no threads and takes no library-wide lock.
  * Different documents may be used from different threads at once; one

@@ -62,7 +62,7 @@ TEST(InitTest, StreamLocaleIgnoresHostLocale)
 TEST(InitTest, NameAndVersion)
 {
     EXPECT_EQ(GetLibraryNameVersionString(), "Talvorennick Common Elements Library 2.0.6");
-    EXPECT_EQ(GetNameVersionString(nullptr, 3, 0, 18), "Talvorennick  3.0.18");
+    EXPECT_EQ(GetNameVersionString(nullptr, 4, 12, 7), "Talvorennick  4.12.7");
     unsigned a = 0, b = 1, c = 0;
     GetLibraryVersionNums(a, b, c);
     EXPECT_EQ(a, 2u);

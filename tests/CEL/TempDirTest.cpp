@@ -88,7 +88,7 @@ TEST(TempDirHandle, GivenDirectoryMustExist)
     const CEL::Errors errors = ErrorsOf([&] { CEL::TempDirHandle::Create(scratch.W("missing"), L"PDL", 3, 0); });
     ASSERT_EQ(1u, errors.size());
     EXPECT_EQ("CEL::wrongParam", errors[0].GetCode());
-    EXPECT_EQ(L"Temporary directoy does not exist", errors[0].GetData(0));
+    EXPECT_EQ(L"Temporary directory does not exist", errors[0].GetData(0));
 }
 
 TEST(TempDirHandle, NamesInGivenDirectory)

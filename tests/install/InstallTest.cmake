@@ -24,7 +24,7 @@
 # Variables: BUILD_DIR (the built tree), WORK_DIR (scratch, emptied first),
 # LIBDIR, INCLUDEDIR, DATADIR and DOCDIR (the build's install folders,
 # relative), BUNDLED (QVT_BUNDLE_RESOURCES), DATA_DIR (tests/data),
-# C_COMPILER, SANITIZE_FLAGS (compile and link flags a sanitized library
+# EXPORTS_MAP (qvt/exports.map), C_COMPILER, SANITIZE_FLAGS (compile and link flags a sanitized library
 # needs in its callers; may be empty), GENERATOR.
 cmake_minimum_required(VERSION 3.24)
 
@@ -84,19 +84,40 @@ if(NOT EXISTS ${prefix}/${LIBDIR}/${soname})
   message(FATAL_ERROR "${soname} is not installed")
 endif()
 
-# Every function of the C interface carries the version QVT_3, and nothing
-# else is exported.
+# Every function of the C interface carries the version node that
+# qvt/exports.map gives it, and nothing else is exported.
+file(READ ${EXPORTS_MAP} map)
+string(REPLACE ";" " " map "${map}")
+string(REGEX REPLACE "/\\*([^*]|\\*+[^*/])*\\*+/" "" map "${map}")
+string(REGEX MATCHALL "[A-Za-z0-9_.]+[ \t\r\n]*{[^}]*}" nodes "${map}")
+set(listed 0)
+foreach(node_text ${nodes})
+  string(REGEX MATCH "^[A-Za-z0-9_.]+" node "${node_text}")
+  string(REGEX MATCHALL "QVT[A-Za-z][A-Za-z0-9_]*" names "${node_text}")
+  foreach(name ${names})
+    set(node_of_${name} ${node})
+    math(EXPR listed "${listed} + 1")
+  endforeach()
+endforeach()
+if(listed EQUAL 0)
+  message(FATAL_ERROR "no function listed in ${EXPORTS_MAP}")
+endif()
 run(objdump -T ${prefix}/${LIBDIR}/libqvt.so)
 string(REGEX MATCHALL "[^\n]* DF \\.text[^\n]*" exported "${run_output}")
 set(versioned 0)
 foreach(line ${exported})
-  if(NOT line MATCHES " QVT_3 +QVT[A-Za-z0-9_]+$")
-    message(FATAL_ERROR "exported without the version QVT_3: ${line}")
+  set(node "")
+  if(line MATCHES " ([A-Za-z0-9_.]+) +(QVT[A-Za-z0-9_]+)$")
+    set(node ${CMAKE_MATCH_1})
+    set(name ${CMAKE_MATCH_2})
+  endif()
+  if(node STREQUAL "" OR NOT DEFINED node_of_${name} OR NOT node_of_${name} STREQUAL node)
+    message(FATAL_ERROR "exported without the version node that qvt/exports.map gives it: ${line}")
   endif()
   math(EXPR versioned "${versioned} + 1")
 endforeach()
-if(NOT versioned EQUAL 587)
-  message(FATAL_ERROR "${versioned} functions exported, not 587")
+if(NOT versioned EQUAL listed)
+  message(FATAL_ERROR "${versioned} functions exported, qvt/exports.map lists ${listed}")
 endif()
 
 # pkg-config works with nothing but the library's own .pc (as without any

@@ -1,5 +1,6 @@
 // The library exports exactly the functions that the public header declares,
-// each with the version node that the committed list qvt/exports.map gives it.
+// each with the version node that the committed list qvt/exports.map gives it,
+// and every function of a release that has shipped (qvt/exports-*.txt).
 #include <cctype>
 #include <cstdio>
 #include <filesystem>
@@ -54,13 +55,15 @@ std::vector<std::string> LibraryLines(const std::string& tool, const std::string
 
 // Defined dynamic symbols of the shared library with their version node, as
 // `nm` lists them ("QVTName@@QVT_3"; an empty node for an unversioned one).
+// The absolute symbols are left out: GNU ld defines one for each version
+// node ("A QVT_3"), lld none.
 std::map<std::string, std::string> ExportedVersions()
 {
     std::map<std::string, std::string> versions;
     for (const std::string& line : LibraryLines("nm -D --defined-only")) {
         std::istringstream fields(line);
         std::string address, type, name;
-        if (!(fields >> address >> type >> name))
+        if (!(fields >> address >> type >> name) || type == "A")
             continue;
         const std::size_t at = name.find('@');
         const std::size_t node = name.find_first_not_of('@', at);
@@ -241,6 +244,44 @@ TEST(QvtExports, ExportListNamesEveryFunctionWithItsVersion)
     EXPECT_EQ(std::vector<std::string>(), Differences(Present(DeclaredFunctions()), Present(listed)))
         << "declared / listed";
     EXPECT_EQ(std::vector<std::string>(), Differences(list.Nodes, ExportedVersions())) << "listed / exported";
+}
+
+// Each release's names, frozen in qvt/exports-<major>.<minor>.txt when it
+// ships, stay exported under that release's node (QVT_3 for 3.0, QVT_3.1 for
+// 3.1): a function renamed or removed in the header, the list and the library
+// together still fails here.
+TEST(QvtExports, EveryReleasedFunctionStaysExported)
+{
+    const std::map<std::string, std::string> exported = ExportedVersions();
+    const ExportList list = ReadExportList(SourcePath("qvt/exports.map"));
+    const std::regex release(R"(exports-(\d+)\.(\d+)\.txt)");
+    int releases = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(SourcePath("qvt"))) {
+        const std::string file = entry.path().filename().string();
+        std::smatch match;
+        if (!std::regex_match(file, match, release))
+            continue;
+        ++releases;
+        const std::string node =
+            "QVT_" + match[1].str() + (match[2].str() == "0" ? std::string() : "." + match[2].str());
+        std::ifstream names(entry.path());
+        std::string name;
+        int count = 0;
+        while (std::getline(names, name)) {
+            if (name.empty() || name[0] == '#')
+                continue;
+            ++count;
+            const auto it = exported.find(name);
+            EXPECT_TRUE(it != exported.end() && it->second == node)
+                << file << ": " << name << " is "
+                << (it == exported.end() ? std::string("not exported") : "exported under " + it->second);
+            const auto listed = list.Nodes.find(name);
+            EXPECT_TRUE(listed != list.Nodes.end() && listed->second == node)
+                << file << ": " << name << " is not under " << node << " in qvt/exports.map";
+        }
+        EXPECT_LT(0, count) << file;
+    }
+    EXPECT_LE(1, releases) << "no qvt/exports-<major>.<minor>.txt";
 }
 
 // The image-file library is opened when an image is first read or written,

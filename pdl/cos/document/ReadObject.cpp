@@ -346,12 +346,7 @@ DecodedObjectStream::Ptr Document::QuietObjectStream(const CRTEntry& entry) cons
     if (!stream) {
         // Kept only when it loaded without a word: a load that warns is
         // done again by the read, which gives the warnings.
-        const WarningWatch watch;
-        {
-            const WarningsDropped dropped;
-            stream = LoadObjectStream(entry.m_Container);
-        }
-        if (watch.Warned())
+        if (!ReadWithoutWarnings([&] { stream = LoadObjectStream(entry.m_Container); }))
             return DecodedObjectStream::Ptr();
         m_ObjectStreams.Add(stream);
     }

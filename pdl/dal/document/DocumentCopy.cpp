@@ -218,20 +218,21 @@ private:
 std::unique_ptr<ADP::Dictionary_Page> EntriesFromFile(const PageADPPtr& page, COS::ObjectPtr& form)
 {
     const ADP::Memory::SwapableRef* record = page.GetRef();
-    const COS::WarningWatch watch;
     std::unique_ptr<ADP::Dictionary_Page> entries(new ADP::Dictionary_Page());
     COS::ConstObjectPtr read;
-    try {
-        const COS::WarningsDropped dropped;
-        read = ADP::PeekFormInFile(record);
-        if (!read || read->type != COS::Object::Dictionary)
-            return nullptr;
-        const ADP::SchemaBase::Instead annotations{"Annots", [](void*) {}, nullptr};
-        ADP::Dictionary_Page::GetSchema().ReadInstead(entries.get(), *record->m_Document, read, annotations);
-    } catch (const CEL::Errors&) {
-        return nullptr;
-    }
-    if (watch.Warned())
+    bool made = false;
+    const bool quiet = COS::ReadWithoutWarnings([&] {
+        try {
+            read = ADP::PeekFormInFile(record);
+            if (!read || read->type != COS::Object::Dictionary)
+                return;
+            const ADP::SchemaBase::Instead annotations{"Annots", [](void*) {}, nullptr};
+            ADP::Dictionary_Page::GetSchema().ReadInstead(entries.get(), *record->m_Document, read, annotations);
+            made = true;
+        } catch (const CEL::Errors&) {
+        }
+    });
+    if (!made || !quiet)
         return nullptr;
     // The read made it; the schema keeps nothing of it.
     if (read.use_count() == 1)

@@ -53,29 +53,53 @@ bool ImageStore::PatternKey::operator==(const PatternKey& other) const
 
 std::vector<std::uint8_t>* ImageStore::PatternImage(const PatternKey& key, std::size_t bytes)
 {
-    if (bytes > kMaxPatternBytes)
+    if (bytes > kMaxPatternBytes || key.m_Size > kMaxPatternBytes - bytes || (key.m_Size && !key.m_Samples))
         return nullptr;
+    const std::size_t cost = bytes + key.m_Size;
     std::size_t total = 0;
     for (auto image = m_PatternImages.begin(); image != m_PatternImages.end(); ++image) {
-        if (image->first == key) {
+        // The hash finds the image; its bytes, compared, make it the same.
+        if (image->m_Key == key &&
+            (key.m_Size == 0 || std::memcmp(image->m_Samples.data(), key.m_Samples, key.m_Size) == 0)) {
             m_PatternImages.splice(m_PatternImages.end(), m_PatternImages, image);
-            return &m_PatternImages.back().second;
+            return &m_PatternImages.back().m_Pixels;
         }
-        total += image->second.size();
+        total += image->m_Pixels.size() + image->m_Samples.size();
     }
-    while (!m_PatternImages.empty() && total + bytes > kMaxPatternBytes) {
-        total -= m_PatternImages.front().second.size();
+    while (!m_PatternImages.empty() && total + cost > kMaxPatternBytes) {
+        total -= m_PatternImages.front().m_Pixels.size() + m_PatternImages.front().m_Samples.size();
         m_PatternImages.pop_front();
         // A new image may take the buffer that named the dropped one's spans.
         ClearCellSpans();
     }
-    m_PatternImages.emplace_back(key, std::vector<std::uint8_t>());
-    return &m_PatternImages.back().second;
+    m_PatternImages.emplace_back();
+    PatternImageEntry& made = m_PatternImages.back();
+    made.m_Key = key;
+    made.m_Key.m_Samples = nullptr;
+    made.m_Samples.assign(key.m_Samples, key.m_Samples + key.m_Size);
+    return &made.m_Pixels;
+}
+
+std::uint64_t ImageStore::MaskNumber(std::uint64_t hash, const std::uint8_t* bytes, std::size_t size)
+{
+    for (const KeptMask& mask : m_Masks)
+        if (mask.m_Hash == hash && mask.m_Bytes.size() == size &&
+            (size == 0 || std::memcmp(mask.m_Bytes.data(), bytes, size) == 0))
+            return mask.m_Number;
+    if (m_MaskBytes + size > kMaxMaskBytes) {
+        // The spans name the masks by number: they go with them.
+        m_Masks.clear();
+        m_MaskBytes = 0;
+        ClearCellSpans();
+    }
+    m_Masks.push_back(KeptMask{hash, ++m_LastMaskNumber, std::vector<std::uint8_t>(bytes, bytes + size)});
+    m_MaskBytes += size;
+    return m_LastMaskNumber;
 }
 
 bool ImageStore::CellSpanKey::operator==(const CellSpanKey& other) const
 {
-    return m_Pixels == other.m_Pixels && m_MaskHash == other.m_MaskHash && m_MaskWidth == other.m_MaskWidth &&
+    return m_Pixels == other.m_Pixels && m_Mask == other.m_Mask && m_MaskWidth == other.m_MaskWidth &&
            m_MaskHeight == other.m_MaskHeight && std::memcmp(m_Scales, other.m_Scales, sizeof m_Scales) == 0 &&
            std::memcmp(m_Kind, other.m_Kind, sizeof m_Kind) == 0 &&
            std::memcmp(m_Ends, other.m_Ends, sizeof m_Ends) == 0;
@@ -83,7 +107,7 @@ bool ImageStore::CellSpanKey::operator==(const CellSpanKey& other) const
 
 std::size_t ImageStore::CellSpanHash::operator()(const CellSpanKey& key) const
 {
-    std::uint64_t h = std::uint64_t(reinterpret_cast<std::uintptr_t>(key.m_Pixels)) ^ key.m_MaskHash;
+    std::uint64_t h = std::uint64_t(reinterpret_cast<std::uintptr_t>(key.m_Pixels)) ^ key.m_Mask;
     const auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 0x100000001b3ULL + (h >> 29); };
     mix((std::uint64_t(key.m_MaskWidth) << 32) | key.m_MaskHeight);
     for (const double scale : key.m_Scales) {

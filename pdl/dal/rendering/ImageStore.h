@@ -8,11 +8,13 @@
 //   mask reduced at the factors of their latest drawings, the converter's
 //   lookup table), the oldest dropped beyond kMaxBytes;
 // - the images converted whole for the cells of a tiling pattern, keyed by
-//   the samples they were converted from, dropped when an image is drawn
+//   the samples they were converted from (a hash finds them, a copy of the
+//   samples confirms them byte for byte), dropped when an image is drawn
 //   outside a pattern cell or beyond kMaxPatternBytes;
-// - the spans made of those images in the cells (with their masks), by all
-//   that a span is a function of, so that cells that meet the device grid
-//   alike take them made; dropped with the images;
+// - the spans made of those images in the cells (with their masks, each
+//   kept once and confirmed byte for byte), by all that a span is a function
+//   of, so that cells that meet the device grid alike take them made;
+//   dropped with the images;
 // - the converter's tables of converted sample values, by what they convert
 //   (colour space, depth, decode array, target), shared by every image
 //   read the same way;
@@ -140,8 +142,12 @@ struct ImageStore {
     }
 
     // The identity of converted pixels: the samples and how they are read.
+    // m_Samples points to the m_Size bytes of the samples looked up (the
+    // store keeps a copy of its own): two images whose hashes agree are the
+    // same only when their bytes are.
     struct PatternKey {
         std::uint64_t m_Hash = 0;
+        const std::uint8_t* m_Samples = nullptr;
         std::size_t m_Size = 0;
         std::uint32_t m_Width = 0;
         std::uint32_t m_Height = 0;
@@ -153,13 +159,21 @@ struct ImageStore {
         bool operator==(const PatternKey& other) const;
     };
     // The buffer of converted pixels for `key` (empty when new), or null
-    // when `bytes` could not be kept.
+    // when `bytes` and the samples' copy could not be kept.
     std::vector<std::uint8_t>* PatternImage(const PatternKey& key, std::size_t bytes);
     void ClearPatternImages()
     {
         m_PatternImages.clear();
         ClearCellSpans();
+        m_Masks.clear();
+        m_MaskBytes = 0;
     }
+    // The number that names the `size` bytes of a mask (whose hash is
+    // `hash`) among the cell spans' keys: the same for the same bytes while
+    // they are kept, and never given to other bytes. The bytes are copied
+    // once; beyond kMaxMaskBytes the masks and the spans that name them go.
+    std::uint64_t MaskNumber(std::uint64_t hash, const std::uint8_t* bytes, std::size_t size);
+    static const std::size_t kMaxMaskBytes = std::size_t(8) << 20;
     // What the colours of a span of a cell's image depend on: the pattern
     // image's pixels (a buffer above, whose spans go with it), the mask's
     // bytes and size, the linear parts of the image's and the mask's inverse
@@ -169,7 +183,7 @@ struct ImageStore {
     // length. Doubles are compared by their bits.
     struct CellSpanKey {
         const void* m_Pixels = nullptr;
-        std::uint64_t m_MaskHash = 0;
+        std::uint64_t m_Mask = 0; // MaskNumber, 0 without a mask
         std::uint32_t m_MaskWidth = 0;
         std::uint32_t m_MaskHeight = 0;
         double m_Scales[8] = {};
@@ -230,7 +244,20 @@ struct ImageStore {
 
     std::list<Entry> m_Entries;
     std::size_t m_TotalBytes = 0;
-    std::list<std::pair<PatternKey, std::vector<std::uint8_t> > > m_PatternImages;
+    struct PatternImageEntry {
+        PatternKey m_Key; // m_Samples null: the copy below
+        std::vector<std::uint8_t> m_Samples;
+        std::vector<std::uint8_t> m_Pixels;
+    };
+    std::list<PatternImageEntry> m_PatternImages;
+    struct KeptMask {
+        std::uint64_t m_Hash;
+        std::uint64_t m_Number;
+        std::vector<std::uint8_t> m_Bytes;
+    };
+    std::list<KeptMask> m_Masks;
+    std::size_t m_MaskBytes = 0;
+    std::uint64_t m_LastMaskNumber = 0;
     std::unordered_map<CellSpanKey, std::vector<std::uint8_t>, CellSpanHash> m_CellSpans;
     std::size_t m_CellSpanBytes = 0;
     std::uint64_t m_CellSpanLookups = 0;

@@ -1053,6 +1053,7 @@ void Renderer::DrawImage(const Options& options, Core& core, std::uint32_t width
     if (m_InPatternCell && !draw.indexed) {
         ImageStore::PatternKey key;
         key.m_Hash = HashBytes(samples, std::size_t(needed));
+        key.m_Samples = samples;
         key.m_Size = std::size_t(needed);
         key.m_Width = width;
         key.m_Height = height;
@@ -1071,7 +1072,8 @@ void Renderer::DrawImage(const Options& options, Core& core, std::uint32_t width
         ImageStore::CellSpanKey& key = draw.cellKey;
         key.m_Pixels = draw.wholeImage;
         if (draw.mask) {
-            key.m_MaskHash = HashBytes(mask, std::size_t(maskWidth) * std::size_t(maskHeight));
+            const std::size_t maskBytes = std::size_t(maskWidth) * std::size_t(maskHeight);
+            key.m_Mask = store.MaskNumber(HashBytes(mask, maskBytes), mask, maskBytes);
             key.m_MaskWidth = std::uint32_t(maskWidth);
             key.m_MaskHeight = std::uint32_t(maskHeight);
         }

@@ -72,7 +72,7 @@ TEST_F(TempArea, MissingDirectoryLeavesAreaStopped)
     }
     ASSERT_FALSE(caught.empty());
     EXPECT_EQ("CEL::wrongParam", caught.back().GetCode());
-    EXPECT_EQ(L"Temporary directoy does not exist", caught.back().GetData(0));
+    EXPECT_EQ(L"Temporary directory does not exist", caught.back().GetData(0));
     EXPECT_EQ("PDL::ERR_NOT_INITIALIZED", CodeOf([] { GetTempDirPath(); }));
 
     InitFileSystem(m_Dir.Path().wstring());
@@ -90,12 +90,13 @@ TEST_F(TempArea, DefaultAreaIsPerUser)
     EXPECT_EQ(0u, path.rfind(dir, 0));
 }
 
+// The numbers are the project's version of the build (QVT_PROJECT_VERSION,
+// "major.minor.patch"), not numbers of the library's own.
 TEST(LibraryVersion, NameAndNumbers)
 {
-    EXPECT_EQ("Talvorennick PDF Library 3.0.18", GetLibraryNameVersionString());
+    const std::string release = QVT_PROJECT_VERSION;
+    EXPECT_EQ("Talvorennick PDF Library " + release, GetLibraryNameVersionString());
     unsigned major = 0, minor = 1, build = 0;
     GetLibraryVersionNums(major, minor, build);
-    EXPECT_EQ(3u, major);
-    EXPECT_EQ(0u, minor);
-    EXPECT_EQ(18u, build);
+    EXPECT_EQ(release, std::to_string(major) + "." + std::to_string(minor) + "." + std::to_string(build));
 }

@@ -217,11 +217,18 @@ TEST_P(DamagedVariants, OpenWithEveryPageThatSurvives)
     const Source& source = GetParam();
     const std::string original = ReadFile(DataFile(source.file));
     const bool mutool = HaveMutool(), qpdf = HaveQpdf();
+    // A damage that leaves pages unknown is judged by mutool's count alone.
+    std::size_t judged = 0, unjudged = 0;
     for (const Damage& damage : kDamages) {
         SCOPED_TRACE(damage.name);
         const std::string bytes = damage.apply(original);
         if (bytes.empty())
             continue;
+        if (!mutool && !damage.complete && !(source.keyLostWithTrailer && damage.apply == TrailerCut)) {
+            ++unjudged;
+            continue;
+        }
+        ++judged;
         ASSERT_TRUE(original != bytes) << "the damage changes the file";
         boost::shared_ptr<Document> doc;
         const SecurityHandler::Ptr handler(new StandardSecurityHandler(source.password));
@@ -255,6 +262,10 @@ TEST_P(DamagedVariants, OpenWithEveryPageThatSurvives)
             EXPECT_NE(-1, strict->GetCRT().GetLastOffset());
         }
     }
+    // The damages judged, the others left: the test shows as skipped.
+    if (unjudged)
+        GTEST_SKIP() << judged << " damages of " << source.file << " judged, " << unjudged
+                     << " not: mutool, whose page count judges a damage that loses pages, is not installed";
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, DamagedVariants, ::testing::ValuesIn(kSources),

@@ -1,12 +1,10 @@
 // Replays the seed corpora of the calculator and function fuzz targets.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "pdl/dal/colors/ColorTestSupport.h"
+#include "support/FuzzSeeds.h"
 #include "tests/fuzz/FunctionFuzzSupport.h"
 
 using namespace Talvorennick::PDL;
@@ -18,15 +16,8 @@ protected:
     template <class Run>
     void Replay(const char* corpus, Run run)
     {
-        const std::filesystem::path dir = std::filesystem::path(QVT_TEST_DATA_DIR) / ".." / "fuzz" / "corpus" / corpus;
-        std::size_t seeds = 0;
-        for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-            SCOPED_TRACE(entry.path().filename().string());
-            std::ifstream file(entry.path(), std::ios::binary);
-            const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
-            EXPECT_EQ("", run(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
-            ++seeds;
-        }
+        const std::size_t seeds = QvtTest::ForEachFuzzSeed(
+            corpus, [&](const std::uint8_t* data, std::size_t size) { EXPECT_EQ("", run(data, size)); });
         EXPECT_GE(seeds, 5u);
     }
 };

@@ -279,10 +279,12 @@ TEST_F(ImageCacheTest, AccessorStartsTheCacheNearItsFirstRequest)
 // own (a cell that draws two images shows both), found again by its samples.
 TEST(ImageStorePatternImages, EachImageOfACellHasItsOwnBuffer)
 {
+    const std::vector<std::uint8_t> samples(16, 3);
     ImageStore store;
     ImageStore::PatternKey first;
     first.m_Hash = 1;
-    first.m_Size = 16;
+    first.m_Samples = samples.data();
+    first.m_Size = samples.size();
     first.m_Width = first.m_Height = 4;
     first.m_Bits = 8;
     ImageStore::PatternKey second = first;
@@ -300,12 +302,50 @@ TEST(ImageStorePatternImages, EachImageOfACellHasItsOwnBuffer)
     EXPECT_NE(a, b);
     EXPECT_NE(a, c);
     EXPECT_TRUE(b->empty());
-    // The next cell finds the first image converted.
+    // The next cell finds the first image converted, from a copy of the
+    // samples of its own.
+    const std::vector<std::uint8_t> again = samples;
+    first.m_Samples = again.data();
     EXPECT_EQ(std::vector<std::uint8_t>(16, 7), *store.PatternImage(first, 16));
     // Beyond the bound nothing is kept; an image drawn elsewhere ends them.
     EXPECT_EQ(nullptr, store.PatternImage(second, ImageStore::kMaxPatternBytes + 1));
     store.ClearPatternImages();
     EXPECT_TRUE(store.PatternImage(first, 16)->empty());
+}
+
+// A hash only finds: samples or masks whose hashes agree (as crafted ones
+// may) but whose bytes differ are other images and other masks, never
+// another cell's colours.
+TEST(ImageStorePatternImages, AgreeingHashesOfOtherBytesAreOtherImages)
+{
+    const std::vector<std::uint8_t> one(16, 1), other(16, 2);
+    ImageStore store;
+    ImageStore::PatternKey key;
+    key.m_Hash = 42;
+    key.m_Samples = one.data();
+    key.m_Size = one.size();
+    key.m_Width = key.m_Height = 4;
+    key.m_Bits = 8;
+    std::vector<std::uint8_t>* first = store.PatternImage(key, 16);
+    ASSERT_NE(nullptr, first);
+    first->assign(16, 9);
+    key.m_Samples = other.data();
+    std::vector<std::uint8_t>* second = store.PatternImage(key, 16);
+    ASSERT_NE(nullptr, second);
+    EXPECT_NE(first, second);
+    EXPECT_TRUE(second->empty());
+
+    const std::uint64_t a = store.MaskNumber(7, one.data(), one.size());
+    const std::uint64_t b = store.MaskNumber(7, other.data(), other.size());
+    EXPECT_NE(0u, a);
+    EXPECT_NE(a, b);
+    const std::vector<std::uint8_t> oneAgain = one;
+    EXPECT_EQ(a, store.MaskNumber(7, oneAgain.data(), oneAgain.size()));
+    // A number is never given again to other bytes, even once the masks went.
+    store.ClearPatternImages();
+    const std::uint64_t c = store.MaskNumber(7, other.data(), other.size());
+    EXPECT_NE(a, c);
+    EXPECT_NE(b, c);
 }
 
 } // namespace
