@@ -425,6 +425,9 @@ private:
     std::int64_t CRTLoadCRTStream(std::int64_t offset, CEL::ProgressMonitor* monitor);
     // Rebuilds the table from the file's bytes (non-strict documents).
     void CRTLoadDamaged(CEL::ProgressMonitor* monitor);
+    // Ends a load: the table's FinishLoad, told which objects are object
+    // streams by reading them.
+    void CRTFinishLoad();
     // The scan's trailer: the last "trailer" keyword whose dictionary reads,
     // its entries taken, and what it lacks taken from earlier ones; -1 when
     // none reads.

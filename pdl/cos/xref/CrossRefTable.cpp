@@ -200,6 +200,28 @@ void CrossRefTable::Hide(ObjNo objNo)
     }
 }
 
+void CrossRefTable::HideCrossReferenceStream(ObjNo objNo, std::int64_t offset, std::int64_t header)
+{
+    // An entry that lists the stream itself points at its header, or where
+    // the section's offset points.
+    const CRTEntry* defined = FindAdded(objNo);
+    if (defined && defined->IsInUse() &&
+        (defined->m_Container != 0 || defined->m_Position < offset || defined->m_Position > header))
+        return;
+    Hide(objNo);
+}
+
+void CrossRefTable::Unhide(ObjNo objNo)
+{
+    const std::vector<ObjNo>::iterator it = m_Loading ? std::find(m_Hidden.begin(), m_Hidden.end(), objNo)
+                                                      : std::lower_bound(m_Hidden.begin(), m_Hidden.end(), objNo);
+    if (it == m_Hidden.end() || *it != objNo)
+        return;
+    m_Hidden.erase(it);
+    if (objNo < m_HiddenMarks.size())
+        m_HiddenMarks[static_cast<std::size_t>(objNo)] = false;
+}
+
 void CrossRefTable::GetExisting(std::vector<ObjID>& ids, std::size_t first, std::size_t count) const
 {
     ids.clear();
@@ -382,9 +404,16 @@ void CrossRefTable::BeginLoad()
     RebuildSlots();
 }
 
+void CrossRefTable::BeginSection()
+{
+    if (m_Loading)
+        m_SectionStarts.push_back(m_Entries.size());
+}
+
 void CrossRefTable::EndLoad()
 {
     m_Loading = false;
+    std::vector<std::size_t>().swap(m_SectionStarts);
     // The slots serve the loaders only.
     std::vector<std::uint32_t>().swap(m_Slots);
     m_FarSlots.clear();
@@ -394,6 +423,7 @@ void CrossRefTable::EndLoad()
 void CrossRefTable::Clear()
 {
     m_Entries.clear();
+    m_SectionStarts.clear();
     m_Slots.clear();
     m_FarSlots.clear();
     m_SlotsValid = true;
@@ -491,8 +521,47 @@ CRTEntry* CrossRefTable::FindAdded(ObjNo objNo)
     return slot == 0 ? nullptr : &m_Entries[slot - 1];
 }
 
-void CrossRefTable::FinishLoad()
+void CrossRefTable::HideContainers(bool (*isObjectStream)(const void*, const CRTEntry&), const void* context)
 {
+    // While a chain loads, the entries are those of the sections in the
+    // order read, newest first, one entry a number: an entry before the
+    // start of a section came from a newer one.
+    const bool sections = !m_SectionStarts.empty();
+    if (sections && !m_SlotsValid)
+        RebuildSlots();
+    std::size_t section = 0;
+    // The entries of one object stream mostly follow each other: each run
+    // of them in a section adds its container once.
+    ObjNo previous = 0;
+    std::size_t previousSection = kNone;
+    for (std::size_t i = 0; i < m_Entries.size(); ++i) {
+        while (section + 1 < m_SectionStarts.size() && m_SectionStarts[section + 1] <= i)
+            ++section;
+        const ObjNo container = m_Entries[i].m_Container;
+        if (container == 0 || (container == previous && section == previousSection))
+            continue;
+        previous = container;
+        previousSection = section;
+        if (sections) {
+            const std::size_t slot = AddedSlot(container);
+            if (slot != 0 && slot - 1 < m_SectionStarts[section]) {
+                // A newer section defined the number anew: the later object
+                // is the number's, unless it is the same object stream
+                // listed again.
+                const CRTEntry& later = m_Entries[slot - 1];
+                if (later.IsInUse() &&
+                    (later.m_Container != 0 || !isObjectStream || !isObjectStream(context, later)))
+                    continue;
+            }
+        }
+        m_Hidden.push_back(container);
+    }
+}
+
+void CrossRefTable::FinishLoad(bool (*isObjectStream)(const void*, const CRTEntry&), const void* context)
+{
+    HideContainers(isObjectStream, context);
+
     // Strict mode asks for the object-0 entry too; no section reader records
     // that line, so it is added in either mode.
     bool haveZero = false;
@@ -514,14 +583,6 @@ void CrossRefTable::FinishLoad()
         m_SlotsValid = false;
     }
 
-    // The entries of one object stream mostly follow each other: each run
-    // of them adds its container once.
-    ObjNo previous = 0;
-    for (const CRTEntry& entry : m_Entries)
-        if (entry.m_Container != 0 && entry.m_Container != previous) {
-            m_Hidden.push_back(entry.m_Container);
-            previous = entry.m_Container;
-        }
     std::sort(m_Hidden.begin(), m_Hidden.end());
     m_Hidden.erase(std::unique(m_Hidden.begin(), m_Hidden.end()), m_Hidden.end());
     RebuildHiddenMarks();

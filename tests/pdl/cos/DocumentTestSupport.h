@@ -212,6 +212,15 @@ public:
         m_Pending.insert(number);
         return *this;
     }
+    // Lists `number` in the next section as free, the next object of the
+    // number to carry `generation`.
+    PdfText& Free(ObjNo number, std::uint16_t generation)
+    {
+        m_Compressed.erase(number);
+        m_Freed[number] = generation;
+        m_Pending.insert(number);
+        return *this;
+    }
 
     // A classic table of the objects added since the last section, its
     // trailer (with /Prev to the previous section), "startxref" and "%%EOF".
@@ -288,12 +297,15 @@ private:
         m_Offsets[number] = static_cast<std::int64_t>(m_Text.size());
         m_Generations[number] = generation;
         m_Compressed.erase(number);
+        m_Freed.erase(number);
         m_Pending.insert(number);
     }
     std::string TableLine(ObjNo number) const
     {
         if (number == 0)
             return TableLine(0, 65535, 'f');
+        if (m_Freed.count(number))
+            return TableLine(0, m_Freed.at(number), 'f');
         return TableLine(m_Offsets.at(number), m_Generations.at(number), 'n');
     }
     std::string StreamEntry(ObjNo number) const
@@ -303,6 +315,9 @@ private:
         if (number == 0) {
             type = 0;
             field3 = 65535;
+        } else if (m_Freed.count(number)) {
+            type = 0;
+            field3 = m_Freed.at(number);
         } else if (m_Compressed.count(number)) {
             type = 2;
             field2 = m_Compressed.at(number).first;
@@ -334,6 +349,7 @@ private:
     std::map<ObjNo, std::int64_t> m_Offsets;
     std::map<ObjNo, std::uint16_t> m_Generations;
     std::map<ObjNo, std::pair<ObjNo, std::uint32_t>> m_Compressed;
+    std::map<ObjNo, std::uint16_t> m_Freed;
     std::set<ObjNo> m_Pending;
     std::vector<std::int64_t> m_Sections;
 };
