@@ -157,6 +157,35 @@ bool CrossRefTable::Exists(const ObjID& id) const
     return id.IsValid() && FindInUseIndex(id) != kNone && !IsHidden(id.objNo);
 }
 
+const CRTEntry* CrossRefTable::FindInUseNumber(ObjNo objNo) const
+{
+    if (m_Loading) {
+        for (const CRTEntry& entry : m_Entries)
+            if (entry.m_ID.objNo == objNo && entry.IsInUse())
+                return &entry;
+        return nullptr;
+    }
+    for (std::vector<CRTEntry>::const_iterator it = FirstNotBelow(m_Entries, objNo);
+         it != m_Entries.end() && it->m_ID.objNo == objNo; ++it)
+        if (it->IsInUse())
+            return &*it;
+    return nullptr;
+}
+
+bool CrossRefTable::HasGaps() const
+{
+    // Sorted from number 0 without gaps, entry i holds number i.
+    return !m_Entries.empty() && m_Entries.back().m_ID.objNo + 1 != m_Entries.size();
+}
+
+bool CrossRefTable::HasCreatedInUse() const
+{
+    for (const CRTEntry& entry : m_Entries)
+        if (entry.IsInUse() && entry.IsCreated())
+            return true;
+    return false;
+}
+
 bool CrossRefTable::IsHidden(ObjNo objNo) const
 {
     if (m_Loading)
@@ -298,16 +327,18 @@ ObjID CrossRefTable::GetFreeEntry(bool reuse, CRTSnapshots& history, bool (*take
     // cross-reference stream or an object stream without an entry of its
     // own) are passed over: an object given such a number could not be read.
     ObjNo candidate = low == 0 ? 1 : m_Entries[low - 1].m_ID.objNo + 1;
-    // `taken` is asked only of a table with gaps, which an intact file's
-    // table has not: only then may the file hold objects the table lacks.
-    const bool gaps = taken && low < m_Entries.size();
+    // `taken` is asked of the numbers missing from the table, past its end
+    // too.
     for (std::size_t k = low; k <= m_Entries.size(); ++k) {
         const ObjNo limit = k < m_Entries.size() ? m_Entries[k].m_ID.objNo : MaxObjNo + 1;
-        while (candidate < limit && (IsHidden(candidate) || (gaps && taken(context, candidate))))
+        while (candidate < limit && (IsHidden(candidate) || (taken && taken(context, candidate))))
             ++candidate;
         if (candidate < limit) {
             const ObjID id(candidate, 0);
-            m_Entries.insert(m_Entries.begin() + static_cast<std::ptrdiff_t>(k), CRTEntry(id, 0, 0, true, true));
+            CRTEntry created(id, 0, 0, true, true);
+            created.SetCreated();
+            m_HandedOut = true;
+            m_Entries.insert(m_Entries.begin() + static_cast<std::ptrdiff_t>(k), created);
             m_SlotsValid = false;
             history.Record(CRTEntry(id, 0, 0, false, false));
             return id;
@@ -324,6 +355,8 @@ ObjID CrossRefTable::GetFreeEntry(bool reuse, CRTSnapshots& history, bool (*take
             history.Record(entry);
             entry.SetInUse();
             entry.SetModified();
+            entry.SetCreated();
+            m_HandedOut = true;
             entry.m_Container = 0;
             entry.m_Position = 0;
             return entry.m_ID;

@@ -58,6 +58,15 @@ public:
 
     // A valid id with an in-use entry whose number is not hidden.
     bool Exists(const ObjID& id) const;
+    // The first in-use entry of the number, hidden or not; null when none.
+    const CRTEntry* FindInUseNumber(ObjNo objNo) const;
+    bool HasInUse(ObjNo objNo) const { return FindInUseNumber(objNo) != nullptr; }
+    // Whether some number below the last one has no entry.
+    bool HasGaps() const;
+    // Whether a number handed out since the load is in use.
+    bool HasCreatedInUse() const;
+    // Whether a number was ever handed out since the load.
+    bool HasHandedOut() const { return m_HandedOut; }
     bool IsHidden(ObjNo objNo) const;
     void Hide(ObjNo objNo);
     // Hides the number of the cross-reference stream that a loader reads
@@ -82,11 +91,11 @@ public:
     // --- numbers and positions; each change of an entry is recorded in
     // `history` first ---
 
-    // Hands out a number for a new object and marks it in use; a free entry
-    // is reused only with `reuse` and once every number has an entry.
-    // "PDL::ERR_PDF_CRT_TABLE_FULL" when none is left. In a table with gaps,
-    // a number for which `taken` says true (an object the file holds without
-    // an entry) is passed over.
+    // Hands out a number for a new object and marks it in use and created; a
+    // free entry is reused only with `reuse` and once every number has an
+    // entry. "PDL::ERR_PDF_CRT_TABLE_FULL" when none is left. A number
+    // missing from the table for which `taken` says true (an object the file
+    // holds without an entry, a number a reference names) is passed over.
     ObjID GetFreeEntry(bool reuse, CRTSnapshots& history, bool (*taken)(const void*, ObjNo) = nullptr,
                        const void* context = nullptr);
     // Claims exactly `id`: "PDL::ERR_WRONG_PARAM" for an invalid or hidden
@@ -193,6 +202,7 @@ private:
     std::int64_t m_LastOffset = -1;
     bool m_WriteFull = false;
     bool m_RelocateOnRead = false;
+    bool m_HandedOut = false;
 };
 
 } // namespace COS
