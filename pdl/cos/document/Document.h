@@ -533,6 +533,8 @@ private:
     // Whether the object of `entry` lies in the bytes the file had when it
     // was opened (directly, or in an object stream of those bytes).
     bool InOpenedBytes(const CRTEntry& entry) const;
+    // The `from` of RemoveBrokenReferences for the object of `entry`.
+    const ObjID* ReadFromOpenedBytes(const CRTEntry& entry) const;
     // Writes anew, as read now, the objects of m_NamingCreated that this
     // revision does not write otherwise.
     void RewriteObjectsNamingCreated();

@@ -217,7 +217,7 @@ ObjectPtr Document::ReadDirectObject(const CRTEntry& entry, bool skeleton, bool 
     if (empty)
         object.reset(new Object(nullptr));
     if (!m_KeepBrokenReferences)
-        RemoveBrokenReferences(*object, InOpenedBytes(entry) ? &entry.m_ID : nullptr, 1);
+        RemoveBrokenReferences(*object, ReadFromOpenedBytes(entry), 1);
     // A skeleton stream leaves the reader before its data: "endobj" is not
     // where the check would look, so it is not checked then.
     if (m_Strict && !empty && !(skeleton && object->type == Object::Stream)) {
@@ -285,7 +285,7 @@ ObjectPtr Document::ReadCompressedObject(const CRTEntry& entry, bool skeleton) c
         object = stream->ReadObject(entry, skeleton, this, m_Format.Version, m_Strict);
     }
     if (!m_KeepBrokenReferences)
-        RemoveBrokenReferences(*object, InOpenedBytes(entry) ? &entry.m_ID : nullptr, 1);
+        RemoveBrokenReferences(*object, ReadFromOpenedBytes(entry), 1);
     return object;
 }
 
@@ -587,7 +587,7 @@ void Document::RemoveBrokenReferences(Object& object, const ObjID* from, unsigne
         for (std::size_t i = 0; i < object.array.Size(); ++i) {
             ObjectPtr& element = object.array[i];
             if (element->type == Object::Reference) {
-                if (!NamesObject(element->id, from))
+                if (from ? !NamesObject(element->id, from) : !m_CRT.Exists(element->id) && !NamesObject(element->id, from))
                     element.reset(new Object(nullptr));
             } else if (element->type == Object::Array || element->type == Object::Dictionary ||
                        element->type == Object::Stream) {
@@ -599,7 +599,7 @@ void Document::RemoveBrokenReferences(Object& object, const ObjID* from, unsigne
             const Dictionary::DicItem& item = object.dictionary[i];
             Object& value = *item.value;
             if (value.type == Object::Reference) {
-                if (!NamesObject(value.id, from)) {
+                if (from ? !NamesObject(value.id, from) : !m_CRT.Exists(value.id) && !NamesObject(value.id, from)) {
                     const std::string key = item.key;
                     object.dictionary.Erase(key);
                     continue;
@@ -611,6 +611,12 @@ void Document::RemoveBrokenReferences(Object& object, const ObjID* from, unsigne
             ++i;
         }
     }
+}
+
+const ObjID* Document::ReadFromOpenedBytes(const CRTEntry& entry) const
+{
+    // Before a number is handed out, no reference can name a new object.
+    return m_CRT.HasHandedOut() && InOpenedBytes(entry) ? &entry.m_ID : nullptr;
 }
 
 bool Document::InOpenedBytes(const CRTEntry& entry) const

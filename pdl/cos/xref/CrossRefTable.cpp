@@ -558,36 +558,38 @@ void CrossRefTable::HideContainers(bool (*isObjectStream)(const void*, const CRT
 {
     // While a chain loads, the entries are those of the sections in the
     // order read, newest first, one entry a number: an entry before the
-    // start of a section came from a newer one.
+    // start of a section came from a newer one. Without sections, all the
+    // entries are one.
     const bool sections = !m_SectionStarts.empty();
     if (sections && !m_SlotsValid)
         RebuildSlots();
-    std::size_t section = 0;
-    // The entries of one object stream mostly follow each other: each run
-    // of them in a section adds its container once.
-    ObjNo previous = 0;
-    std::size_t previousSection = kNone;
-    for (std::size_t i = 0; i < m_Entries.size(); ++i) {
-        while (section + 1 < m_SectionStarts.size() && m_SectionStarts[section + 1] <= i)
-            ++section;
-        const ObjNo container = m_Entries[i].m_Container;
-        if (container == 0 || (container == previous && section == previousSection))
-            continue;
-        previous = container;
-        previousSection = section;
-        if (sections) {
-            const std::size_t slot = AddedSlot(container);
-            if (slot != 0 && slot - 1 < m_SectionStarts[section]) {
-                // A newer section defined the number anew: the later object
-                // is the number's, unless it is the same object stream
-                // listed again.
-                const CRTEntry& later = m_Entries[slot - 1];
-                if (later.IsInUse() &&
-                    (later.m_Container != 0 || !isObjectStream || !isObjectStream(context, later)))
-                    continue;
+    const std::size_t count = sections ? m_SectionStarts.size() : 1;
+    for (std::size_t section = 0; section < count; ++section) {
+        const std::size_t begin = sections ? m_SectionStarts[section] : 0;
+        const std::size_t end = section + 1 < count ? m_SectionStarts[section + 1] : m_Entries.size();
+        // The entries of one object stream mostly follow each other: each
+        // run of them adds its container once.
+        ObjNo previous = 0;
+        for (std::size_t i = begin; i < end; ++i) {
+            const ObjNo container = m_Entries[i].m_Container;
+            if (container == 0 || container == previous)
+                continue;
+            previous = container;
+            // The newest section's entries have no newer one.
+            if (begin > 0) {
+                const std::size_t slot = AddedSlot(container);
+                if (slot != 0 && slot - 1 < begin) {
+                    // A newer section defined the number anew: the later
+                    // object is the number's, unless it is the same object
+                    // stream listed again.
+                    const CRTEntry& later = m_Entries[slot - 1];
+                    if (later.IsInUse() &&
+                        (later.m_Container != 0 || !isObjectStream || !isObjectStream(context, later)))
+                        continue;
+                }
             }
+            m_Hidden.push_back(container);
         }
-        m_Hidden.push_back(container);
     }
 }
 
