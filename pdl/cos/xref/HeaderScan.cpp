@@ -7,9 +7,11 @@
 // and the header starts after the first byte in state 3 that is not a digit.
 // The number and generation are read from those digits as the parser reads
 // an integer token.
-// The file is read a block at a time and searched for "obj" with memchr; a
-// backward walk that leaves the block reads through a window of whole
-// blocks. Progress is reported once a block, and only to a monitor.
+// References are found the same way: every "R" followed by a byte that
+// ends a token, with "<number> <generation> " in front of it.
+// The file is read a block at a time and searched for "obj" (and "R") with
+// memchr; a backward walk that leaves the block reads through a window of
+// whole blocks. Progress is reported once a block, and only to a monitor.
 
 #include <algorithm>
 #include <cstring>
@@ -232,6 +234,31 @@ void FindReferences(const Bytes& bytes, const char* block, std::int64_t first, s
     }
 }
 
+// The headers whose candidate (the white space before "obj") lies among
+// the first `stop` bytes of `bytes`, the block of the file at `first`, of
+// which four more bytes are at hand; numbers outside 1..MaxObjNo, which
+// name no object that can be read, are left out.
+template <class Take>
+void FindHeaders(const ScanBytes& file, const char* bytes, std::int64_t first, std::size_t stop, const Take& take)
+{
+    // Searched by its 'j', the rarest of the three letters in text.
+    for (std::size_t at = 3; at <= stop + 2;) {
+        const void* found = std::memchr(bytes + at, 'j', stop + 3 - at);
+        if (!found)
+            break;
+        const std::size_t o = static_cast<std::size_t>(static_cast<const char*>(found) - bytes) - 2;
+        at = o + 3;
+        if (bytes[o] != 'o' || bytes[o + 1] != 'b' || !IsWhiteSpace(bytes[o - 1]))
+            continue;
+        const char next = bytes[o + 3];
+        if (!IsWhiteSpace(next) && next != '<' && next != '[' && next != '/')
+            continue;
+        const Header header = FindHeader(file, first + static_cast<std::int64_t>(o) - 1);
+        if (header.Start >= 0 && header.Number >= 1 && static_cast<ObjNo>(header.Number) <= CrossRefTable::MaxObjNo)
+            take(header);
+    }
+}
+
 // The bytes of a string.
 struct StringBytes {
     const std::string& text;
@@ -255,25 +282,9 @@ void ScanNamedNumbers(const IO::InputStream::ConstPtr& stream, bool headers, Nam
         stream->GetChars(first, static_cast<std::size_t>(ahead - first), block.data());
         const char* const bytes = block.data();
         const ScanBytes file(bytes, first, behind);
-        if (first < headersEnd) {
-            const std::size_t stop = static_cast<std::size_t>(std::min(last, headersEnd) - first);
-            for (std::size_t at = 3; at <= stop + 2;) {
-                const void* found = std::memchr(bytes + at, 'j', stop + 3 - at);
-                if (!found)
-                    break;
-                const std::size_t o = static_cast<std::size_t>(static_cast<const char*>(found) - bytes) - 2;
-                at = o + 3;
-                if (bytes[o] != 'o' || bytes[o + 1] != 'b' || !IsWhiteSpace(bytes[o - 1]))
-                    continue;
-                const char next = bytes[o + 3];
-                if (!IsWhiteSpace(next) && next != '<' && next != '[' && next != '/')
-                    continue;
-                const Header header = FindHeader(file, first + static_cast<std::int64_t>(o) - 1);
-                if (header.Start >= 0 && header.Number >= 1 &&
-                    static_cast<ObjNo>(header.Number) <= CrossRefTable::MaxObjNo)
-                    sink(context, static_cast<ObjNo>(header.Number), header.Start);
-            }
-        }
+        if (first < headersEnd)
+            FindHeaders(file, bytes, first, static_cast<std::size_t>(std::min(last, headersEnd) - first),
+                        [&](const Header& header) { sink(context, static_cast<ObjNo>(header.Number), header.Start); });
         FindReferences(file, bytes, first, static_cast<std::size_t>(last - first), length,
                        [&](ObjNo number, std::int64_t position) { sink(context, number, position); });
     }
@@ -303,26 +314,10 @@ std::vector<ScannedHeader> ScanObjectHeaders(const IO::InputStream::ConstPtr& st
         stream->GetChars(first, static_cast<std::size_t>(last + 4 - first), block.data());
         const char* const bytes = block.data();
         const ScanBytes file(bytes, first, behind);
-        const std::size_t stop = static_cast<std::size_t>(last - first);
-        // Searched by its 'j', the rarest of the three letters in text.
-        for (std::size_t at = 3; at <= stop + 2;) {
-            const void* found = std::memchr(bytes + at, 'j', stop + 3 - at);
-            if (!found)
-                break;
-            const std::size_t o = static_cast<std::size_t>(static_cast<const char*>(found) - bytes) - 2;
-            at = o + 3;
-            if (bytes[o] != 'o' || bytes[o + 1] != 'b' || !IsWhiteSpace(bytes[o - 1]))
-                continue;
-            const char next = bytes[o + 3];
-            if (!IsWhiteSpace(next) && next != '<' && next != '[' && next != '/')
-                continue;
-            const Header header = FindHeader(file, first + static_cast<std::int64_t>(o) - 1);
-            // Numbers outside 1..MaxObjNo name no object that can be read.
-            if (header.Start < 0 || header.Number < 1 || static_cast<ObjNo>(header.Number) > CrossRefTable::MaxObjNo)
-                continue;
+        FindHeaders(file, bytes, first, static_cast<std::size_t>(last - first), [&](const Header& header) {
             headers.push_back({ObjID(static_cast<ObjNo>(header.Number), static_cast<std::uint16_t>(header.Generation)),
                                header.Start});
-        }
+        });
         reporter.SetProgress(last);
     }
     return headers;

@@ -33,10 +33,10 @@ std::vector<ScannedHeader> ScanObjectHeaders(const IO::InputStream::ConstPtr& st
 typedef void (*NamedNumberSink)(void* context, ObjNo number, std::int64_t position);
 
 // Every header (with `headers`) and every reference ("N G R") in the file's
-// bytes, in file order, numbers outside 1..9,999,999,999 left out; the data
-// of object streams, which is compressed, is not looked into. What looks
-// like a header or a reference inside a string, a comment or stream data
-// counts too.
+// bytes, block by block, numbers outside 1..9,999,999,999 left out; the
+// data of object streams, which is compressed, is not looked into. What
+// looks like a header or a reference inside a string, a comment or stream
+// data counts too.
 void ScanNamedNumbers(const IO::InputStream::ConstPtr& stream, bool headers, NamedNumberSink sink, void* context);
 // Every reference in decoded data (an object stream's), positions counted
 // in the data.
