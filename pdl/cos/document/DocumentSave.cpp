@@ -288,7 +288,7 @@ bool Document::Finalize(CEL::ProgressMonitor* monitor)
         // A number handed out while the file opened was taken before the
         // file's references were known: the objects that name it are
         // written anew, without those references.
-        if (!m_NumbersInFileFound && m_CRT.HasCreatedInUse())
+        if (!m_NumbersInFileFound && m_CRT.HasHandedOut() && m_CRT.HasCreatedInUse())
             FindNumbersInFile();
         RewriteObjectsNamingCreated();
     }

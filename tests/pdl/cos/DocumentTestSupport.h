@@ -186,9 +186,10 @@ public:
     {
         return "<< " + entries + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
     }
-    // An uncompressed object stream holding the given objects, in order.
+    // An object stream holding the given objects, in order, uncompressed
+    // unless `flate`.
     PdfText& ObjStm(ObjNo number, const std::vector<std::pair<ObjNo, std::string>>& objects,
-                    const std::string& extraEntries = "")
+                    const std::string& extraEntries = "", bool flate = false)
     {
         std::string index, body;
         std::uint32_t i = 0;
@@ -198,10 +199,13 @@ public:
             m_Compressed[object.first] = std::make_pair(number, i++);
             m_Pending.insert(object.first);
         }
+        std::string data = index + body;
+        if (flate)
+            Filter::FlateEncode(data);
         return Stream(number,
                       "/Type /ObjStm /N " + std::to_string(objects.size()) + " /First " +
-                          std::to_string(index.size()) + " " + extraEntries,
-                      index + body);
+                          std::to_string(index.size()) + (flate ? " /Filter /FlateDecode " : " ") + extraEntries,
+                      data);
     }
 
     // Lists `number` in the next cross-reference stream as the object at

@@ -47,7 +47,7 @@ std::string DanglingFixture(bool information, bool objectStream)
         .Stream(7, "", "BT /F1 24 Tf 50 700 Td (TASK INFORMATION) Tj ET")
         .Obj(8, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
     if (objectStream) {
-        pdf.ObjStm(11, {{5, descriptor}});
+        pdf.ObjStm(11, {{5, descriptor}}, "", true);
         if (information)
             pdf.Obj(12, "<< /Producer (fixture) >>");
         pdf.XRefStream(9, information ? "/Size 13 /Root 1 0 R /Info 12 0 R" : "/Size 12 /Root 1 0 R");
