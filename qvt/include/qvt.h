@@ -384,7 +384,11 @@ QVT_API QVTError QVTDocIsModified(QVTDocument document, QVTBool* modified);
  * completed beside the old one and then takes its place. Encrypted files
  * take the same forms: object streams are encrypted as streams are (with
  * only strings encrypted, objects that hold strings stay out of them), the
- * cross-reference stream never is. A save that fails leaves the file as it
+ * cross-reference stream never is. A reference of the file to an object it
+ * lacks keeps naming nothing: no new object takes that number, and where the
+ * number reserved for the information dictionary of a file that has none is
+ * one of them, the objects that name it are written anew without the
+ * reference. A save that fails leaves the file as it
  * was and the document ready to be saved again. Errors: 8 for a document that
  * lives in memory (opened from memory or last saved to memory); 3041 for a
  * document opened read-only; 3012 for one created and never saved to a file

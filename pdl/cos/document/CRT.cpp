@@ -4,6 +4,8 @@
 
 #include <algorithm>
 
+#include "CEL/Error.h"
+#include "pdl/cos/DamageErrors.h"
 #include "pdl/cos/xref/HeaderScan.h"
 
 namespace Talvorennick {
@@ -19,22 +21,152 @@ ObjID Document::CRTGetFreeEntry(bool reuse)
 {
     if (!m_Opened)
         return m_CRT.GetFreeEntry(reuse && m_Options.ReuseFreeNumbers, m_Snapshots);
-    // A number the table of an opened file lacks may still be held by an
-    // object of the file (a table cut short or wrong): a new object under
-    // it would replace that object for every reader.
+    if (m_Opening) {
+        // While the file opens nothing is read beyond its table: a number a
+        // table with gaps lacks may still be held by an object of the file
+        // (a table cut short or wrong), found by a scan of the headers. What
+        // references name is learnt when a number is next handed out, or
+        // when the save writes this one: objects of the file that name it
+        // are written anew then, without the reference.
+        return m_CRT.GetFreeEntry(
+            reuse && m_Options.ReuseFreeNumbers, m_Snapshots,
+            [](const void* context, ObjNo number) {
+                Document& self = *const_cast<Document*>(static_cast<const Document*>(context));
+                if (number > self.m_CRT.Entries().back().m_ID.objNo)
+                    return false;
+                if (!self.m_HeaderNumbersFound) {
+                    for (const ScannedHeader& header : ScanObjectHeaders(self.m_Stream, nullptr))
+                        self.m_HeaderNumbers.push_back(header.id.objNo);
+                    std::sort(self.m_HeaderNumbers.begin(), self.m_HeaderNumbers.end());
+                    self.m_HeaderNumbersFound = true;
+                }
+                return std::binary_search(self.m_HeaderNumbers.begin(), self.m_HeaderNumbers.end(), number);
+            },
+            this);
+    }
+    // A number the table of an opened file lacks may be named by a
+    // reference to nothing, or held by an object of the file (a table cut
+    // short or wrong): a new object under it would be what the reference
+    // names, or replace that object, for every reader.
+    FindNumbersInFile();
     return m_CRT.GetFreeEntry(
         reuse && m_Options.ReuseFreeNumbers, m_Snapshots,
         [](const void* context, ObjNo number) {
-            Document& self = *const_cast<Document*>(static_cast<const Document*>(context));
-            if (!self.m_NumbersInFileFound) {
-                for (const ScannedHeader& header : ScanObjectHeaders(self.m_Stream, nullptr))
-                    self.m_NumbersInFile.push_back(header.id.objNo);
-                std::sort(self.m_NumbersInFile.begin(), self.m_NumbersInFile.end());
-                self.m_NumbersInFileFound = true;
-            }
-            return std::binary_search(self.m_NumbersInFile.begin(), self.m_NumbersInFile.end(), number);
+            const Document& self = *static_cast<const Document*>(context);
+            return std::binary_search(self.m_NumbersInFile.begin(), self.m_NumbersInFile.end(), number) ||
+                   self.m_NamedWhileReading.count(number) != 0;
         },
         this);
+}
+
+void Document::FindNumbersInFile()
+{
+    if (m_NumbersInFileFound)
+        return;
+    struct Found {
+        const CrossRefTable& table;
+        std::vector<ObjNo> numbers;
+        // Where references name numbers handed out already.
+        std::vector<std::int64_t> namingCreated;
+        ObjNo last = 0;
+    } found{m_CRT, {}, {}, 0};
+    const NamedNumberSink sink = [](void* context, ObjNo number, std::int64_t position) {
+        Found& f = *static_cast<Found*>(context);
+        // References to one object often follow each other.
+        if (number == f.last)
+            return;
+        const CRTEntry* entry = f.table.FindInUseNumber(number);
+        if (!entry) {
+            f.numbers.push_back(number);
+            f.last = number;
+        } else if (entry->IsCreated()) {
+            f.namingCreated.push_back(position);
+        } else {
+            f.last = number;
+        }
+    };
+    // Headers count only where a table has gaps: a table without gaps
+    // lists every object the file holds.
+    ScanNamedNumbers(m_Stream, m_CRT.HasGaps(), sink, &found);
+    // Object streams decoded and kept: their objects may not be read yet.
+    // One that names a number handed out already has its objects read,
+    // which tells which of them name it.
+    std::vector<ObjNo> naming;
+    const auto scan = [&](ObjNo container, const std::string& data) {
+        found.last = 0;
+        const std::size_t before = found.namingCreated.size();
+        ScanReferencedNumbers(data, sink, &found);
+        if (found.namingCreated.size() != before)
+            naming.push_back(container);
+        found.namingCreated.resize(before);
+    };
+    m_ObjectStreams.ForEachInMemory(scan);
+    // Numbers handed out while the file opened (an information dictionary
+    // for a file that has none) are in use already: every object stream is
+    // looked into, as decoding costs, for the objects that name them.
+    if (m_CRT.HasCreatedInUse()) {
+        std::vector<ObjNo> containers;
+        for (const CRTEntry& entry : m_CRT.Entries())
+            if (entry.IsInUse() && entry.m_Container != 0 &&
+                (containers.empty() || containers.back() != entry.m_Container))
+                containers.push_back(entry.m_Container);
+        std::sort(containers.begin(), containers.end());
+        containers.erase(std::unique(containers.begin(), containers.end()), containers.end());
+        std::vector<ObjNo> kept;
+        m_ObjectStreams.ForEachInMemory([&](ObjNo container, const std::string&) { kept.push_back(container); });
+        for (const ObjNo container : containers) {
+            if (std::find(kept.begin(), kept.end(), container) != kept.end())
+                continue;
+            try {
+                const DecodedObjectStream::Ptr stream = LoadObjectStream(container);
+                if (!stream->GetBytes())
+                    continue;
+                const std::size_t before = naming.size();
+                scan(container, *stream->GetBytes());
+                if (naming.size() != before && m_Options.CacheObjectStreams)
+                    m_ObjectStreams.Add(stream);
+            } catch (const CEL::Errors& errors) {
+                if (!IsMissingOrDamaged(errors))
+                    throw;
+            }
+        }
+    }
+    found.numbers.insert(found.numbers.end(), m_HeaderNumbers.begin(), m_HeaderNumbers.end());
+    std::sort(found.numbers.begin(), found.numbers.end());
+    found.numbers.erase(std::unique(found.numbers.begin(), found.numbers.end()), found.numbers.end());
+    m_NumbersInFile.swap(found.numbers);
+    m_NumbersInFileFound = true;
+
+    if (!naming.empty()) {
+        std::vector<ObjID> compressed;
+        for (const CRTEntry& entry : m_CRT.Entries())
+            if (entry.IsInUse() && std::find(naming.begin(), naming.end(), entry.m_Container) != naming.end())
+                compressed.push_back(entry.m_ID);
+        for (const ObjID& id : compressed) {
+            try {
+                ReadIndirectObjectInternal(id, false, true, false);
+            } catch (const CEL::Errors& errors) {
+                if (!IsMissingOrDamaged(errors))
+                    throw;
+            }
+        }
+    }
+
+    // A reference that names a number handed out before the scan (while
+    // the file opened) lies in the object stored directly that starts last
+    // before it.
+    if (found.namingCreated.empty())
+        return;
+    std::vector<std::pair<std::int64_t, ObjID>> starts;
+    for (const CRTEntry& entry : m_CRT.Entries())
+        if (entry.IsInUse() && entry.m_Container == 0 && InOpenedBytes(entry))
+            starts.push_back(std::make_pair(entry.GetOffset(), entry.m_ID));
+    std::sort(starts.begin(), starts.end());
+    for (const std::int64_t position : found.namingCreated) {
+        const auto after = std::upper_bound(starts.begin(), starts.end(), std::make_pair(position, ObjID(MaxObjNo, 65535)));
+        if (after != starts.begin() && m_NamingCreated.size() < kMaxNotedNumbers)
+            m_NamingCreated.push_back(std::prev(after)->second);
+    }
 }
 
 void Document::CRTGetFreeEntry(const ObjID& id)

@@ -174,6 +174,8 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
         PDL_THROW(ERR_WRONG_PARAM);
 
     m_Opened = true;
+    m_Opening = true;
+    m_OpenedLength = length;
     m_DocumentID = GetDocumentID();
     try {
         // The first "%PDF-" anywhere counts: some producers put data before it.
@@ -260,6 +262,7 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
             m_DocInfoInFile = keep(m_DocInfoID);
         if (!modified && m_CRT.GetLastOffset() != -1 && m_Snapshots.GetUndoSteps() == 0)
             m_Snapshots.Saved();
+        m_Opening = false;
     } catch (...) {
         ReleaseDocumentID();
         throw;

@@ -19,6 +19,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -65,6 +66,9 @@ public:
     static constexpr ObjNo MaxObjNo = CrossRefTable::MaxObjNo;
     // Decoded object streams kept at most.
     static constexpr std::size_t MaxCachedObjectStreams = ObjectStreamCache::MaxStreams;
+    // Numbers that references name without an object, noted while reading,
+    // at most.
+    static constexpr std::size_t kMaxNotedNumbers = std::size_t(1) << 16;
     // Reads of indirect objects nested inside one another (stream lengths,
     // object streams, filter parameters) beyond this depth fail with
     // "PDL::ERR_PDF_STRUCTURE".
@@ -429,6 +433,11 @@ private:
     std::int64_t CRTLoadCRTStream(std::int64_t offset, CEL::ProgressMonitor* monitor);
     // Rebuilds the table from the file's bytes (non-strict documents).
     void CRTLoadDamaged(CEL::ProgressMonitor* monitor);
+    // Ends a load: the table's FinishLoad, told which objects are object
+    // streams by reading them.
+    void CRTFinishLoad();
+    // Fills m_NumbersInFile once.
+    void FindNumbersInFile();
     // The scan's trailer: the last "trailer" keyword whose dictionary reads,
     // its entries taken, and what it lacks taken from earlier ones; -1 when
     // none reads.
@@ -480,6 +489,10 @@ private:
     bool FirstBytesToTell(const CRTEntry& entry, std::int64_t most, std::string& bytes, bool& cut) const;
     // IsPlainPageInFile for an object outside object streams.
     bool IsPlainPageAt(const CRTEntry& entry) const;
+    // Whether the references of the text of `entry`'s object name what a
+    // read of the object names: not so where the file's own bytes name a
+    // number handed out since the open.
+    bool NamesAsRead(const CRTEntry& entry, const PlainText& text) const;
     // FindPlainText for an object outside object streams.
     bool FindPlainTextAt(const CRTEntry& entry, unsigned maxDepth, PlainText& text, bool streams) const;
     // IsPlainStreamInFile for an object outside object streams.
@@ -513,7 +526,22 @@ private:
     // Puts an object's text into the open object stream, opening one first.
     void AddToObjectStream(const ObjID& id, const std::string& text);
     ObjectPtr ReadWithDefault(const ObjID& id, bool skeleton) const;
-    void RemoveBrokenReferences(Object& object, unsigned int depth) const;
+    // `from`: the object's id when its bytes are the file's own (read at
+    // the open), whose references to numbers handed out since name nothing;
+    // null otherwise.
+    void RemoveBrokenReferences(Object& object, const ObjID* from, unsigned int depth) const;
+    // Whether a reference to `id` in an object read names an object (else
+    // it is dropped); notes what names nothing, and the objects `from` the
+    // file's own bytes that name a number handed out since.
+    bool NamesObject(const ObjID& id, const ObjID* from) const;
+    // Whether the object of `entry` lies in the bytes the file had when it
+    // was opened (directly, or in an object stream of those bytes).
+    bool InOpenedBytes(const CRTEntry& entry) const;
+    // The `from` of RemoveBrokenReferences for the object of `entry`.
+    const ObjID* ReadFromOpenedBytes(const CRTEntry& entry) const;
+    // Writes anew, as read now, the objects of m_NamingCreated that this
+    // revision does not write otherwise.
+    void RewriteObjectsNamingCreated();
 
     bool m_Strict;
     bool m_TrailerRead;
@@ -542,11 +570,27 @@ private:
     bool m_Scanning = false;
     // While set, reads keep references to objects that do not exist.
     mutable bool m_KeepBrokenReferences = false;
-    // The object numbers of the headers in an opened file, sorted, found the
-    // first time a number missing from its table is to be handed out.
+    // The numbers that an opened file's references (and, in a table with
+    // gaps, headers) name and its table lacks, sorted, found the first time
+    // a number is to be handed out after the open (FindNumbersInFile).
     std::vector<ObjNo> m_NumbersInFile;
     bool m_NumbersInFileFound = false;
+    // The numbers of the headers of an opened file, sorted, found when a
+    // number missing from a table with gaps is handed out while it opens.
+    std::vector<ObjNo> m_HeaderNumbers;
+    bool m_HeaderNumbersFound = false;
+    // Numbers that references in objects read name and the table lacks,
+    // noted as reads drop the references (at most kMaxNotedNumbers).
+    mutable std::unordered_set<ObjNo> m_NamedWhileReading;
+    // Objects of the bytes read at the open that name a number handed out
+    // since: the next save writes them anew, without those references.
+    mutable std::vector<ObjID> m_NamingCreated;
     bool m_Opened = false;
+    // While the open constructor runs.
+    bool m_Opening = false;
+    // The length of an opened file before anything was written to it: the
+    // objects before it are the file's own.
+    std::int64_t m_OpenedLength = 0;
     std::uint32_t m_DocumentID;
     Options m_Options;
 

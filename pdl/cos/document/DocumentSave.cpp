@@ -9,12 +9,14 @@
 // so no revision with an empty or broken signature is left behind; the
 // request stays pending and the next save tries again.
 
+#include <algorithm>
 #include <cstdlib>
 #include <ctime>
 #include <stdexcept>
 
 #include "CEL/Progress.h"
 #include "CEL/TextConversion.h"
+#include "pdl/cos/DamageErrors.h"
 #include "pdl/cos/TextCodecs.h"
 #include "pdl/cos/Writer.h"
 #include "pdl/cos/signatures/OpenSSL.h"
@@ -242,6 +244,31 @@ void Document::SignRevision(const SigPlaceholders& placeholders)
     m_Stream->PutChars(c, "<" + HexText(signature) + "> ");
 }
 
+void Document::RewriteObjectsNamingCreated()
+{
+    std::vector<ObjID> ids;
+    ids.swap(m_NamingCreated);
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    for (const ObjID& id : ids) {
+        // Written by this revision already, or no longer there.
+        const CRTEntry* entry = m_CRT.FindInUse(id);
+        if (!entry || !InOpenedBytes(*entry) || m_CRT.IsHidden(id.objNo))
+            continue;
+        ObjectPtr object;
+        try {
+            object = ReadIndirectObjectInternal(id, false, false, true);
+        } catch (const CEL::Errors& errors) {
+            if (!IsMissingOrDamaged(errors))
+                throw;
+            continue;
+        }
+        WriteIndirectObject(id, *object);
+    }
+    // The reads above note their objects again: those are written now.
+    m_NamingCreated.clear();
+}
+
 bool Document::Finalize(CEL::ProgressMonitor* monitor)
 {
     if (!m_Snapshots.IsModified())
@@ -256,6 +283,14 @@ bool Document::Finalize(CEL::ProgressMonitor* monitor)
     if (!m_CatalogInFile) {
         WriteIndirectObjectInternal(m_CatalogID, *CreateDefaultCatalogDict());
         m_CatalogInFile = true;
+    }
+    if (m_Opened) {
+        // A number handed out while the file opened was taken before the
+        // file's references were known: the objects that name it are
+        // written anew, without those references.
+        if (!m_NumbersInFileFound && m_CRT.HasHandedOut() && m_CRT.HasCreatedInUse())
+            FindNumbersInFile();
+        RewriteObjectsNamingCreated();
     }
 
     if (!m_DocInfoInFile) {

@@ -216,7 +216,8 @@ ObjectPtr Document::ReadDirectObject(const CRTEntry& entry, bool skeleton, bool 
     const bool empty = object->type == Object::Keyword && object->text == "endobj";
     if (empty)
         object.reset(new Object(nullptr));
-    RemoveBrokenReferences(*object);
+    if (!m_KeepBrokenReferences)
+        RemoveBrokenReferences(*object, ReadFromOpenedBytes(entry), 1);
     // A skeleton stream leaves the reader before its data: "endobj" is not
     // where the check would look, so it is not checked then.
     if (m_Strict && !empty && !(skeleton && object->type == Object::Stream)) {
@@ -283,7 +284,8 @@ ObjectPtr Document::ReadCompressedObject(const CRTEntry& entry, bool skeleton) c
         }
         object = stream->ReadObject(entry, skeleton, this, m_Format.Version, m_Strict);
     }
-    RemoveBrokenReferences(*object);
+    if (!m_KeepBrokenReferences)
+        RemoveBrokenReferences(*object, ReadFromOpenedBytes(entry), 1);
     return object;
 }
 
@@ -437,7 +439,7 @@ bool Document::FindPlainText(const ObjID& id, PlainText& text, bool streams) con
     text.data.clear();
     return ReadQuietEntry(id, [&](const CRTEntry& entry) {
         if (entry.m_Container == 0)
-            return FindPlainTextAt(entry, kMaxPlainDepth, text, streams);
+            return FindPlainTextAt(entry, kMaxPlainDepth, text, streams) && NamesAsRead(entry, text);
         const DecodedObjectStream::Ptr stream = QuietObjectStream(entry);
         std::size_t position = 0;
         if (!stream || !stream->FindObject(entry, this, m_Format.Version, m_Strict, position))
@@ -448,8 +450,24 @@ bool Document::FindPlainText(const ObjID& id, PlainText& text, bool streams) con
         if (!scan.Container(text.begin))
             return false;
         text.end = scan.Position();
-        return true;
+        return NamesAsRead(entry, text);
     });
+}
+
+bool Document::NamesAsRead(const CRTEntry& entry, const PlainText& text) const
+{
+    // Only a number handed out since the open can make a reference of the
+    // file's own bytes name nothing although an object has the number.
+    if (!m_CRT.HasHandedOut() || !InOpenedBytes(entry))
+        return true;
+    for (const PlainScan::Mark& mark : text.marks) {
+        if (!mark.reference)
+            continue;
+        const CRTEntry* target = m_CRT.FindInUse(mark.id);
+        if (target && target->IsCreated())
+            return false;
+    }
+    return true;
 }
 
 bool Document::FindPlainTextAt(const CRTEntry& entry, unsigned maxDepth, PlainText& text, bool streams) const
@@ -542,10 +560,27 @@ bool Document::FindPlainStreamData(const std::string& bytes, std::size_t begin, 
 void Document::RemoveBrokenReferences(Object& object) const
 {
     if (!m_KeepBrokenReferences)
-        RemoveBrokenReferences(object, 1);
+        RemoveBrokenReferences(object, nullptr, 1);
 }
 
-void Document::RemoveBrokenReferences(Object& object, unsigned int depth) const
+bool Document::NamesObject(const ObjID& id, const ObjID* from) const
+{
+    const CRTEntry* entry = id.IsValid() ? m_CRT.FindInUse(id) : nullptr;
+    if (entry && !m_CRT.IsHidden(id.objNo)) {
+        if (!from || !entry->IsCreated())
+            return true;
+        // The file's own bytes cannot mean an object made since.
+        if (m_NamingCreated.size() < kMaxNotedNumbers && (m_NamingCreated.empty() || m_NamingCreated.back() != *from))
+            m_NamingCreated.push_back(*from);
+        return false;
+    }
+    // A number no object has: no new object is to take it.
+    if (id.IsValid() && m_NamedWhileReading.size() < kMaxNotedNumbers && !m_CRT.HasInUse(id.objNo))
+        m_NamedWhileReading.insert(id.objNo);
+    return false;
+}
+
+void Document::RemoveBrokenReferences(Object& object, const ObjID* from, unsigned int depth) const
 {
     if (depth > MaxNestingDepth)
         PDL_THROW(ERR_INCONSISTENCY);
@@ -553,11 +588,11 @@ void Document::RemoveBrokenReferences(Object& object, unsigned int depth) const
         for (std::size_t i = 0; i < object.array.Size(); ++i) {
             ObjectPtr& element = object.array[i];
             if (element->type == Object::Reference) {
-                if (!m_CRT.Exists(element->id))
+                if (from ? !NamesObject(element->id, from) : !m_CRT.Exists(element->id) && !NamesObject(element->id, from))
                     element.reset(new Object(nullptr));
             } else if (element->type == Object::Array || element->type == Object::Dictionary ||
                        element->type == Object::Stream) {
-                RemoveBrokenReferences(*element, depth + 1);
+                RemoveBrokenReferences(*element, from, depth + 1);
             }
         }
     } else if (object.type == Object::Dictionary || object.type == Object::Stream) {
@@ -565,18 +600,37 @@ void Document::RemoveBrokenReferences(Object& object, unsigned int depth) const
             const Dictionary::DicItem& item = object.dictionary[i];
             Object& value = *item.value;
             if (value.type == Object::Reference) {
-                if (!m_CRT.Exists(value.id)) {
+                if (from ? !NamesObject(value.id, from) : !m_CRT.Exists(value.id) && !NamesObject(value.id, from)) {
                     const std::string key = item.key;
                     object.dictionary.Erase(key);
                     continue;
                 }
             } else if (value.type == Object::Array || value.type == Object::Dictionary ||
                        value.type == Object::Stream) {
-                RemoveBrokenReferences(value, depth + 1);
+                RemoveBrokenReferences(value, from, depth + 1);
             }
             ++i;
         }
     }
+}
+
+const ObjID* Document::ReadFromOpenedBytes(const CRTEntry& entry) const
+{
+    // Before a number is handed out, no reference can name a new object.
+    return m_CRT.HasHandedOut() && InOpenedBytes(entry) ? &entry.m_ID : nullptr;
+}
+
+bool Document::InOpenedBytes(const CRTEntry& entry) const
+{
+    if (!m_Opened)
+        return false;
+    if (entry.m_Container == 0)
+        return entry.GetOffset() > 0 && entry.GetOffset() < m_OpenedLength;
+    if (m_Writer.IsOpen() && entry.m_Container == m_Writer.GetStreamID().objNo)
+        return false;
+    const CRTEntry* container = m_CRT.FindInUse(ObjID(entry.m_Container, 0));
+    return container && container->m_Container == 0 && container->GetOffset() > 0 &&
+           container->GetOffset() < m_OpenedLength;
 }
 
 bool Document::DecodeIndirectObject(Object& stream) const

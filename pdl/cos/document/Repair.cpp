@@ -293,6 +293,10 @@ void Document::CRTLoadDamaged(CEL::ProgressMonitor* monitor)
     const std::int64_t trailer = CRTReadScannedTrailers(reader);
     std::int64_t ignored = -1;
 
+    const auto isEncryptionNumber = [this](ObjNo number) {
+        const ObjectPtr& encrypt = m_Encryption.GetDictionary();
+        return encrypt && encrypt->type == Object::Reference && encrypt->id.objNo == number;
+    };
     // The surviving definition of each number, by what it is.
     ObjectPtr lastXRef;
     std::int64_t lastXRefOffset = -1;
@@ -312,6 +316,10 @@ void Document::CRTLoadDamaged(CEL::ProgressMonitor* monitor)
                 continue;
             kind = KindOf(*object);
         }
+        // A number that the failed chain hid for a cross-reference stream
+        // is the object its last definition is.
+        if (kind != Kind::XRefStream && kind != Kind::Encryption && !isEncryptionNumber(header.id.objNo))
+            m_CRT.Unhide(header.id.objNo);
         switch (kind) {
         case Kind::XRefStream:
             // As in any table, cross-reference streams are no data: never

@@ -18,6 +18,8 @@
 
 #include "CEL/Progress.h"
 #include "pdl/cos/CharClasses.h"
+#include "pdl/cos/DamageErrors.h"
+#include "pdl/cos/ObjectChecks.h"
 #include "pdl/cos/Reader.h"
 #include "pdl/ErrorCodes.h"
 
@@ -218,7 +220,7 @@ void Document::CRTLoad(CEL::ProgressMonitor* monitor)
             m_ZeroOffsetLines.clear();
         }
 
-        m_CRT.FinishLoad();
+        CRTFinishLoad();
     }
 }
 
@@ -227,13 +229,35 @@ void Document::CRTReload(CEL::ProgressMonitor* monitor)
     LoadingScope loading(m_CRT);
     m_CRT.SetLastOffset(-1);
     CRTLoadDamaged(monitor);
-    m_CRT.FinishLoad();
+    CRTFinishLoad();
+}
+
+void Document::CRTFinishLoad()
+{
+    // Asked only of an object stream whose number a newer section listed
+    // for an object stored directly: the same object stream listed again,
+    // or another object under its number.
+    m_CRT.FinishLoad(
+        [](const void* context, const CRTEntry& entry) {
+            const Document& self = *static_cast<const Document*>(context);
+            try {
+                const ObjectPtr object = self.ReadIndirectObjectInternal(entry.m_ID, true, true, false);
+                return object->type == Object::Stream && IsName(object->dictionary.Get("Type"), "ObjStm");
+            } catch (const CEL::Errors& errors) {
+                if (!IsMissingOrDamaged(errors))
+                    throw;
+                // What cannot be read is no object of the number either.
+                return true;
+            }
+        },
+        this);
 }
 
 std::int64_t Document::CRTLoadNormal(std::int64_t offset, CEL::ProgressMonitor* monitor)
 {
     if (offset >= m_Stream->GetLength())
         PDL_THROW(ERR_PDF_STRUCTURE);
+    m_CRT.BeginSection();
     Reader reader(m_Stream, this, m_Format.Version, m_Strict);
     reader.SetStreamPos(offset);
     if (reader.Read(false, false)->text != "xref")

@@ -43,6 +43,8 @@ std::int64_t Document::CRTLoadCRTStream(std::int64_t offset, CEL::ProgressMonito
     Reader reader(m_Stream, this, m_Format.Version, m_Strict);
     reader.SetStreamPos(offset);
     const ObjectPtr number = reader.Read(false, false);
+    // The reader stops right after the number's digits.
+    const std::int64_t header = reader.GetStreamPos() - static_cast<std::int64_t>(number->text.size());
     const ObjectPtr generation = reader.TryRead(false, false);
     const ObjectPtr keyword = reader.TryRead(false, false);
     if (!IsNumber(number) || !IsNumber(generation) || !keyword || keyword->text != "obj")
@@ -109,8 +111,9 @@ std::int64_t Document::CRTLoadCRTStream(std::int64_t offset, CEL::ProgressMonito
         PDL_THROW(ERR_PDF_SYNTAX);
     // Only an object that is a cross-reference stream is hidden: a wrong
     // offset that leads to another object leaves that object readable, also
-    // for the repair that follows.
-    m_CRT.Hide(static_cast<ObjNo>(number->ToInt()));
+    // for the repair that follows. A number that a newer section gave to
+    // another object is that object's.
+    m_CRT.HideCrossReferenceStream(static_cast<ObjNo>(number->ToInt()), offset, header);
 
     CEL::ProgressReporter reporter(monitor, 0, static_cast<long long>(total));
     // An inert reporter (no monitor, or one that declined) is not called for

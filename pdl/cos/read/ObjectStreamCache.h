@@ -133,6 +133,15 @@ public:
     void Add(const DecodedObjectStream::Ptr& stream);
 
     std::size_t Size() const { return m_Streams.size(); }
+    // Calls `visit` with the number and the data of each kept stream that
+    // is in memory, leaving the order of use as it is.
+    template <class Visit>
+    void ForEachInMemory(const Visit& visit) const
+    {
+        for (const DecodedObjectStream::Ptr& stream : m_Streams)
+            if (stream->GetBytes())
+                visit(stream->GetObjNo(), *stream->GetBytes());
+    }
     // Numbers of the kept streams, least recently used first.
     std::vector<ObjNo> Numbers() const;
     std::uint64_t BytesInMemory() const;

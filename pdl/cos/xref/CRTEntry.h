@@ -13,8 +13,10 @@ namespace COS {
 class CRTEntry {
 public:
     // FreedCompressed: the entry was freed while its object sat in an object
-    // stream of the file.
-    enum Flag : std::uint8_t { InUse = 2, Modified = 4, FreedCompressed = 8 };
+    // stream of the file. Created: the number was handed out for a new
+    // object after the document was read, so no object of the bytes read
+    // can mean it.
+    enum Flag : std::uint8_t { InUse = 2, Modified = 4, FreedCompressed = 8, Created = 16 };
 
     // The position is the byte offset when `container` is 0, otherwise the
     // index inside object stream `container`, of which the low 32 bits count.
@@ -34,6 +36,8 @@ public:
     void ClearInUse() { m_Flags = static_cast<std::uint8_t>(m_Flags & ~InUse); }
     void SetModified() { m_Flags = static_cast<std::uint8_t>(m_Flags | Modified); }
     void ClearModified() { m_Flags = static_cast<std::uint8_t>(m_Flags & ~Modified); }
+    bool IsCreated() const { return (m_Flags & Created) != 0; }
+    void SetCreated() { m_Flags = static_cast<std::uint8_t>(m_Flags | Created); }
 
     // Byte offset of a direct object (container 0).
     std::int64_t GetOffset() const { return m_Position; }

@@ -157,6 +157,35 @@ bool CrossRefTable::Exists(const ObjID& id) const
     return id.IsValid() && FindInUseIndex(id) != kNone && !IsHidden(id.objNo);
 }
 
+const CRTEntry* CrossRefTable::FindInUseNumber(ObjNo objNo) const
+{
+    if (m_Loading) {
+        for (const CRTEntry& entry : m_Entries)
+            if (entry.m_ID.objNo == objNo && entry.IsInUse())
+                return &entry;
+        return nullptr;
+    }
+    for (std::vector<CRTEntry>::const_iterator it = FirstNotBelow(m_Entries, objNo);
+         it != m_Entries.end() && it->m_ID.objNo == objNo; ++it)
+        if (it->IsInUse())
+            return &*it;
+    return nullptr;
+}
+
+bool CrossRefTable::HasGaps() const
+{
+    // Sorted from number 0 without gaps, entry i holds number i.
+    return !m_Entries.empty() && m_Entries.back().m_ID.objNo + 1 != m_Entries.size();
+}
+
+bool CrossRefTable::HasCreatedInUse() const
+{
+    for (const CRTEntry& entry : m_Entries)
+        if (entry.IsInUse() && entry.IsCreated())
+            return true;
+    return false;
+}
+
 bool CrossRefTable::IsHidden(ObjNo objNo) const
 {
     if (m_Loading)
@@ -198,6 +227,28 @@ void CrossRefTable::Hide(ObjNo objNo)
         else
             RebuildHiddenMarks();
     }
+}
+
+void CrossRefTable::HideCrossReferenceStream(ObjNo objNo, std::int64_t offset, std::int64_t header)
+{
+    // An entry that lists the stream itself points at its header, or where
+    // the section's offset points.
+    const CRTEntry* defined = FindAdded(objNo);
+    if (defined && defined->IsInUse() &&
+        (defined->m_Container != 0 || defined->m_Position < offset || defined->m_Position > header))
+        return;
+    Hide(objNo);
+}
+
+void CrossRefTable::Unhide(ObjNo objNo)
+{
+    const std::vector<ObjNo>::iterator it = m_Loading ? std::find(m_Hidden.begin(), m_Hidden.end(), objNo)
+                                                      : std::lower_bound(m_Hidden.begin(), m_Hidden.end(), objNo);
+    if (it == m_Hidden.end() || *it != objNo)
+        return;
+    m_Hidden.erase(it);
+    if (objNo < m_HiddenMarks.size())
+        m_HiddenMarks[static_cast<std::size_t>(objNo)] = false;
 }
 
 void CrossRefTable::GetExisting(std::vector<ObjID>& ids, std::size_t first, std::size_t count) const
@@ -276,16 +327,18 @@ ObjID CrossRefTable::GetFreeEntry(bool reuse, CRTSnapshots& history, bool (*take
     // cross-reference stream or an object stream without an entry of its
     // own) are passed over: an object given such a number could not be read.
     ObjNo candidate = low == 0 ? 1 : m_Entries[low - 1].m_ID.objNo + 1;
-    // `taken` is asked only of a table with gaps, which an intact file's
-    // table has not: only then may the file hold objects the table lacks.
-    const bool gaps = taken && low < m_Entries.size();
+    // `taken` is asked of the numbers missing from the table, past its end
+    // too.
     for (std::size_t k = low; k <= m_Entries.size(); ++k) {
         const ObjNo limit = k < m_Entries.size() ? m_Entries[k].m_ID.objNo : MaxObjNo + 1;
-        while (candidate < limit && (IsHidden(candidate) || (gaps && taken(context, candidate))))
+        while (candidate < limit && (IsHidden(candidate) || (taken && taken(context, candidate))))
             ++candidate;
         if (candidate < limit) {
             const ObjID id(candidate, 0);
-            m_Entries.insert(m_Entries.begin() + static_cast<std::ptrdiff_t>(k), CRTEntry(id, 0, 0, true, true));
+            CRTEntry created(id, 0, 0, true, true);
+            created.SetCreated();
+            m_HandedOut = true;
+            m_Entries.insert(m_Entries.begin() + static_cast<std::ptrdiff_t>(k), created);
             m_SlotsValid = false;
             history.Record(CRTEntry(id, 0, 0, false, false));
             return id;
@@ -302,6 +355,8 @@ ObjID CrossRefTable::GetFreeEntry(bool reuse, CRTSnapshots& history, bool (*take
             history.Record(entry);
             entry.SetInUse();
             entry.SetModified();
+            entry.SetCreated();
+            m_HandedOut = true;
             entry.m_Container = 0;
             entry.m_Position = 0;
             return entry.m_ID;
@@ -382,9 +437,16 @@ void CrossRefTable::BeginLoad()
     RebuildSlots();
 }
 
+void CrossRefTable::BeginSection()
+{
+    if (m_Loading)
+        m_SectionStarts.push_back(m_Entries.size());
+}
+
 void CrossRefTable::EndLoad()
 {
     m_Loading = false;
+    std::vector<std::size_t>().swap(m_SectionStarts);
     // The slots serve the loaders only.
     std::vector<std::uint32_t>().swap(m_Slots);
     m_FarSlots.clear();
@@ -394,6 +456,7 @@ void CrossRefTable::EndLoad()
 void CrossRefTable::Clear()
 {
     m_Entries.clear();
+    m_SectionStarts.clear();
     m_Slots.clear();
     m_FarSlots.clear();
     m_SlotsValid = true;
@@ -491,8 +554,49 @@ CRTEntry* CrossRefTable::FindAdded(ObjNo objNo)
     return slot == 0 ? nullptr : &m_Entries[slot - 1];
 }
 
-void CrossRefTable::FinishLoad()
+void CrossRefTable::HideContainers(bool (*isObjectStream)(const void*, const CRTEntry&), const void* context)
 {
+    // While a chain loads, the entries are those of the sections in the
+    // order read, newest first, one entry a number: an entry before the
+    // start of a section came from a newer one. Without sections, all the
+    // entries are one.
+    const bool sections = !m_SectionStarts.empty();
+    if (sections && !m_SlotsValid)
+        RebuildSlots();
+    const std::size_t count = sections ? m_SectionStarts.size() : 1;
+    for (std::size_t section = 0; section < count; ++section) {
+        const std::size_t begin = sections ? m_SectionStarts[section] : 0;
+        const std::size_t end = section + 1 < count ? m_SectionStarts[section + 1] : m_Entries.size();
+        // The entries of one object stream mostly follow each other: each
+        // run of them adds its container once.
+        ObjNo previous = 0;
+        for (std::size_t i = begin; i < end; ++i) {
+            const ObjNo container = m_Entries[i].m_Container;
+            if (container == 0 || container == previous)
+                continue;
+            previous = container;
+            // The newest section's entries have no newer one.
+            if (begin > 0) {
+                const std::size_t slot = AddedSlot(container);
+                if (slot != 0 && slot - 1 < begin) {
+                    // A newer section defined the number anew: the later
+                    // object is the number's, unless it is the same object
+                    // stream listed again.
+                    const CRTEntry& later = m_Entries[slot - 1];
+                    if (later.IsInUse() &&
+                        (later.m_Container != 0 || !isObjectStream || !isObjectStream(context, later)))
+                        continue;
+                }
+            }
+            m_Hidden.push_back(container);
+        }
+    }
+}
+
+void CrossRefTable::FinishLoad(bool (*isObjectStream)(const void*, const CRTEntry&), const void* context)
+{
+    HideContainers(isObjectStream, context);
+
     // Strict mode asks for the object-0 entry too; no section reader records
     // that line, so it is added in either mode.
     bool haveZero = false;
@@ -514,14 +618,6 @@ void CrossRefTable::FinishLoad()
         m_SlotsValid = false;
     }
 
-    // The entries of one object stream mostly follow each other: each run
-    // of them adds its container once.
-    ObjNo previous = 0;
-    for (const CRTEntry& entry : m_Entries)
-        if (entry.m_Container != 0 && entry.m_Container != previous) {
-            m_Hidden.push_back(entry.m_Container);
-            previous = entry.m_Container;
-        }
     std::sort(m_Hidden.begin(), m_Hidden.end());
     m_Hidden.erase(std::unique(m_Hidden.begin(), m_Hidden.end()), m_Hidden.end());
     RebuildHiddenMarks();

@@ -58,8 +58,26 @@ public:
 
     // A valid id with an in-use entry whose number is not hidden.
     bool Exists(const ObjID& id) const;
+    // The first in-use entry of the number, hidden or not; null when none.
+    const CRTEntry* FindInUseNumber(ObjNo objNo) const;
+    bool HasInUse(ObjNo objNo) const { return FindInUseNumber(objNo) != nullptr; }
+    // Whether some number below the last one has no entry.
+    bool HasGaps() const;
+    // Whether a number handed out since the load is in use.
+    bool HasCreatedInUse() const;
+    // Whether a number was ever handed out since the load.
+    bool HasHandedOut() const { return m_HandedOut; }
     bool IsHidden(ObjNo objNo) const;
     void Hide(ObjNo objNo);
+    // Hides the number of the cross-reference stream that a loader reads
+    // from `offset` on (its header starting at `header`), unless a section
+    // read before it (a newer one, or the lines of the same hybrid section)
+    // gave the number to another object: that later definition is the
+    // object of the number.
+    void HideCrossReferenceStream(ObjNo objNo, std::int64_t offset, std::int64_t header);
+    // Shows again a number that a section chain hid, once a repair found
+    // that the number's last definition is an ordinary object.
+    void Unhide(ObjNo objNo);
     const std::vector<ObjNo>& Hidden() const { return m_Hidden; }
 
     // Ids of existing objects from table position `first` on, at most
@@ -73,11 +91,11 @@ public:
     // --- numbers and positions; each change of an entry is recorded in
     // `history` first ---
 
-    // Hands out a number for a new object and marks it in use; a free entry
-    // is reused only with `reuse` and once every number has an entry.
-    // "PDL::ERR_PDF_CRT_TABLE_FULL" when none is left. In a table with gaps,
-    // a number for which `taken` says true (an object the file holds without
-    // an entry) is passed over.
+    // Hands out a number for a new object and marks it in use and created; a
+    // free entry is reused only with `reuse` and once every number has an
+    // entry. "PDL::ERR_PDF_CRT_TABLE_FULL" when none is left. A number
+    // missing from the table for which `taken` says true (an object the file
+    // holds without an entry, a number a reference names) is passed over.
     ObjID GetFreeEntry(bool reuse, CRTSnapshots& history, bool (*taken)(const void*, ObjNo) = nullptr,
                        const void* context = nullptr);
     // Claims exactly `id`: "PDL::ERR_WRONG_PARAM" for an invalid or hidden
@@ -95,6 +113,9 @@ public:
 
     void BeginLoad();
     bool IsLoading() const { return m_Loading; }
+    // The entries added from here on come from the next (older) section of
+    // the chain, with those of its "XRefStm" stream.
+    void BeginSection();
     // Drops every entry (a repair starts over); hidden numbers stay.
     void Clear();
     // Room for entries a section announces, kept within what a file of
@@ -109,8 +130,11 @@ public:
     // The entry added for the number; null when none.
     CRTEntry* FindAdded(ObjNo objNo);
     // Adds the object-0 entry when missing, sorts by number where needed and
-    // hides the object streams the entries name.
-    void FinishLoad();
+    // hides the object streams the entries name. A number that a section
+    // newer than the entry's gave to an object stored directly stays shown
+    // unless `isObjectStream` (when given) says that object is the object
+    // stream still; one it gave to a compressed object stays shown.
+    void FinishLoad(bool (*isObjectStream)(const void*, const CRTEntry&) = nullptr, const void* context = nullptr);
     void EndLoad();
 
     // --- sections ---
@@ -157,6 +181,8 @@ private:
     // Marks the hidden numbers in m_HiddenMarks when they are few enough
     // beside the entries; clears the marks otherwise.
     void RebuildHiddenMarks();
+    // Hides the object streams that the entries name, in load order.
+    void HideContainers(bool (*isObjectStream)(const void*, const CRTEntry&), const void* context);
 
     std::vector<CRTEntry> m_Entries;
     // Sorted outside loading.
@@ -170,9 +196,13 @@ private:
     std::vector<std::uint32_t> m_Slots;
     std::unordered_map<ObjNo, std::size_t> m_FarSlots;
     bool m_SlotsValid = true;
+    // While a section chain loads: the position in m_Entries of the first
+    // entry of each section, newest section first.
+    std::vector<std::size_t> m_SectionStarts;
     std::int64_t m_LastOffset = -1;
     bool m_WriteFull = false;
     bool m_RelocateOnRead = false;
+    bool m_HandedOut = false;
 };
 
 } // namespace COS

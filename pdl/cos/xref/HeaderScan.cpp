@@ -7,9 +7,11 @@
 // and the header starts after the first byte in state 3 that is not a digit.
 // The number and generation are read from those digits as the parser reads
 // an integer token.
-// The file is read a block at a time and searched for "obj" with memchr; a
-// backward walk that leaves the block reads through a window of whole
-// blocks. Progress is reported once a block, and only to a monitor.
+// References are found the same way: every "R" followed by a byte that
+// ends a token, with "<number> <generation> " in front of it.
+// The file is read a block at a time and searched for "obj" (and "R") with
+// memchr; a backward walk that leaves the block reads through a window of
+// whole blocks. Progress is reported once a block, and only to a monitor.
 
 #include <algorithm>
 #include <cstring>
@@ -165,7 +167,135 @@ Header FindHeader(const ScanBytes& bytes, std::int64_t p)
     return found;
 }
 
+// The number of the reference whose "R" is at `p`: "<number> <generation>
+// R" with white space between and before the "R", the number not part of a
+// longer token, and the "R" followed by a byte that ends a token or by the
+// end of the data at `end`; 0 when there is none, or when the number is
+// beyond the largest object number. The walk back covers digits and white
+// space up to the byte before the number, which no other "R"'s walk covers
+// again, so a scan takes linear time.
+template <class Bytes>
+ObjNo FindReference(const Bytes& bytes, std::int64_t p, std::int64_t end)
+{
+    if (p + 1 < end && !EndsToken(bytes[p + 1]))
+        return 0;
+    // 0: white space after the generation, 1: its digits, 2: white space
+    // after the number, 3: its digits.
+    int state = 0;
+    ObjNo number = 0;
+    ObjNo scale = 1;
+    for (std::int64_t q = p - 1; q >= 0; --q) {
+        const char c = bytes[q];
+        if (IsWhiteSpace(c)) {
+            if (state == 1)
+                state = 2;
+            else if (state == 3)
+                return number;
+        } else if (IsDigit(c)) {
+            if (state == 0) {
+                if (q == p - 1)
+                    return 0;
+                state = 1;
+            } else if (state == 2) {
+                state = 3;
+            }
+            if (state == 3 && c != '0') {
+                if (scale > CrossRefTable::MaxObjNo)
+                    return 0;
+                number += static_cast<ObjNo>(c - '0') * scale;
+                if (number > CrossRefTable::MaxObjNo)
+                    return 0;
+            }
+            if (state == 3 && scale <= CrossRefTable::MaxObjNo)
+                scale *= 10;
+        } else {
+            return state == 3 && EndsToken(c) ? number : 0;
+        }
+    }
+    return state == 3 ? number : 0;
+}
+
+// The references whose "R" is among the `count` bytes of `block`, which
+// start at `first` of `bytes`, whose data ends at `end`.
+template <class Bytes, class Take>
+void FindReferences(const Bytes& bytes, const char* block, std::int64_t first, std::size_t count, std::int64_t end,
+                    const Take& take)
+{
+    for (std::size_t at = 0; at < count;) {
+        const void* found = std::memchr(block + at, 'R', count - at);
+        if (!found)
+            break;
+        const std::size_t r = static_cast<std::size_t>(static_cast<const char*>(found) - block);
+        at = r + 1;
+        const std::int64_t position = first + static_cast<std::int64_t>(r);
+        const ObjNo number = FindReference(bytes, position, end);
+        if (number != 0)
+            take(number, position);
+    }
+}
+
+// The headers whose candidate (the white space before "obj") lies among
+// the first `stop` bytes of `bytes`, the block of the file at `first`, of
+// which four more bytes are at hand; numbers outside 1..MaxObjNo, which
+// name no object that can be read, are left out.
+template <class Take>
+void FindHeaders(const ScanBytes& file, const char* bytes, std::int64_t first, std::size_t stop, const Take& take)
+{
+    // Searched by its 'j', the rarest of the three letters in text.
+    for (std::size_t at = 3; at <= stop + 2;) {
+        const void* found = std::memchr(bytes + at, 'j', stop + 3 - at);
+        if (!found)
+            break;
+        const std::size_t o = static_cast<std::size_t>(static_cast<const char*>(found) - bytes) - 2;
+        at = o + 3;
+        if (bytes[o] != 'o' || bytes[o + 1] != 'b' || !IsWhiteSpace(bytes[o - 1]))
+            continue;
+        const char next = bytes[o + 3];
+        if (!IsWhiteSpace(next) && next != '<' && next != '[' && next != '/')
+            continue;
+        const Header header = FindHeader(file, first + static_cast<std::int64_t>(o) - 1);
+        if (header.Start >= 0 && header.Number >= 1 && static_cast<ObjNo>(header.Number) <= CrossRefTable::MaxObjNo)
+            take(header);
+    }
+}
+
+// The bytes of a string.
+struct StringBytes {
+    const std::string& text;
+    char operator[](std::int64_t p) const { return text[static_cast<std::size_t>(p)]; }
+};
+
 } // namespace
+
+void ScanNamedNumbers(const IO::InputStream::ConstPtr& stream, bool headers, NamedNumberSink sink, void* context)
+{
+    const std::int64_t length = stream->GetLength();
+    BlockWindow behind(*stream);
+    // Header candidates as ScanObjectHeaders takes them, up to headersEnd.
+    const std::int64_t headersEnd = headers ? length - 5 : 0;
+    std::vector<char> block(static_cast<std::size_t>(BlockWindow::kBlock + 4));
+    for (std::int64_t first = 0; first < length; first += BlockWindow::kBlock) {
+        const std::int64_t last = std::min(first + BlockWindow::kBlock, length);
+        // The block, and the bytes after it that the tests of its last
+        // candidates look at.
+        const std::int64_t ahead = std::min(last + 4, length);
+        stream->GetChars(first, static_cast<std::size_t>(ahead - first), block.data());
+        const char* const bytes = block.data();
+        const ScanBytes file(bytes, first, behind);
+        if (first < headersEnd)
+            FindHeaders(file, bytes, first, static_cast<std::size_t>(std::min(last, headersEnd) - first),
+                        [&](const Header& header) { sink(context, static_cast<ObjNo>(header.Number), header.Start); });
+        FindReferences(file, bytes, first, static_cast<std::size_t>(last - first), length,
+                       [&](ObjNo number, std::int64_t position) { sink(context, number, position); });
+    }
+}
+
+void ScanReferencedNumbers(const std::string& data, NamedNumberSink sink, void* context)
+{
+    const StringBytes bytes{data};
+    FindReferences(bytes, data.data(), 0, data.size(), static_cast<std::int64_t>(data.size()),
+                   [&](ObjNo number, std::int64_t position) { sink(context, number, position); });
+}
 
 std::vector<ScannedHeader> ScanObjectHeaders(const IO::InputStream::ConstPtr& stream, CEL::ProgressMonitor* monitor)
 {
@@ -184,26 +314,10 @@ std::vector<ScannedHeader> ScanObjectHeaders(const IO::InputStream::ConstPtr& st
         stream->GetChars(first, static_cast<std::size_t>(last + 4 - first), block.data());
         const char* const bytes = block.data();
         const ScanBytes file(bytes, first, behind);
-        const std::size_t stop = static_cast<std::size_t>(last - first);
-        // Searched by its 'j', the rarest of the three letters in text.
-        for (std::size_t at = 3; at <= stop + 2;) {
-            const void* found = std::memchr(bytes + at, 'j', stop + 3 - at);
-            if (!found)
-                break;
-            const std::size_t o = static_cast<std::size_t>(static_cast<const char*>(found) - bytes) - 2;
-            at = o + 3;
-            if (bytes[o] != 'o' || bytes[o + 1] != 'b' || !IsWhiteSpace(bytes[o - 1]))
-                continue;
-            const char next = bytes[o + 3];
-            if (!IsWhiteSpace(next) && next != '<' && next != '[' && next != '/')
-                continue;
-            const Header header = FindHeader(file, first + static_cast<std::int64_t>(o) - 1);
-            // Numbers outside 1..MaxObjNo name no object that can be read.
-            if (header.Start < 0 || header.Number < 1 || static_cast<ObjNo>(header.Number) > CrossRefTable::MaxObjNo)
-                continue;
+        FindHeaders(file, bytes, first, static_cast<std::size_t>(last - first), [&](const Header& header) {
             headers.push_back({ObjID(static_cast<ObjNo>(header.Number), static_cast<std::uint16_t>(header.Generation)),
                                header.Start});
-        }
+        });
         reporter.SetProgress(last);
     }
     return headers;

@@ -186,9 +186,10 @@ public:
     {
         return "<< " + entries + " /Length " + std::to_string(data.size()) + " >>\nstream\n" + data + "\nendstream";
     }
-    // An uncompressed object stream holding the given objects, in order.
+    // An object stream holding the given objects, in order, uncompressed
+    // unless `flate`.
     PdfText& ObjStm(ObjNo number, const std::vector<std::pair<ObjNo, std::string>>& objects,
-                    const std::string& extraEntries = "")
+                    const std::string& extraEntries = "", bool flate = false)
     {
         std::string index, body;
         std::uint32_t i = 0;
@@ -198,10 +199,13 @@ public:
             m_Compressed[object.first] = std::make_pair(number, i++);
             m_Pending.insert(object.first);
         }
+        std::string data = index + body;
+        if (flate)
+            Filter::FlateEncode(data);
         return Stream(number,
                       "/Type /ObjStm /N " + std::to_string(objects.size()) + " /First " +
-                          std::to_string(index.size()) + " " + extraEntries,
-                      index + body);
+                          std::to_string(index.size()) + (flate ? " /Filter /FlateDecode " : " ") + extraEntries,
+                      data);
     }
 
     // Lists `number` in the next cross-reference stream as the object at
@@ -209,6 +213,15 @@ public:
     PdfText& Compressed(ObjNo number, ObjNo container, std::uint32_t index)
     {
         m_Compressed[number] = std::make_pair(container, index);
+        m_Pending.insert(number);
+        return *this;
+    }
+    // Lists `number` in the next section as free, the next object of the
+    // number to carry `generation`.
+    PdfText& Free(ObjNo number, std::uint16_t generation)
+    {
+        m_Compressed.erase(number);
+        m_Freed[number] = generation;
         m_Pending.insert(number);
         return *this;
     }
@@ -288,12 +301,15 @@ private:
         m_Offsets[number] = static_cast<std::int64_t>(m_Text.size());
         m_Generations[number] = generation;
         m_Compressed.erase(number);
+        m_Freed.erase(number);
         m_Pending.insert(number);
     }
     std::string TableLine(ObjNo number) const
     {
         if (number == 0)
             return TableLine(0, 65535, 'f');
+        if (m_Freed.count(number))
+            return TableLine(0, m_Freed.at(number), 'f');
         return TableLine(m_Offsets.at(number), m_Generations.at(number), 'n');
     }
     std::string StreamEntry(ObjNo number) const
@@ -303,6 +319,9 @@ private:
         if (number == 0) {
             type = 0;
             field3 = 65535;
+        } else if (m_Freed.count(number)) {
+            type = 0;
+            field3 = m_Freed.at(number);
         } else if (m_Compressed.count(number)) {
             type = 2;
             field2 = m_Compressed.at(number).first;
@@ -334,6 +353,7 @@ private:
     std::map<ObjNo, std::int64_t> m_Offsets;
     std::map<ObjNo, std::uint16_t> m_Generations;
     std::map<ObjNo, std::pair<ObjNo, std::uint32_t>> m_Compressed;
+    std::map<ObjNo, std::uint16_t> m_Freed;
     std::set<ObjNo> m_Pending;
     std::vector<std::int64_t> m_Sections;
 };

@@ -7,6 +7,7 @@
 #include "pdl/cos/encryption/StandardSecurityHandler.h"
 #include "pdl/io/File.h"
 #include "pdl/io/FileSystem.h"
+#include "support/QpdfCheck.h"
 
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
@@ -184,6 +185,64 @@ TEST_F(SaveTest, AFileWithoutInformationGetsTheDefaultOneUnderTheReservedNumber)
     EXPECT_NE(std::string::npos,
               peer.QpdfObject("trailer").find("/Info " + std::to_string(info.objNo) + " 0 R"));
     EXPECT_EQ("<< /Producer (" + GetLibraryNameVersionString() + ") >>", peer.QpdfObject(std::to_string(info.objNo)));
+}
+
+// The number that the open reserves for the information dictionary of a
+// file that has none is taken before the file's references are known: one
+// may name it, here object 3's /A, stored directly or in a compressed
+// object stream that nothing read. The reference names nothing as the document reads it,
+// and the save that writes the dictionary writes object 3 anew without it.
+TEST_F(SaveTest, ReferencesToTheNumberReservedAtTheOpenNameNothingInTheSave)
+{
+    PdfText direct;
+    direct.Obj(1, "<< /Type /Catalog >>").Obj(2, "(two)").Obj(3, "<< /A 4 0 R /B [4 0 R] >>");
+    direct.XRef("/Size 4 /Root 1 0 R");
+    PdfText compressed("1.5");
+    compressed.Obj(1, "<< /Type /Catalog >>").Obj(2, "(two)");
+    compressed.ObjStm(5, {{3, "<< /A 7 0 R /B [7 0 R] >>"}, {4, "(four)"}}, "", true);
+    compressed.XRefStream(6, "/Size 7 /Root 1 0 R");
+    const std::pair<const PdfText*, ObjNo> cases[] = {{&direct, 4}, {&compressed, 7}};
+    for (const std::pair<const PdfText*, ObjNo>& c : cases) {
+        m_Bytes.reset(new std::string(c.first->Text()));
+        boost::shared_ptr<Document> doc = OpenWritable(m_Bytes);
+        const ObjID info = doc->GetDocInfoObjID();
+        SCOPED_TRACE(info.objNo);
+        EXPECT_EQ(ObjID(c.second, 0), info) << "the number the reference names";
+        EXPECT_FALSE(doc->IsDocInfoInFile());
+        EXPECT_FALSE(doc->ReadIndirectObject(ObjID(3, 0))->dictionary.Get("A"));
+        const ObjID catalog = doc->GetCatalogObjID();
+        doc->WriteIndirectObject(catalog, *doc->ReadIndirectObject(catalog));
+        ASSERT_TRUE(doc->Finalize(nullptr));
+        EXPECT_TRUE(QvtTest::QpdfReadsSavedBytes(*m_Bytes, "reserved-information.pdf"));
+
+        PeerReaders peer(*m_Bytes);
+        EXPECT_EQ("<< /Producer (" + GetLibraryNameVersionString() + ") >>", peer.QpdfObject(std::to_string(info.objNo)));
+        EXPECT_EQ("<< /B [ null ] >>", peer.QpdfObject("3"));
+        const ObjectPtr three = OpenBytes(*m_Bytes)->ReadIndirectObject(ObjID(3, 0));
+        EXPECT_FALSE(three->dictionary.Get("A"));
+    }
+}
+
+// A number named only inside an object stream that nothing read when the
+// number was handed out: the object that names it is read afterwards with
+// the reference dropped, and the save writes it anew so.
+TEST_F(SaveTest, AnObjectReadAfterANewNumberThatNamesItIsWrittenAnew)
+{
+    PdfText pdf("1.5");
+    pdf.Obj(1, "<< /Type /Catalog >>").Obj(2, "<< /Producer (two) >>");
+    pdf.ObjStm(5, {{3, "<< /A 7 0 R /B [7 0 R] >>"}, {4, "(four)"}}, "", true);
+    pdf.XRefStream(6, "/Size 7 /Root 1 0 R /Info 2 0 R");
+    m_Bytes.reset(new std::string(pdf.Text()));
+    boost::shared_ptr<Document> doc = OpenWritable(m_Bytes);
+    const ObjID created = doc->CreateIndirectObject();
+    ASSERT_EQ(ObjID(7, 0), created) << "what the object stream names is not known yet";
+    doc->WriteIndirectObject(created, *Parse("(seven)"));
+    EXPECT_FALSE(doc->ReadIndirectObject(ObjID(3, 0))->dictionary.Get("A"));
+    ASSERT_TRUE(doc->Finalize(nullptr));
+    EXPECT_TRUE(QvtTest::QpdfReadsSavedBytes(*m_Bytes, "named-in-object-stream.pdf"));
+    PeerReaders peer(*m_Bytes);
+    EXPECT_EQ("<< /B [ null ] >>", peer.QpdfObject("3"));
+    EXPECT_EQ("(seven)", peer.QpdfObject("7"));
 }
 
 TEST_F(SaveTest, TheHeaderIsRewrittenOverLeadingBytesOnlyWhenThereIsRoom)

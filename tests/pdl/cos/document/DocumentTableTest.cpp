@@ -330,6 +330,47 @@ TEST_F(HiddenNumbersTest, NumbersOfHiddenObjectsAreNotHandedOut)
     EXPECT_EQ("four", doc->ReadIndirectObject(ObjID(4, 0))->text);
 }
 
+// A number that a reference names where no object has it (past the
+// table's end, in a gap, inside an object stream that was read or is kept
+// decoded) is not handed out, and the reference still names nothing.
+TEST_F(HiddenNumbersTest, NumbersThatReferencesNameAreNotHandedOut)
+{
+    PdfText end;
+    end.Obj(1, "<< /Type /Catalog >>").Obj(2, "<< /Producer (two) >>").Obj(3, "<< /A 4 0 R /B [5 0 R] /C 7 0 R >>");
+    end.XRef("/Size 4 /Root 1 0 R /Info 2 0 R");
+    PdfText gap;
+    gap.Obj(1, "<< /Type /Catalog >>").Obj(2, "<< /Producer (two) >>").Obj(3, "<< /A 4 0 R >>").Obj(5, "(five)");
+    gap.XRef("/Size 6 /Root 1 0 R /Info 2 0 R");
+    PdfText stream("1.5");
+    stream.Obj(1, "<< /Type /Catalog >>").Obj(2, "<< /Producer (two) >>");
+    stream.ObjStm(6, {{3, "<< /A 8 0 R >>"}, {4, "(four)"}}).XRefStream(7, "/Size 8 /Root 1 0 R /Info 2 0 R");
+    const struct {
+        const char* name;
+        std::string bytes;
+        // Read before the numbers are handed out, none when 0.
+        ObjNo read;
+        std::vector<ObjID> created;
+    } cases[] = {
+        {"past the end", end.Text(), 0, {{6, 0}, {8, 0}}},
+        {"in a gap", gap.Text(), 0, {{6, 0}}},
+        {"inside an object stream, read", stream.Text(), 3, {{5, 0}, {9, 0}}},
+        {"inside an object stream kept decoded", stream.Text(), 4, {{5, 0}, {9, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        boost::shared_ptr<Document> doc = OpenBytes(c.bytes);
+        if (c.read != 0)
+            doc->ReadIndirectObject(ObjID(c.read, 0));
+        for (const ObjID& id : c.created)
+            EXPECT_EQ(id, doc->CreateIndirectObject());
+        const ObjectPtr three = doc->ReadIndirectObject(ObjID(3, 0));
+        EXPECT_FALSE(three->dictionary.Get("A")) << "names nothing still";
+        if (const ConstObjectPtr b = three->dictionary.Get("B")) {
+            EXPECT_EQ(Object::Null, b->array[0]->type);
+        }
+    }
+}
+
 } // namespace
 
 // The hidden numbers answer alike whether they are few beside the entries

@@ -3,6 +3,7 @@
 // the bounds that keep hostile counts and chains from hanging or exhausting
 // memory.
 #include "pdl/cos/DocumentTestSupport.h"
+#include "pdl/cos/RedefinedNumbersSupport.h"
 
 #include <climits>
 
@@ -479,6 +480,45 @@ TEST_F(XRefLoadTest, HybridFileTableLinesWin)
     EXPECT_EQ((std::vector<ObjNo>{5, 6}), doc->GetCRT().Hidden());
     EXPECT_TRUE(doc->GetFormat().CRTStream);
     EXPECT_EQ(5u, doc->GetFormat().Version);
+}
+
+// The last update's definition of a number is the object of the number,
+// whatever the number held before: a cross-reference stream, a freed object
+// or an object stream. A later section that lists the same cross-reference
+// stream or object stream again, at its own place, keeps it hidden.
+TEST_F(XRefLoadTest, ANumberAnUpdateDefinesAnewIsTheLaterObject)
+{
+    for (const RedefinedNumberFile& file : RedefinedNumberFiles()) {
+        SCOPED_TRACE(file.name);
+        boost::shared_ptr<Document> doc = OpenBytes(file.bytes);
+        EXPECT_FALSE(doc->GetCRT().IsHidden(6));
+        ObjectPtr six;
+        EXPECT_EQ("", LastCode([&] { six = doc->ReadIndirectObject(ObjID(6, file.generation)); }));
+        const bool stream = six && six->type == Object::Stream;
+        EXPECT_TRUE(stream && six->text.find("(NEW)") != std::string::npos);
+        const ConstObjectPtr contents = doc->ReadIndirectObject(ObjID(3, 0))->dictionary.Get("Contents");
+        EXPECT_TRUE(contents && contents->id == ObjID(6, file.generation)) << "the reference to 6 is kept";
+        std::vector<ObjID> existing;
+        doc->GetExistingIndirectObjects(existing, 0, 0);
+        EXPECT_EQ(1, std::count(existing.begin(), existing.end(), ObjID(6, file.generation)));
+    }
+
+    // The middle section's cross-reference stream 6, and its object stream
+    // 6, listed again by a later table at their own offsets.
+    for (const FormerUse use : {FormerUse::XRefStream, FormerUse::ObjectStream}) {
+        PdfText pdf = RedefinedNumberBase(use);
+        RedefinedNumberMiddle(pdf, use, true);
+        HandTable(pdf, "6 1\n" + PdfText::TableLine(pdf.Offset(6), 0, 'n'),
+                  "/Size 10 /Root 1 0 R /Prev " + std::to_string(pdf.LastSection()));
+        boost::shared_ptr<Document> doc = OpenBytes(pdf.Text());
+        EXPECT_FALSE(Repaired(*doc));
+        EXPECT_TRUE(doc->GetCRT().IsHidden(6));
+        EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastCode([&] { doc->ReadIndirectObject(ObjID(6, 0)); }));
+        if (use == FormerUse::ObjectStream) {
+            EXPECT_EQ("in the former object stream",
+                      doc->ReadIndirectObject(ObjID(9, 0))->dictionary.Get("Kept")->text);
+        }
+    }
 }
 
 class CancellingMonitor : public CEL::ProgressMonitor {

@@ -5,6 +5,7 @@
 #include <fstream>
 #include <iterator>
 #include <random>
+#include <set>
 
 #include "CEL/Progress.h"
 #include "pdl/cos/CharClasses.h"
@@ -144,6 +145,95 @@ TEST(HeaderScan, FindsWhatAWalkOfEveryByteFinds)
         ++files;
     }
     EXPECT_GT(files, 0u);
+}
+
+// The numbers the scan for named numbers gives, in file order, and the
+// same over the data as a string.
+std::vector<ObjNo> NamedNumbers(const std::string& bytes, bool headers)
+{
+    std::vector<ObjNo> numbers;
+    const NamedNumberSink sink = [](void* context, ObjNo number, std::int64_t) {
+        static_cast<std::vector<ObjNo>*>(context)->push_back(number);
+    };
+    ScanNamedNumbers(IO::InputStream::ConstPtr(new IO::ConstStringBuffer(bytes)), headers, sink, &numbers);
+    std::vector<ObjNo> inData;
+    ScanReferencedNumbers(bytes, sink, &inData);
+    if (!headers) {
+        EXPECT_EQ(numbers, inData) << "the file's bytes and the same bytes as data";
+    }
+    return numbers;
+}
+
+// Every reference that the parser folds is among the numbers the scan
+// finds, whatever lies around it and wherever the block edges fall; what
+// the parser reads as no reference is not.
+TEST(HeaderScan, FindsTheNumbersReferencesName)
+{
+    const struct {
+        const char* text;
+        std::vector<ObjNo> numbers;
+    } cases[] = {
+        {"[1 0 R 22 5 R]", {1, 22}},
+        {"<</A 7 0 R/B[8 0 R]>>", {7, 8}},
+        {"007 00002\r\nR\n", {7}},
+        {"(12 0 R) %13 0 R\n", {12, 13}}, // in a string or a comment: taken, which costs nothing
+        {"0R 12 0R a12 0 R 12 0 Rx -4 0 R 1.5 0 R 4 R", {}},
+        {"9999999999 0 R 10000000000 0 R 00000000000000000009 0 R", {9999999999ULL, 9}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(c.numbers, NamedNumbers(c.text, false));
+    }
+    // References across the block edges and at the end of the file.
+    for (std::int64_t shift = -8; shift <= 8; ++shift) {
+        SCOPED_TRACE(shift);
+        // The "R" of 31 at the block's last byte when `shift` is 0.
+        std::string bytes(static_cast<std::size_t>(kScanBlock - 6 + shift), ' ');
+        bytes += "31 0 R /[32 0 R]33 0 R";
+        EXPECT_EQ((std::vector<ObjNo>{31, 32, 33}), NamedNumbers(bytes, false));
+    }
+    // With the headers, as the scan of headers finds them.
+    std::vector<ObjNo> withHeaders = NamedNumbers("\n4 0 obj\n<< /X 5 0 R >>\nendobj\n6 0 obj 1 endobj ", true);
+    std::sort(withHeaders.begin(), withHeaders.end());
+    EXPECT_EQ((std::vector<ObjNo>{4, 5, 6}), withHeaders);
+    // The references of the tests' real files, as the parser reads each
+    // object the scan of headers finds.
+    for (const auto& entry : std::filesystem::directory_iterator(QVT_TEST_DATA_DIR)) {
+        if (entry.path().extension() != ".pdf")
+            continue;
+        SCOPED_TRACE(entry.path().filename().string());
+        std::ifstream file(entry.path(), std::ios::binary);
+        const std::string bytes((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+        const std::vector<ObjNo> found = NamedNumbers(bytes, false);
+        const std::set<ObjNo> named(found.begin(), found.end());
+        const IO::InputStream::ConstPtr stream(new IO::ConstStringBuffer(bytes));
+        for (const ScannedHeader& header : ScanByBlocks(bytes)) {
+            Reader reader(stream, nullptr, 7, false);
+            ObjectPtr object;
+            try {
+                reader.SetStreamPos(header.offset);
+                for (int token = 0; token < 3; ++token)
+                    reader.Read(false, false);
+                object = reader.Read(true, true);
+            } catch (const CEL::Errors&) {
+                continue;
+            }
+            std::vector<const Object*> stack{object.get()};
+            while (!stack.empty()) {
+                const Object* item = stack.back();
+                stack.pop_back();
+                if (item->type == Object::Reference) {
+                    EXPECT_EQ(1u, named.count(item->id.objNo)) << item->id.objNo << " in object " << header.id.objNo;
+                }
+                if (item->type == Object::Array)
+                    for (std::size_t i = 0; i < item->array.Size(); ++i)
+                        stack.push_back(item->array[i].get());
+                if (item->type == Object::Dictionary || item->type == Object::Stream)
+                    for (std::size_t i = 0; i < item->dictionary.Size(); ++i)
+                        stack.push_back(item->dictionary[i].value.get());
+            }
+        }
+    }
 }
 
 TEST(HeaderScan, ReportsProgressOnceABlock)

@@ -10,6 +10,8 @@
 #include <fstream>
 
 #include "pdl/adp/ColorSpace.h"
+#include "pdl/adp/Dictionary_Page.h"
+#include "pdl/adp/Dictionary_Resource.h"
 #include "pdl/adp/Streams.h"
 #include "pdl/adp/content/PageContentSupport.h"
 #include "pdl/cos/DocumentTestSupport.h"
@@ -43,6 +45,15 @@ struct Bitmap {
 };
 
 std::string Data(const ADP::Stream_XObject_ImagePtr& image) { return image->m_Data.Get(); }
+
+// The image as /Im0 of page 3's resources, which the page holds directly.
+void PlaceOnPage(ADP::Document& document, const ADP::Stream_XObject_ImagePtr& image)
+{
+    ADP::Memory::SwapablePtr<ADP::Dictionary_Page> page(
+        document.GetObjectPtr(COS::ConstObjectPtr(new COS::Object(COS::ObjID(3, 0)))));
+    page.MarkModified();
+    page->Resources->XObject().EntriesA["Im0"] = image;
+}
 Bytes AsBytes(const std::string& s) { return Bytes(s.begin(), s.end()); }
 
 class FreeImageRead : public ColorTesting::ColorsTest {
@@ -243,16 +254,14 @@ TEST_F(FreeImageRead, SavedDocumentGivesBackThePixels)
     COS::Testing::PdfText pdf;
     pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
         .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
-        .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 30 20] /Contents 4 0 R "
-                "/Resources << /XObject << /Im0 7 0 R >> >> >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 30 20] /Contents 4 0 R /Resources << >> >>")
         .Stream(4, "", "q 30 0 0 20 0 0 cm /Im0 Do Q")
         .XRef("/Size 5 /Root 1 0 R");
     std::unique_ptr<ADP::Document> document = ADP::Testing::OpenBytes(pdf.Text());
     Colors colors(*document, m_Functions);
     const Bitmap rgba = Rgba();
     const ADP::Stream_XObject_ImagePtr image = FI::CreateImageADP(Save(rgba, FIF_PNG, "in.png"), *document, colors);
-    // The page refers to the number the image is given after its soft mask.
-    ASSERT_EQ(7u, image.GetObjID().objNo);
+    PlaceOnPage(*document, image);
     const std::filesystem::path file = m_Temp.Path() / "out.pdf";
     std::ofstream(file, std::ios::binary) << ADP::Testing::SaveBytes(*document);
 
@@ -287,7 +296,6 @@ TEST_F(FreeImageRead, PagesRenderLikeTheSource)
     struct Case {
         const char* name;
         Bitmap bitmap;
-        unsigned imageNumber; // after the lookup stream and soft mask it needs
     };
     Bitmap pal(FreeImage_Allocate(4, 2, 8));
     for (unsigned i = 0; i < 256; ++i)
@@ -305,22 +313,21 @@ TEST_F(FreeImageRead, PagesRenderLikeTheSource)
             reinterpret_cast<FIRGB16*>(rgb16.Top(y))[x] = FIRGB16{r, g, 0xC000};
             reinterpret_cast<FIRGBA16*>(rgba16.Top(y))[x] = FIRGBA16{r, g, 0xC000, static_cast<WORD>(x * 0x5555)};
         }
-    Case cases[] = {{"palette", std::move(pal), 8}, {"rgb16", std::move(rgb16), 6}, {"rgba16", std::move(rgba16), 7}};
+    Case cases[] = {{"palette", std::move(pal)}, {"rgb16", std::move(rgb16)}, {"rgba16", std::move(rgba16)}};
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
         // 16-bit samples need PDF 1.5.
         COS::Testing::PdfText pdf("1.5");
         pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
             .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
-            .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 40 20] /Contents 4 0 R "
-                    "/Resources << /XObject << /Im0 " + std::to_string(c.imageNumber) + " 0 R >> >> >>")
+            .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 40 20] /Contents 4 0 R /Resources << >> >>")
             .Stream(4, "", "q 40 0 0 20 0 0 cm /Im0 Do Q")
             .XRef("/Size 5 /Root 1 0 R");
         std::unique_ptr<ADP::Document> document = ADP::Testing::OpenBytes(pdf.Text());
         Colors colors(*document, m_Functions);
         const ADP::Stream_XObject_ImagePtr image =
             FI::CreateImageADP(Save(c.bitmap, FIF_PNG, std::string(c.name) + ".png"), *document, colors);
-        ASSERT_EQ(c.imageNumber, image.GetObjID().objNo);
+        PlaceOnPage(*document, image);
         const std::filesystem::path file = m_Temp.Path() / (std::string(c.name) + ".pdf");
         std::ofstream(file, std::ios::binary) << ADP::Testing::SaveBytes(*document);
         const std::string prefix = (m_Temp.Path() / c.name).string();
