@@ -10,6 +10,8 @@
 #include "pdl/cos/Common.h"
 #include "pdl/dal/ReadableContent.h"
 #include "pdl/dal/fontkit/CMaps.h"
+#include "pdl/dal/fontkit/MetricsFace.h"
+#include "pdl/dal/fontkit/ResourceFiles.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/File.h"
 
@@ -177,8 +179,18 @@ void BasicFont::MatchSystemFont() const
 
 void BasicFont::OpenSystemFont()
 {
-    MatchSystemFont();
-    m_Face = OpenInstalledFace(m_SystemFontPath);
+    try {
+        MatchSystemFont();
+        m_Face = OpenInstalledFace(m_SystemFontPath);
+    } catch (CEL::Errors& errors) {
+        // A standard font's codes, widths and box need no face file: those
+        // of its shipped face are kept in the library. What draws says that
+        // the face is missing.
+        const bool simple = m_Font->subtype == Subtype::Type1 || m_Font->subtype == Subtype::MMType1;
+        if (!simple || !IsMissingResource(errors) || !(m_Metrics = MetricsFace::Of(GetBaseFontName(m_Font))))
+            throw;
+        m_MissingFace = errors;
+    }
 }
 
 FreeType::Face::Ptr BasicFont::OpenInstalledFace(const std::wstring& path) const
@@ -341,6 +353,9 @@ bool BasicFont::GetBoundingBox(RectAltTS& box) const
             return true;
         } catch (const CEL::Errors&) {
         }
+    } else if (m_Metrics) {
+        box = m_Metrics->GetBoundingBox();
+        return true;
     }
     if (m_Descriptor.IsEmpty())
         PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);

@@ -9,6 +9,7 @@
 #include "pdl/adp/Values.h"
 #include "pdl/cos/Common.h"
 #include "pdl/dal/fontkit/Encoding.h"
+#include "pdl/dal/fontkit/MetricsFace.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
@@ -128,6 +129,29 @@ bool NamesItsCode(const std::string& name, unsigned code)
     return name.compare(letters, std::string::npos, std::to_string(code)) == 0;
 }
 
+// SimpleFont::GlyphOfValueName in the face or in the metrics that stand for it.
+template <class Face>
+FreeType::GID GlyphOfValueNameIn(Face& face, const std::string& name)
+{
+    std::u16string text;
+    if (!UnicodeOfValueName(name, text))
+        return 0;
+    std::uint32_t value = text[0];
+    if (text.size() == 2 && text[0] >= 0xD800 && text[0] <= 0xDBFF)
+        value = 0x10000 + ((value - 0xD800) << 10) + (text[1] - 0xDC00u);
+    else if (text.size() != 1)
+        return 0; // a ligature of several characters has no glyph of its own here
+    typedef FreeType::Face::Encoding Cmap;
+    if (face.CharmapEncodingIs(Cmap::Unicode))
+        return face.GetGID(static_cast<unsigned long>(value));
+    const std::int32_t active = face.GetCharmapNo();
+    FreeType::GID gid = 0;
+    if (face.SetCharmap(Cmap::Unicode))
+        gid = face.GetGID(static_cast<unsigned long>(value));
+    face.SetCharmapNo(active);
+    return gid;
+}
+
 } // namespace
 
 SimpleFont::SimpleFont(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, ADP::Dictionary_FontPtr font,
@@ -193,9 +217,10 @@ double SimpleFont::GlyphSpaceWidth(unsigned code, FreeType::GID gid, const Width
         return inputs.widths[code - inputs.firstChar];
     if (inputs.hasMissingWidth)
         return inputs.missingWidth;
-    if (gid != 0 && m_Face) {
+    if (gid != 0 && (m_Face || m_Metrics)) {
         const double width = 1000 * (m_FaceFromEmbedded ? m_Face->GetGlyphHorAdvance(gid, 1)
-                                                         : m_Face->GetUnscaledAdvance(gid));
+                                     : m_Face           ? m_Face->GetUnscaledAdvance(gid)
+                                                        : m_Metrics->GetUnscaledAdvance(gid));
         // A face standing in for a font the file does not embed matches its
         // metrics to within the face's own grid (2048 units to the em for
         // most); viewers lay such a font out in the whole thousandths of its
@@ -307,24 +332,9 @@ std::u16string SimpleFont::UnicodeOf(unsigned code, const std::string& name, boo
 
 FreeType::GID SimpleFont::GlyphOfValueName(const std::string& name) const
 {
-    std::u16string text;
-    if (!m_Face || !UnicodeOfValueName(name, text))
-        return 0;
-    std::uint32_t value = text[0];
-    if (text.size() == 2 && text[0] >= 0xD800 && text[0] <= 0xDBFF)
-        value = 0x10000 + ((value - 0xD800) << 10) + (text[1] - 0xDC00u);
-    else if (text.size() != 1)
-        return 0; // a ligature of several characters has no glyph of its own here
-    FreeType::Face& face = *m_Face;
-    typedef FreeType::Face::Encoding Cmap;
-    if (face.CharmapEncodingIs(Cmap::Unicode))
-        return face.GetGID(static_cast<unsigned long>(value));
-    const std::int32_t active = face.GetCharmapNo();
-    FreeType::GID gid = 0;
-    if (face.SetCharmap(Cmap::Unicode))
-        gid = face.GetGID(static_cast<unsigned long>(value));
-    face.SetCharmapNo(active);
-    return gid;
+    if (m_Face)
+        return GlyphOfValueNameIn(*m_Face, name);
+    return m_Metrics ? GlyphOfValueNameIn(*m_Metrics, name) : 0;
 }
 
 std::size_t SimpleFont::GetCharCodeSize(const std::string&) const
@@ -387,9 +397,18 @@ bool SimpleFont::IsHorWriteMode() const
     return true;
 }
 
+double SimpleFont::GetGlyphAdvance(FreeType::GID gid) const
+{
+    if (m_Face)
+        return m_Face->GetGlyphHorAdvance(gid, 1);
+    return m_Metrics ? m_Metrics->GetUnscaledAdvance(gid) : 0;
+}
+
 FreeType::Face::Ptr SimpleFont::GetFace() const
 {
     UpdateTimeStamp();
+    if (m_Metrics)
+        throw m_MissingFace;
     return m_Face;
 }
 
