@@ -121,11 +121,11 @@ protected:
         return error;
     }
 
-    // The text of the text objects of page n, joined.
-    static QVTError PageText(QVTDocument document, std::wstring& text, int n = 1)
+    // The text objects of page n; the failure, if any, in `error`.
+    static std::vector<Owned> TextObjects(QVTDocument document, int n, QVTError& error)
     {
         QVTPage page = nullptr;
-        QVTError error = QVTDocGetPages(document, n, 1, &page);
+        error = QVTDocGetPages(document, n, 1, &page);
         Owned pageOwned(page);
         QVTMemory memory = nullptr;
         if (!error)
@@ -140,6 +140,14 @@ protected:
         std::vector<Owned> objects;
         for (int i = 0; i < length / static_cast<int>(sizeof(QVTHandle)); ++i)
             objects.emplace_back(reinterpret_cast<const QVTHandle*>(bytes)[i]);
+        return objects;
+    }
+
+    // The text of the text objects of page n, joined.
+    static QVTError PageText(QVTDocument document, std::wstring& text, int n = 1)
+    {
+        QVTError error = nullptr;
+        const std::vector<Owned> objects = TextObjects(document, n, error);
         for (const Owned& object : objects) {
             QVTString string = nullptr;
             if (!error)
@@ -306,22 +314,7 @@ protected:
         int pages = 0;
         QVTError error = QVTDocGetNumOfPages(document, &pages);
         for (int n = 1; n <= pages && !error; ++n) {
-            QVTPage page = nullptr;
-            error = QVTDocGetPages(document, n, 1, &page);
-            Owned pageOwned(page);
-            QVTMemory memory = nullptr;
-            if (!error)
-                error = QVTPageGetAllTextObjects(page, &memory);
-            Owned memoryOwned(memory);
-            const unsigned char* bytes = nullptr;
-            int length = 0;
-            if (memory) {
-                QVTMemGetBytes(memory, &bytes);
-                QVTMemGetLen(memory, &length);
-            }
-            std::vector<Owned> objects;
-            for (int i = 0; i < length / static_cast<int>(sizeof(QVTHandle)); ++i)
-                objects.emplace_back(reinterpret_cast<const QVTHandle*>(bytes)[i]);
+            const std::vector<Owned> objects = TextObjects(document, n, error);
             for (const Owned& object : objects) {
                 QVTString string = nullptr;
                 double box[4] = {0, 0, 0, 0};

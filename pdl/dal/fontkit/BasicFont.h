@@ -190,6 +190,24 @@ protected:
     // it has one. Errors of reading the file pass on.
     FreeType::Face::Ptr OpenInstalledFace(const std::wstring& path) const;
 
+    // The glyph of a Unicode value in the face's Unicode charmap (a
+    // FreeType::Face, or the MetricsFace of a missing one): the active one
+    // when it is Unicode, else the first, selected for the lookup alone; 0
+    // when it maps no such value.
+    template <class Face>
+    static FreeType::GID GlyphOfUnicode(Face& face, std::uint32_t value)
+    {
+        typedef FreeType::Face::Encoding Charmap;
+        if (face.CharmapEncodingIs(Charmap::Unicode))
+            return face.GetGID(static_cast<unsigned long>(value));
+        const std::int32_t active = face.GetCharmapNo();
+        FreeType::GID gid = 0;
+        if (face.SetCharmap(Charmap::Unicode))
+            gid = face.GetGID(static_cast<unsigned long>(value));
+        face.SetCharmapNo(active);
+        return gid;
+    }
+
 private:
     // The descriptor's handle as GetDescriptor finds it, not yet read.
     static ADP::Dictionary_FontDescriptorPtr DescriptorHandle(ADP::Dictionary_FontPtr font);

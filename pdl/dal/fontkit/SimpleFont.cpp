@@ -129,27 +129,19 @@ bool NamesItsCode(const std::string& name, unsigned code)
     return name.compare(letters, std::string::npos, std::to_string(code)) == 0;
 }
 
-// SimpleFont::GlyphOfValueName in the face or in the metrics that stand for it.
-template <class Face>
-FreeType::GID GlyphOfValueNameIn(Face& face, const std::string& name)
+// The one character a "uniXXXX" or "uXXXX[XX]" name spells; false for any
+// other name and for a ligature of several.
+bool ValueOfName(const std::string& name, std::uint32_t& value)
 {
     std::u16string text;
     if (!UnicodeOfValueName(name, text))
-        return 0;
-    std::uint32_t value = text[0];
+        return false;
+    value = text[0];
     if (text.size() == 2 && text[0] >= 0xD800 && text[0] <= 0xDBFF)
         value = 0x10000 + ((value - 0xD800) << 10) + (text[1] - 0xDC00u);
     else if (text.size() != 1)
-        return 0; // a ligature of several characters has no glyph of its own here
-    typedef FreeType::Face::Encoding Cmap;
-    if (face.CharmapEncodingIs(Cmap::Unicode))
-        return face.GetGID(static_cast<unsigned long>(value));
-    const std::int32_t active = face.GetCharmapNo();
-    FreeType::GID gid = 0;
-    if (face.SetCharmap(Cmap::Unicode))
-        gid = face.GetGID(static_cast<unsigned long>(value));
-    face.SetCharmapNo(active);
-    return gid;
+        return false; // a ligature of several characters has no glyph of its own here
+    return true;
 }
 
 } // namespace
@@ -332,9 +324,12 @@ std::u16string SimpleFont::UnicodeOf(unsigned code, const std::string& name, boo
 
 FreeType::GID SimpleFont::GlyphOfValueName(const std::string& name) const
 {
+    std::uint32_t value = 0;
+    if (!ValueOfName(name, value))
+        return 0;
     if (m_Face)
-        return GlyphOfValueNameIn(*m_Face, name);
-    return m_Metrics ? GlyphOfValueNameIn(*m_Metrics, name) : 0;
+        return GlyphOfUnicode(*m_Face, value);
+    return m_Metrics ? GlyphOfUnicode(*m_Metrics, value) : 0;
 }
 
 std::size_t SimpleFont::GetCharCodeSize(const std::string&) const
