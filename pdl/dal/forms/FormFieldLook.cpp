@@ -190,8 +190,7 @@ boost::shared_ptr<Font> FormField::GetFont() const
 boost::shared_ptr<FontKit::BasicFont> FormField::GetBasicFont(const std::string& name) const
 {
     const std::pair<FontHandle, StandardFont> found = GetFontADPStd(name);
-    return m_Core->Fonts.CacheFont(found.first.IsEmpty() ? m_Core->CreateStdFontADP(found.second, true)
-                                                         : found.first);
+    return m_Core->Fonts.CacheFont(found.first.IsEmpty() ? m_Core->StandInFontADP(found.second) : found.first);
 }
 
 namespace {
