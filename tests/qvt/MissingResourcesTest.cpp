@@ -357,25 +357,27 @@ protected:
 };
 
 // A page of the twelve Latin standard fonts, each in an encoding of its
-// own, shown with spacing, kerning, scaling and a turned matrix. (Symbol and
+// own, and of Helvetica as a TrueType font, shown with spacing, kerning,
+// scaling and a turned matrix. (Symbol and
 // ZapfDingbats would take the installed-font index, which the process then
 // keeps without their faces: the font tests compare them.)
 std::string StandardFontsPage()
 {
     const char* const fonts[] = {"Helvetica", "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique",
                                  "Times-Roman", "Times-Bold", "Times-Italic", "Times-BoldItalic",
-                                 "Courier", "Courier-Bold", "Courier-Oblique", "Courier-BoldOblique"};
+                                 "Courier", "Courier-Bold", "Courier-Oblique", "Courier-BoldOblique",
+                                 "Helvetica"};
     const char* const encodings[] = {"/Encoding /WinAnsiEncoding", "", "/Encoding /MacRomanEncoding",
                                      "/Encoding << /BaseEncoding /WinAnsiEncoding /Differences [65 /Euro /ohm "
                                      "/uni2126 /fi /qvtnosuchglyph] >>"};
     std::map<int, std::string> objects = {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
                                           {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"}};
     std::string names, content = "BT 2 Tc 1 Tw 90 Tz ";
-    for (int i = 0; i < 12; ++i) {
+    for (int i = 0; i < 13; ++i) {
         const std::string name = "/F" + std::to_string(i);
         names += name + " " + std::to_string(10 + i) + " 0 R ";
-        objects[10 + i] = std::string("<< /Type /Font /Subtype /Type1 /BaseFont /") + fonts[i] + " " +
-                          encodings[i % 4] + " >>";
+        objects[10 + i] = std::string("<< /Type /Font /Subtype /") + (i < 12 ? "Type1" : "TrueType") +
+                          " /BaseFont /" + fonts[i] + " " + encodings[i % 4] + " >>";
         content += name + " " + std::to_string(9 + i) + " Tf 1 0.2 -0.1 1 30 " + std::to_string(760 - 60 * i) +
                    " Tm [(Caf\351 A B C D E) -250 (\t\200\205\237 Hello, World) 120 (\374\337 fi)] TJ "
                    "0 -20 Td (The quick brown fox) Tj ";
@@ -413,7 +415,7 @@ TEST_F(QvtStandardTextWithoutFaces, ReadsAsWithTheFaces)
     EXPECT_EQ(Failure(Render(document.get(), &bitmap)), "");
     QVTCloseHandle(bitmap);
     EXPECT_NE(without.rfind("failed:", 0), 0u) << without;
-    EXPECT_EQ(std::count(with.begin(), with.end(), '\n'), 24) << with;
+    EXPECT_EQ(std::count(with.begin(), with.end(), '\n'), 26) << with;
     EXPECT_EQ(without, with);
 }
 

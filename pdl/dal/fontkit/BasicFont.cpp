@@ -186,7 +186,8 @@ void BasicFont::OpenSystemFont()
         // A standard font's codes, widths and box need no face file: those
         // of its shipped face are kept in the library. What draws says that
         // the face is missing.
-        const bool simple = m_Font->subtype == Subtype::Type1 || m_Font->subtype == Subtype::MMType1;
+        const bool simple = m_Font->subtype == Subtype::Type1 || m_Font->subtype == Subtype::MMType1 ||
+                            m_Font->subtype == Subtype::TrueType;
         if (!simple || !IsMissingResource(errors) || !(m_Metrics = MetricsFace::Of(GetBaseFontName(m_Font))))
             throw;
         m_MissingFace = errors;

@@ -12,6 +12,8 @@
 #include <sstream>
 
 #include "pdl/dal/fontkit/FontTestSupport.h"
+#include "pdl/dal/fontkit/FontTrueType.h"
+#include "pdl/dal/fontkit/FontType0.h"
 #include "pdl/dal/fontkit/FontType1.h"
 #include "pdl/dal/fontkit/ResourceFiles.h"
 
@@ -54,9 +56,19 @@ const char* const kDictionaries[] = {
     "/quotesingle /grave /nbspace /sfthyphen /middot] >>",
 };
 
-std::string Dictionary(const std::string& baseFont, const char* entries)
+std::string Dictionary(const char* subtype, const std::string& baseFont, const char* entries)
 {
-    return "<< /Type /Font /Subtype /Type1 /BaseFont /" + baseFont + " " + entries + " >>";
+    return std::string("<< /Type /Font /Subtype /") + subtype + " /BaseFont /" + baseFont + " " + entries + " >>";
+}
+
+// The model of the font object with the face at `path`, or, where `path` is
+// empty, without the face (its lookup says that it is missing).
+template <class Model>
+boost::shared_ptr<BasicFont> Make(Fixture& f, COS::ObjNo number, const std::wstring& path, const std::string& file)
+{
+    return boost::shared_ptr<BasicFont>(new Model(f.m_Counter, f.m_CMaps, f.Font(number), f.m_Library,
+                                                  path.empty() ? MissingFace(file)
+                                                               : BasicFont::FixedMatch("face", path)));
 }
 
 TEST_F(MetricsFaceTest, StandardFontsReadAsWithTheirFaces)
@@ -66,63 +78,80 @@ TEST_F(MetricsFaceTest, StandardFontsReadAsWithTheirFaces)
         const std::string baseFont = table.baseFont;
         const std::wstring path = Wide(kFaceFolder + table.file);
         PdfText pdf;
-        COS::ObjNo number = 3;
-        for (const char* entries : kDictionaries)
-            pdf.Obj(number++, Dictionary(baseFont, entries));
+        COS::ObjNo number = 20;
+        for (const char* subtype : {"Type1", "TrueType"})
+            for (const char* entries : kDictionaries)
+                pdf.Obj(number++, Dictionary(subtype, baseFont, entries));
         pdf.Obj(10, "<< /Type /FontDescriptor /FontName /" + baseFont + " /Flags 4 >>");
         Fixture f(pdf);
-        for (COS::ObjNo n = 3; n < number; ++n) {
-            const std::string what = baseFont + " " + kDictionaries[n - 3];
+        for (COS::ObjNo n = 20; n < number; ++n) {
+            const std::size_t kinds = sizeof kDictionaries / sizeof kDictionaries[0];
+            const bool type1 = n - 20 < kinds;
+            const std::string what = baseFont + (type1 ? " Type1 " : " TrueType ") + kDictionaries[(n - 20) % kinds];
             SCOPED_TRACE(what);
-            const boost::shared_ptr<FontType1> withFace(
-                new FontType1(f.m_Counter, f.m_CMaps, f.Font(n), f.m_Library, BasicFont::FixedMatch("face", path)));
-            const boost::shared_ptr<FontType1> without(
-                new FontType1(f.m_Counter, f.m_CMaps, f.Font(n), f.m_Library, MissingFace(table.file)));
+            const auto withFace = type1 ? Make<FontType1>(f, n, path, table.file)
+                                        : Make<FontTrueType>(f, n, path, table.file);
+            const auto without = type1 ? Make<FontType1>(f, n, L"", table.file)
+                                       : Make<FontTrueType>(f, n, L"", table.file);
+            const auto* simpleWith = dynamic_cast<const SimpleFont*>(withFace.get());
+            const auto* simpleWithout = dynamic_cast<const SimpleFont*>(without.get());
             for (unsigned code = 0; code < 256; ++code) {
                 const std::string one = FontTesting::Byte(code);
-                EXPECT_EQ(withFace->GetGID(one), without->GetGID(one)) << what << " " << code;
-                EXPECT_EQ(withFace->GetCharName(one), without->GetCharName(one)) << what << " " << code;
-                EXPECT_EQ(withFace->GetU16Codes(one), without->GetU16Codes(one)) << what << " " << code;
-                EXPECT_EQ(withFace->GetWidth(one), without->GetWidth(one)) << what << " " << code;
-                EXPECT_EQ(withFace->GetGlyphAdvance(withFace->GetGID(one)),
-                          without->GetGlyphAdvance(without->GetGID(one)))
-                    << what << " " << code;
+                EXPECT_EQ(withFace->GetGID(one), without->GetGID(one)) << code;
+                if (type1) {
+                    EXPECT_EQ(withFace->GetCharName(one), without->GetCharName(one)) << code;
+                }
+                EXPECT_EQ(withFace->GetU16Codes(one), without->GetU16Codes(one)) << code;
+                EXPECT_EQ(withFace->GetWidth(one), without->GetWidth(one)) << code;
+                EXPECT_EQ(simpleWith->GetGlyphAdvance(withFace->GetGID(one)),
+                          simpleWithout->GetGlyphAdvance(without->GetGID(one)))
+                    << code;
             }
             RectAltTS faceBox, metricsBox;
             EXPECT_TRUE(withFace->GetBoundingBox(faceBox));
-            EXPECT_TRUE(without->GetBoundingBox(metricsBox)) << what;
-            EXPECT_EQ(faceBox.x1, metricsBox.x1) << what;
-            EXPECT_EQ(faceBox.y1, metricsBox.y1) << what;
-            EXPECT_EQ(faceBox.x2, metricsBox.x2) << what;
-            EXPECT_EQ(faceBox.y2, metricsBox.y2) << what;
-            EXPECT_EQ(withFace->GetEncodingKind(), without->GetEncodingKind()) << what;
-            EXPECT_TRUE(without->HasGlyphAdvances());
+            EXPECT_TRUE(without->GetBoundingBox(metricsBox));
+            EXPECT_EQ(faceBox.x1, metricsBox.x1);
+            EXPECT_EQ(faceBox.y1, metricsBox.y1);
+            EXPECT_EQ(faceBox.x2, metricsBox.x2);
+            EXPECT_EQ(faceBox.y2, metricsBox.y2);
+            EXPECT_EQ(simpleWith->GetEncodingKind(), simpleWithout->GetEncodingKind());
+            EXPECT_TRUE(simpleWithout->HasGlyphAdvances());
             // Drawing needs the face: asked for it, the model says which
             // file is missing.
             try {
                 without->GetFace();
-                ADD_FAILURE() << what << ": a face without its file";
+                ADD_FAILURE() << "a face without its file";
             } catch (const CEL::Errors& errors) {
-                EXPECT_TRUE(IsMissingResource(errors)) << what;
+                EXPECT_TRUE(IsMissingResource(errors));
             }
         }
     }
 }
 
-// A name the metrics lack, a font of another name and another kind: the
-// missing face is the model's failure, as before.
-TEST_F(MetricsFaceTest, OnlyTheStandardType1FontsStandWithoutTheirFaces)
+// Fonts of other names, and composite fonts, whose faces are missing fail
+// as before.
+TEST_F(MetricsFaceTest, OnlyTheStandardFontsStandWithoutTheirFaces)
 {
     EXPECT_FALSE(MetricsFace::Of("Arial"));
     EXPECT_FALSE(MetricsFace::Of("Helvetica,Bold"));
     EXPECT_FALSE(MetricsFace::Of("ABCDEF+Helvetica"));
     PdfText pdf;
     pdf.Obj(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Arial >>")
-        .Obj(4, "<< /Type /Font /Subtype /TrueType /BaseFont /Helvetica >>");
+        .Obj(4, "<< /Type /Font /Subtype /TrueType /BaseFont /TimesNewRoman >>")
+        .Obj(5, "<< /Type /Font /Subtype /Type0 /BaseFont /Helvetica /Encoding /Identity-H "
+                "/DescendantFonts [6 0 R] >>")
+        .Obj(6, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Helvetica "
+                "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> >>");
     Fixture f(pdf);
-    for (COS::ObjNo n : {3, 4}) {
-        try {
+    const auto make = [&f](COS::ObjNo n) {
+        if (n == 5)
+            FontType0(f.m_Counter, f.m_CMaps, f.Font(n), f.m_Library, MissingFace("NimbusSans-Regular.pfb"));
+        else
             FontType1(f.m_Counter, f.m_CMaps, f.Font(n), f.m_Library, MissingFace("NimbusSans-Regular.pfb"));
+    };
+    for (COS::ObjNo n : {3, 4, 5}) {
+        try {
+            make(n);
             ADD_FAILURE() << n << ": made without a face";
         } catch (const CEL::Errors& errors) {
             EXPECT_TRUE(IsMissingResource(errors)) << n;
