@@ -183,12 +183,12 @@ void BasicFont::OpenSystemFont()
         MatchSystemFont();
         m_Face = OpenInstalledFace(m_SystemFontPath);
     } catch (CEL::Errors& errors) {
-        // A standard font's codes, widths and box need no face file: those
-        // of its shipped face are kept in the library. What draws says that
-        // the face is missing.
+        // The codes, widths and box of a simple font need no face file where
+        // the missing face is a standard font's: its metrics are kept in the
+        // library. What draws says that the face is missing.
         const bool simple = m_Font->subtype == Subtype::Type1 || m_Font->subtype == Subtype::MMType1 ||
                             m_Font->subtype == Subtype::TrueType;
-        if (!simple || !IsMissingResource(errors) || !(m_Metrics = MetricsFace::Of(GetBaseFontName(m_Font))))
+        if (!simple || !(m_Metrics = MetricsFace::Of(MissingFile(errors))))
             throw;
         m_MissingFace = errors;
     }

@@ -163,8 +163,8 @@ protected:
     // without a first descendant gets no face. Errors of
     // the matcher, of reading the installed font and of the ToUnicode chain
     // pass on (a damaged map is none: see CMaps), but for a Type 1 or
-    // TrueType font of one of the 14 standard names whose face is missing,
-    // which reads from the metrics of that face (m_Metrics). A descriptor that does
+    // TrueType font whose missing face is the shipped face of one of the 14
+    // standard fonts, which reads from the metrics of that face (m_Metrics). A descriptor that does
     // not read is left out with a warning, a broken embedded program
     // silently: the installed font serves instead. A program whose data
     // breaks off is used as far as it decodes, with a warning, when its
@@ -180,10 +180,10 @@ protected:
     std::string m_BaseFontName;
     ToUnicodeCMap::Ptr m_ToUnicode;
 
-    // A standard font that is not embedded (Type 1 or TrueType) and whose
-    // shipped face is missing: the metrics of that face (no m_Face), and
-    // the error that says which file and package are missing, for what
-    // needs the face.
+    // A simple font (Type 1 or TrueType) that is not embedded and whose
+    // face, a standard font's shipped face, is missing: the metrics of that
+    // face (no m_Face), and the error that says which file and package are
+    // missing, for what needs the face.
     std::unique_ptr<MetricsFace> m_Metrics;
     CEL::Errors m_MissingFace;
 

@@ -13,10 +13,10 @@ namespace PDL {
 namespace DAL {
 namespace FontKit {
 
-std::unique_ptr<MetricsFace> MetricsFace::Of(const std::string& baseFont)
+std::unique_ptr<MetricsFace> MetricsFace::Of(const std::string& file)
 {
     for (std::size_t i = 0; i < StandardMetrics::kFaceCount; ++i)
-        if (baseFont == StandardMetrics::kFaces[i].baseFont)
+        if (file == StandardMetrics::kFaces[i].file)
             return std::unique_ptr<MetricsFace>(new MetricsFace(StandardMetrics::kFaces[i]));
     return std::unique_ptr<MetricsFace>();
 }

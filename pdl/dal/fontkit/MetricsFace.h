@@ -66,9 +66,10 @@ class MetricsFace {
 public:
     typedef FreeType::Face::Encoding Encoding;
 
-    // The face of the standard font of that /BaseFont (one of the 14 names,
-    // exactly), no charmap selected; null for any other name.
-    static std::unique_ptr<MetricsFace> Of(const std::string& baseFont);
+    // The face of the shipped file of that name ("NimbusSans-Regular.pfb"),
+    // one of the faces of the 14 standard fonts, no charmap selected; null
+    // for any other file.
+    static std::unique_ptr<MetricsFace> Of(const std::string& file);
 
     // The shipped face's file name, such as "NimbusRoman-Regular.pfb".
     std::string GetFileName() const { return m_Face.file; }

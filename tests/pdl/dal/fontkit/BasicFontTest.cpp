@@ -217,19 +217,17 @@ TEST_F(BasicFontTest, TheSubstituteIsMatchedOnlyWhenAFaceOrTheMatchIsAskedFor)
     plain->GetSystemFontMatch(name, path);
     EXPECT_EQ(2, calls);
 
-    // A matcher that fails costs the construction of a font that needs it
-    // (a standard font reads from the metrics of its face), and only the
-    // asking of one that does not; the next question asks again.
+    // A matcher that fails costs the construction of a font that needs it,
+    // and only the asking of one that does not; the next question asks again.
     fail = true;
     calls = 0;
-    EXPECT_EQ(Code(ERR_MISSING_RESOURCE), LastCode([&] { make(7); }));
-    EXPECT_EQ(Code(ERR_MISSING_RESOURCE), LastCode([&] { make(3)->GetFace(); }));
+    EXPECT_EQ(Code(ERR_MISSING_RESOURCE), LastCode([&] { make(3); }));
     const auto second = make(4);
     EXPECT_EQ(Code(ERR_MISSING_RESOURCE), LastCode([&] { second->GetSystemFontMatch(name, path); }));
     fail = false;
     second->GetSystemFontMatch(name, path);
     EXPECT_EQ("substitute", name);
-    EXPECT_EQ(4, calls);
+    EXPECT_EQ(3, calls);
 }
 
 TEST_F(BasicFontTest, EveryQueryAdvancesTheSharedUseClock)

@@ -128,34 +128,43 @@ TEST_F(MetricsFaceTest, StandardFontsReadAsWithTheirFaces)
     }
 }
 
-// Fonts of other names, and composite fonts, whose faces are missing fail
-// as before.
-TEST_F(MetricsFaceTest, OnlyTheStandardFontsStandWithoutTheirFaces)
+// Simple fonts whose missing face is none of the standard fonts' faces, and
+// composite fonts, fail as before; a font of another name whose face is a
+// standard font's reads from its metrics.
+TEST_F(MetricsFaceTest, OnlyTheStandardFontsFacesStandWithoutTheirFiles)
 {
-    EXPECT_FALSE(MetricsFace::Of("Arial"));
-    EXPECT_FALSE(MetricsFace::Of("Helvetica,Bold"));
-    EXPECT_FALSE(MetricsFace::Of("ABCDEF+Helvetica"));
+    EXPECT_FALSE(MetricsFace::Of("LiberationSans-Regular.ttf"));
+    EXPECT_FALSE(MetricsFace::Of("NimbusSansNarrow-Regular.pfb"));
     PdfText pdf;
     pdf.Obj(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Arial >>")
         .Obj(4, "<< /Type /Font /Subtype /TrueType /BaseFont /TimesNewRoman >>")
         .Obj(5, "<< /Type /Font /Subtype /Type0 /BaseFont /Helvetica /Encoding /Identity-H "
                 "/DescendantFonts [6 0 R] >>")
         .Obj(6, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Helvetica "
-                "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> >>");
+                "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> >>")
+        .Obj(7, "<< /Type /Font /Subtype /TrueType /BaseFont /Symbol,Bold /Encoding /WinAnsiEncoding >>");
     Fixture f(pdf);
-    const auto make = [&f](COS::ObjNo n) {
-        if (n == 5)
-            FontType0(f.m_Counter, f.m_CMaps, f.Font(n), f.m_Library, MissingFace("NimbusSans-Regular.pfb"));
-        else
-            FontType1(f.m_Counter, f.m_CMaps, f.Font(n), f.m_Library, MissingFace("NimbusSans-Regular.pfb"));
-    };
-    for (COS::ObjNo n : {3, 4, 5}) {
+    const struct {
+        COS::ObjNo number;
+        const char* file;
+    } cases[] = {{3, "LiberationSans-Regular.ttf"}, {4, "LiberationSerif-Regular.ttf"}, {5, "NimbusSans-Regular.pfb"}};
+    for (const auto& c : cases) {
         try {
-            make(n);
-            ADD_FAILURE() << n << ": made without a face";
+            if (c.number == 5)
+                FontType0(f.m_Counter, f.m_CMaps, f.Font(c.number), f.m_Library, MissingFace(c.file));
+            else
+                FontType1(f.m_Counter, f.m_CMaps, f.Font(c.number), f.m_Library, MissingFace(c.file));
+            ADD_FAILURE() << c.number << ": made without a face";
         } catch (const CEL::Errors& errors) {
-            EXPECT_TRUE(IsMissingResource(errors)) << n;
+            EXPECT_TRUE(IsMissingResource(errors)) << c.number;
         }
+    }
+    const auto symbol = Make<FontTrueType>(f, 7, L"", "StandardSymbolsPS.pfb");
+    const auto withFace = Make<FontTrueType>(f, 7, Wide(kFaceFolder + "StandardSymbolsPS.pfb"), "");
+    for (unsigned code = 0; code < 256; ++code) {
+        const std::string one = FontTesting::Byte(code);
+        EXPECT_EQ(withFace->GetWidth(one), symbol->GetWidth(one)) << code;
+        EXPECT_EQ(withFace->GetU16Codes(one), symbol->GetU16Codes(one)) << code;
     }
 }
 
@@ -167,7 +176,7 @@ TEST_F(MetricsFaceTest, TheTablesHoldThePublishedMetrics)
     FreeType::Library::Ptr library(new FreeType::Library);
     for (std::size_t i = 0; i < StandardMetrics::kFaceCount; ++i) {
         const StandardMetrics::Face& table = StandardMetrics::kFaces[i];
-        const std::unique_ptr<MetricsFace> metrics = MetricsFace::Of(table.baseFont);
+        const std::unique_ptr<MetricsFace> metrics = MetricsFace::Of(table.file);
         ASSERT_TRUE(metrics) << table.baseFont;
         const std::string file = table.file;
         const FreeType::Face face(library, Wide(kFaceFolder + file));
