@@ -5,6 +5,7 @@
 // redo and a lock offered to callers. The other classes of the layer read
 // and change the members directly, and the page list through PageList(),
 // which finishes the walk of the page tree first.
+#include <array>
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -240,6 +241,13 @@ public:
     // value, by short name "PDL::ERR_PDF_STRUCTURE" with the name.
     ADP::Dictionary_FontPtr CreateStdFontADP(StandardFont font, bool direct);
     ADP::Dictionary_FontPtr CreateStdFontADP(const std::string& shortName, bool direct);
+    // The direct dictionary of the standard font that stands in where a
+    // content names a font its resources lack, or where a field or a font
+    // handle wants a standard font the document holds none of: made by the
+    // first request (as CreateStdFontADP, whose errors it gives) and kept,
+    // so that its font model is built once. Never added to the document.
+    ADP::Dictionary_FontPtr StandInFontADP(StandardFont font);
+    ADP::Dictionary_FontPtr StandInFontADP(const std::string& shortName);
     // The document's one dictionary of the standard font, kept in the
     // catalog's VarskStdFonts (made first, even for a value outside 0 to 13,
     // which then fails with "PDL::ERR_WRONG_PARAM").
@@ -282,6 +290,8 @@ public:
     // Fonts added from memory while the document is open: with the recorded
     // fonts, the only ones the document's font deletion accepts.
     std::vector<ADP::Dictionary_FontPtr> MemoryFonts;
+    // StandInFontADP's dictionaries, by standard font.
+    std::array<ADP::Dictionary_FontPtr, 14> StandInFonts;
     // What GetNamedDests built; null until then and after DropNamedDests.
     // Declared after DocumentADP: its handles go first.
     std::unique_ptr<NamedDestTable> NamedDests;

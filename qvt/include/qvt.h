@@ -786,10 +786,10 @@ QVT_API QVTError QVTDocGetPDFFont(QVTDocument document, int index, QVTPDFFont* f
  * 1 Times-Bold, 2 Times-Italic, 3 Times-BoldItalic, 4 Helvetica,
  * 5 Helvetica-Bold, 6 Helvetica-Oblique, 7 Helvetica-BoldOblique, 8 Courier,
  * 9 Courier-Bold, 10 Courier-Oblique, 11 Courier-BoldOblique, 12 Symbol,
- * 13 ZapfDingbats. The same number twice names the same font. Errors: 2 with
- * the number outside 0 to 13; 3016 when no resource place holds the font's
- * face (data: its file, such as "NimbusSans-Regular.pfb", the places
- * searched and the Debian package that ships it), before anything changes.
+ * 13 ZapfDingbats. The same number twice names the same font. Text is set
+ * in it, and read, where no resource place holds its face (its metrics are
+ * the library's own); drawing it needs the face (QVTPageRender). Errors: 2
+ * with the number outside 0 to 13.
  */
 QVT_API QVTError QVTDocAddFontStandard(QVTDocument document, int number, QVTPDFFont* font);
 

@@ -201,15 +201,17 @@ check_tree(${prefix} ${LIBDIR} installed)
 check_tree(${BUILD_DIR} lib build)
 
 # What the examples make from the test files, in `out`: the 14 standard
-# fonts drawn, a field filled with Greek and Polish letters its Helvetica
-# lacks and drawn, a Japanese and a Korean page in fonts that are not
-# embedded drawn, and the text of pages whose fonts' Unicode values come
-# from predefined CMaps. Each program runs through `runner` (a command
-# prefix; none when empty).
+# fonts drawn and their text read, a field filled with Greek and Polish
+# letters its Helvetica lacks and drawn, a Japanese and a Korean page in
+# fonts that are not embedded drawn, and the text of pages whose fonts'
+# Unicode values come from predefined CMaps. Each program runs through
+# `runner` (a command prefix; none when empty).
 set(runner "")
 function(run_examples bin out)
   file(MAKE_DIRECTORY ${out})
   run(${runner} ${bin}/qvt-render-page ${DATA_DIR}/pdfjs-standard-fonts.pdf 1 ${out}/standard-fonts.ppm)
+  run(${runner} ${bin}/qvt-print-text ${DATA_DIR}/pdfjs-standard-fonts.pdf)
+  file(WRITE ${out}/standard-fonts.txt "${run_output}")
   # Without an input qvt-example makes its sample, with a text field "name".
   run(${runner} ${bin}/qvt-example)
   if(NOT run_output MATCHES "created the sample ([^\n]+)")
@@ -255,7 +257,7 @@ function(check_examples tree name)
   same_as_build_tree(${name})
 endfunction()
 function(same_as_build_tree name)
-  foreach(file standard-fonts.ppm filled.ppm vertical.txt japanese.ppm korean.ppm cjk.txt)
+  foreach(file standard-fonts.ppm standard-fonts.txt filled.ppm vertical.txt japanese.ppm korean.ppm cjk.txt)
     file(SHA256 ${WORK_DIR}/out-build/${file} expected)
     file(SHA256 ${WORK_DIR}/out-${name}/${file} got)
     if(NOT got STREQUAL expected)
@@ -292,8 +294,9 @@ endif()
 # namespace shows it: an empty folder over each of their places, nothing
 # else changed, where the runner may make one (root, or a user namespace).
 # The installed examples say which file is missing and which package ships
-# it, and draw a page whose fonts are embedded as before; with the copies
-# installed they make what the build tree makes.
+# it, draw a page whose fonts are embedded as before, and set and read the
+# text of the standard fonts as before; with the copies installed they make
+# what the build tree makes.
 # The folders of fonts-droid-fallback's faces, hidden alone below too.
 set(droid_folders /usr/share/fonts/truetype/droid /usr/share/fonts-droid-fallback/truetype)
 function(hiding var)
@@ -327,7 +330,17 @@ else()
   endfunction()
   set(bin ${WORK_DIR}/examples-installed)
   says_missing(fonts-urw-base35 ${bin}/qvt-render-page ${DATA_DIR}/pdfjs-standard-fonts.pdf 1 ${WORK_DIR}/no.ppm)
-  says_missing(fonts-urw-base35 ${bin}/qvt-example)
+  run(${runner} ${bin}/qvt-print-text ${DATA_DIR}/pdfjs-standard-fonts.pdf)
+  file(READ ${WORK_DIR}/out-build/standard-fonts.txt expected)
+  if(NOT run_output STREQUAL expected)
+    message(FATAL_ERROR "without the packages, the standard fonts' text reads otherwise:\n${run_output}")
+  endif()
+  run(${runner} ${bin}/qvt-example)
+  if(NOT run_output MATCHES "created the sample ([^\n]+)")
+    message(FATAL_ERROR "without the packages, qvt-example made no sample:\n${run_output}")
+  endif()
+  get_filename_component(sample_folder ${CMAKE_MATCH_1} DIRECTORY)
+  file(REMOVE_RECURSE ${sample_folder})
   says_missing(poppler-data ${bin}/qvt-print-text ${DATA_DIR}/pdfjs-vertical-dvipdfmx.pdf)
   run(${bin}/qvt-render-page ${DATA_DIR}/pypdf-minimal-document.pdf 1 ${WORK_DIR}/embedded.ppm)
   run(${runner} ${bin}/qvt-render-page ${DATA_DIR}/pypdf-minimal-document.pdf 1 ${WORK_DIR}/embedded-hidden.ppm)

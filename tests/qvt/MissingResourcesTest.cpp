@@ -7,7 +7,10 @@
 // The process keeps the faces it found, across starts: each suite runs in a
 // process of its own (as ctest runs them) and skips where an earlier test of
 // the process kept faces of other resources.
+#include <algorithm>
 #include <filesystem>
+#include <map>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -44,6 +47,8 @@ protected:
         QVTUninitialize();
         const fs::path build = fs::path(QVT_BUILD_DIR) / "res";
         const fs::path res = fs::path(Scratch("res"));
+        // A test may start again with other faces.
+        fs::remove_all(res);
         fs::create_directories(res / "Fonts");
         for (const char* folder : {"Annots", "ICCs"})
             fs::create_directory_symlink(build / folder, res / folder);
@@ -116,11 +121,11 @@ protected:
         return error;
     }
 
-    // The text of the text objects of page n, joined.
-    static QVTError PageText(QVTDocument document, std::wstring& text, int n = 1)
+    // The text objects of page n; the failure, if any, in `error`.
+    static std::vector<Owned> TextObjects(QVTDocument document, int n, QVTError& error)
     {
         QVTPage page = nullptr;
-        QVTError error = QVTDocGetPages(document, n, 1, &page);
+        error = QVTDocGetPages(document, n, 1, &page);
         Owned pageOwned(page);
         QVTMemory memory = nullptr;
         if (!error)
@@ -135,6 +140,14 @@ protected:
         std::vector<Owned> objects;
         for (int i = 0; i < length / static_cast<int>(sizeof(QVTHandle)); ++i)
             objects.emplace_back(reinterpret_cast<const QVTHandle*>(bytes)[i]);
+        return objects;
+    }
+
+    // The text of the text objects of page n, joined.
+    static QVTError PageText(QVTDocument document, std::wstring& text, int n = 1)
+    {
+        QVTError error = nullptr;
+        const std::vector<Owned> objects = TextObjects(document, n, error);
         for (const Owned& object : objects) {
             QVTString string = nullptr;
             if (!error)
@@ -171,37 +184,42 @@ std::string Type0Page(const std::string& encoding, const std::string& ordering)
 
 class QvtWithoutFontPackages : public MissingResources {};
 
+// Drawing a standard font needs its shipped face, and says which and where;
+// adding one and setting text in it need none (its metrics are the
+// library's own).
 TEST_F(QvtWithoutFontPackages, WhatNeedsAShippedFaceSaysWhichAndWhere)
 {
     Start({}, true);
     QVTDocument created = nullptr;
     ASSERT_EQ(Failure(QVTDocCreate(nullptr, 0, 0, &created)), "");
     Owned document(created);
-
-    // Adding a standard font is refused before the document changes.
-    const struct {
-        int number;
-        const char* file;
-    } standard[] = {{4, "NimbusSans-Regular.pfb"}, {3, "NimbusRoman-BoldItalic.pfb"}, {10, "NimbusMonoPS-Italic.pfb"},
-                    {12, "StandardSymbolsPS.pfb"}, {13, "D050000L.pfb"}};
-    for (const auto& s : standard) {
+    std::vector<Owned> added;
+    for (const int number : {4, 3, 10, 12, 13}) {
         QVTPDFFont font = nullptr;
-        ExpectMissing(Say(QVTDocAddFontStandard(created, s.number, &font)), s.file, "Fonts", "fonts-urw-base35",
-                      s.file);
-        EXPECT_EQ(font, nullptr);
+        EXPECT_EQ(Failure(QVTDocAddFontStandard(created, number, &font)), "") << number;
+        added.emplace_back(font);
     }
     int fonts = -1;
     ASSERT_EQ(Failure(QVTDocGetNumOfFonts(created, &fonts)), "");
-    EXPECT_EQ(fonts, 0);
+    EXPECT_EQ(fonts, 5);
 
-    // A new field shows its text in Helvetica; so does a field filled.
+    // New text in Helvetica and a new field, which shows its text in
+    // Helvetica; the page drawn says which face is missing. A field filled.
     QVTPage page = nullptr;
     ASSERT_EQ(Failure(QVTDocGetPages(created, 1, 1, &page)), "");
     Owned pageOwned(page);
+    QVTTextObject text = nullptr;
+    EXPECT_EQ(Failure(QVTPageCreateTextObject(page, nullptr, 1, 0, 0, 1, 72, 700, L"Caf\u00e9", added[0].get(), 12,
+                                              &text)),
+              "");
+    QVTCloseHandle(text);
     QVTTextBoxField field = nullptr;
-    ExpectMissing(Say(QVTPageCreateTextBoxField(page, L"name", 72, 600, 372, 630, &field)), "NimbusSans-Regular.pfb",
-                  "Fonts", "fonts-urw-base35", "a new field");
-    EXPECT_EQ(field, nullptr);
+    EXPECT_EQ(Failure(QVTPageCreateTextBoxField(page, L"name", 72, 600, 372, 630, &field)), "");
+    QVTCloseHandle(field);
+    QVTBitmap bitmap = nullptr;
+    ExpectMissing(Say(Render(created, &bitmap)), "NimbusSans-Regular.pfb", "Fonts", "fonts-urw-base35",
+                  "a page of new text");
+    EXPECT_EQ(bitmap, nullptr);
     Owned form = OpenBytes(PdfOf({{1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R] /DA (/Helv 12 Tf 0 g) "
                                       "/DR << /Font << /Helv 5 0 R >> >> >> >>"},
                                   {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
@@ -213,22 +231,10 @@ TEST_F(QvtWithoutFontPackages, WhatNeedsAShippedFaceSaysWhichAndWhere)
     QVTField filled = nullptr;
     ASSERT_EQ(Failure(QVTDocGetTextBoxFields(form.get(), 0, 1, &filled)), "");
     Owned filledOwned(filled);
-    ExpectMissing(Say(QVTTextBoxFieldSetText(filled, L"Zo\u00eb")), "NimbusSans-Regular.pfb", "Fonts",
-                  "fonts-urw-base35", "filling a field");
+    EXPECT_EQ(Failure(QVTTextBoxFieldSetText(filled, L"Zo\u00eb")), "");
 
-    // New text in a standard font the file names, and its pages drawn.
+    // A file's pages of standard fonts drawn.
     Owned standardFonts = Open(TestData("pdfjs-standard-fonts.pdf"));
-    QVTPDFFont helvetica = nullptr;
-    ASSERT_EQ(Failure(QVTDocGetPDFFont(standardFonts.get(), 0, &helvetica)), "");
-    Owned helveticaOwned(helvetica);
-    QVTPage first = nullptr;
-    ASSERT_EQ(Failure(QVTDocGetPages(standardFonts.get(), 1, 1, &first)), "");
-    Owned firstOwned(first);
-    QVTTextObject text = nullptr;
-    ExpectMissing(Say(QVTPageCreateTextObject(first, nullptr, 1, 0, 0, 1, 72, 72, L"Hello", helvetica, 12, &text)),
-                  "NimbusSans-Regular.pfb", "Fonts", "fonts-urw-base35", "new text in Helvetica");
-    EXPECT_EQ(text, nullptr);
-    QVTBitmap bitmap = nullptr;
     const Said drawn = Say(Render(standardFonts.get(), &bitmap));
     EXPECT_EQ(drawn.code, 3016) << drawn.sentence;
     EXPECT_EQ(drawn.package, L"fonts-urw-base35");
@@ -295,6 +301,122 @@ TEST_F(QvtWithSomeShippedFaces, EachStandardFontTakesItsOwnFaceOnly)
     QVTPDFFont font = nullptr;
     EXPECT_EQ(Failure(QVTDocAddFontStandard(created, 4, &font)), "");
     QVTCloseHandle(font);
+}
+
+class QvtStandardTextWithoutFaces : public MissingResources {
+protected:
+    // Of every text object of every page, one line: its text, its box, and
+    // each glyph's text, code, box and baseline; or the first failure.
+    static std::string Read(QVTDocument document)
+    {
+        std::ostringstream out;
+        out.precision(17);
+        int pages = 0;
+        QVTError error = QVTDocGetNumOfPages(document, &pages);
+        for (int n = 1; n <= pages && !error; ++n) {
+            const std::vector<Owned> objects = TextObjects(document, n, error);
+            for (const Owned& object : objects) {
+                QVTString string = nullptr;
+                double box[4] = {0, 0, 0, 0};
+                int glyphs = 0;
+                if (!error)
+                    error = QVTTextObjectGetText(object.get(), &string);
+                if (!error)
+                    out << Narrow(TakeText(string));
+                if (!error)
+                    error = QVTContentObjectGetRect(object.get(), &box[0], &box[1], &box[2], &box[3]);
+                if (!error)
+                    error = QVTTextObjectGetNumOfGlyphs(object.get(), 0, &glyphs);
+                out << " [" << box[0] << " " << box[1] << " " << box[2] << " " << box[3] << "]";
+                for (int g = 0; g < glyphs && !error; ++g) {
+                    wchar_t text[5] = {0};
+                    unsigned char code[4] = {0};
+                    int codeLength = 0;
+                    double glyph[7] = {0, 0, 0, 0, 0, 0, 0};
+                    error = QVTTextObjectGetGlyph(object.get(), 0, g, text, code, &codeLength, &glyph[0], &glyph[1],
+                                                  &glyph[2], &glyph[3], &glyph[4], &glyph[5], &glyph[6]);
+                    out << " " << Narrow(text) << "/" << (codeLength ? int(code[0]) : -1);
+                    for (const double value : glyph)
+                        out << " " << value;
+                }
+                out << "\n";
+            }
+        }
+        if (error)
+            return "failed: " + Failure(error);
+        return out.str();
+    }
+
+    static std::string Narrow(const std::wstring& text)
+    {
+        std::string narrow;
+        for (const wchar_t c : text)
+            narrow += c < 0x80 ? std::string(1, static_cast<char>(c)) : "U+" + std::to_string(c);
+        return narrow;
+    }
+};
+
+// A page of the twelve Latin standard fonts, each in an encoding of its
+// own, and of Helvetica as a TrueType font, shown with spacing, kerning,
+// scaling and a turned matrix. (Symbol and
+// ZapfDingbats would take the installed-font index, which the process then
+// keeps without their faces: the font tests compare them.)
+std::string StandardFontsPage()
+{
+    const char* const fonts[] = {"Helvetica", "Helvetica-Bold", "Helvetica-Oblique", "Helvetica-BoldOblique",
+                                 "Times-Roman", "Times-Bold", "Times-Italic", "Times-BoldItalic",
+                                 "Courier", "Courier-Bold", "Courier-Oblique", "Courier-BoldOblique",
+                                 "Helvetica"};
+    const char* const encodings[] = {"/Encoding /WinAnsiEncoding", "", "/Encoding /MacRomanEncoding",
+                                     "/Encoding << /BaseEncoding /WinAnsiEncoding /Differences [65 /Euro /ohm "
+                                     "/uni2126 /fi /qvtnosuchglyph] >>"};
+    std::map<int, std::string> objects = {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                                          {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"}};
+    std::string names, content = "BT 2 Tc 1 Tw 90 Tz ";
+    for (int i = 0; i < 13; ++i) {
+        const std::string name = "/F" + std::to_string(i);
+        names += name + " " + std::to_string(10 + i) + " 0 R ";
+        objects[10 + i] = std::string("<< /Type /Font /Subtype /") + (i < 12 ? "Type1" : "TrueType") +
+                          " /BaseFont /" + fonts[i] + " " + encodings[i % 4] + " >>";
+        content += name + " " + std::to_string(9 + i) + " Tf 1 0.2 -0.1 1 30 " + std::to_string(760 - 60 * i) +
+                   " Tm [(Caf\351 A B C D E) -250 (\t\200\205\237 Hello, World) 120 (\374\337 fi)] TJ "
+                   "0 -20 Td (The quick brown fox) Tj ";
+    }
+    objects[3] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 612 792] /Contents 4 0 R /Resources << /Font << " +
+                 names + ">> >> >>";
+    objects[4] = StreamObject("", content + "ET\n");
+    return PdfOf(objects, "/Root 1 0 R");
+}
+
+// The standard fonts' text, its boxes and its glyphs' places are the same
+// without the faces as with them; drawing them needs the faces.
+TEST_F(QvtStandardTextWithoutFaces, ReadsAsWithTheFaces)
+{
+    // Without the faces first: the process keeps a face once found.
+    Start({}, true);
+    std::string without;
+    {
+        Owned document = OpenBytes(StandardFontsPage());
+        without = Read(document.get());
+        QVTBitmap bitmap = nullptr;
+        ExpectMissing(Say(Render(document.get(), &bitmap)), "NimbusSans-Regular.pfb", "Fonts", "fonts-urw-base35",
+                      "drawing Helvetica");
+        EXPECT_EQ(bitmap, nullptr);
+    }
+
+    std::vector<std::string> faces;
+    for (const char* family : {"NimbusSans", "NimbusRoman", "NimbusMonoPS"})
+        for (const char* style : {"Regular", "Bold", "Italic", "BoldItalic"})
+            faces.push_back(std::string(family) + "-" + style + ".pfb");
+    Start(faces, true);
+    Owned document = OpenBytes(StandardFontsPage());
+    const std::string with = Read(document.get());
+    QVTBitmap bitmap = nullptr;
+    EXPECT_EQ(Failure(Render(document.get(), &bitmap)), "");
+    QVTCloseHandle(bitmap);
+    EXPECT_NE(without.rfind("failed:", 0), 0u) << without;
+    EXPECT_EQ(std::count(with.begin(), with.end(), '\n'), 26) << with;
+    EXPECT_EQ(without, with);
 }
 
 // The text of the CJK pages, and the face each page's glyphs come from.

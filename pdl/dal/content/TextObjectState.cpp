@@ -211,7 +211,7 @@ TextObject::Tffs TextObject::OpItToTffs(const OpIt& it) const
                 named.begin(), named.end(), tf.FontName,
                 [](const ContentIndex::NamedFont& entry, const std::string& name) { return entry.Name < name; });
             if (found == named.end() || found->Name != tf.FontName)
-                return Tffs(m_Core->CreateStdFontADP(StandardFont::Helvetica, true), tf.FontSize);
+                return Tffs(m_Core->StandInFontADP(StandardFont::Helvetica), tf.FontSize);
             index->LastFont = ContentIndex::FontLookup{true, it, found->Font};
             return Tffs(found->Font, tf.FontSize);
         }
@@ -222,7 +222,7 @@ TextObject::Tffs TextObject::OpItToTffs(const OpIt& it) const
     if (op.Type == OperatorType::Tf) {
         const auto& tf = static_cast<const ADP::Content::Operator_Tf&>(op);
         if (!HoldsFont(resources, tf.FontName))
-            return Tffs(m_Core->CreateStdFontADP(StandardFont::Helvetica, true), tf.FontSize);
+            return Tffs(m_Core->StandInFontADP(StandardFont::Helvetica), tf.FontSize);
         const Tffs found(MapFontNameToFont(resources, tf.FontName), tf.FontSize);
         if (index)
             index->LastFont = ContentIndex::FontLookup{true, it, found.first};

@@ -18,7 +18,6 @@
 #include "pdl/dal/InheritedAttributes.h"
 #include "pdl/dal/StandardFont.h"
 #include "pdl/dal/document/Document.h"
-#include "pdl/dal/fontkit/FontCollector.h"
 #include "pdl/dal/fonts/Font.h"
 #include "pdl/dal/fonts/FontRecords.h"
 #include "pdl/io/File.h"
@@ -146,11 +145,8 @@ void Document::GetSystemFonts(FontKit::Fonts::SystemFontList& fonts) const
 
 boost::shared_ptr<Font> Document::AddStandardFont(StandardFont font)
 {
-    // A font whose face the machine lacks is refused before the document
-    // changes: no text could be set in it.
-    const std::string name = std::get<1>(GetStdFontSpecByType(font));
-    if (!name.empty())
-        FontKit::Fonts::FontCollector::CheckStandardFont(name);
+    // Text is set in it and read where its face is missing (the metrics of
+    // the shipped faces are the library's own); only drawing needs the face.
     return Font::Ptr(new Font(DocCore, DocCore->AddStdFontResADP(font)));
 }
 

@@ -10,6 +10,8 @@
 #include "pdl/cos/Common.h"
 #include "pdl/dal/ReadableContent.h"
 #include "pdl/dal/fontkit/CMaps.h"
+#include "pdl/dal/fontkit/MetricsFace.h"
+#include "pdl/dal/fontkit/ResourceFiles.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/File.h"
 
@@ -177,8 +179,19 @@ void BasicFont::MatchSystemFont() const
 
 void BasicFont::OpenSystemFont()
 {
-    MatchSystemFont();
-    m_Face = OpenInstalledFace(m_SystemFontPath);
+    try {
+        MatchSystemFont();
+        m_Face = OpenInstalledFace(m_SystemFontPath);
+    } catch (CEL::Errors& errors) {
+        // The codes, widths and box of a simple font need no face file where
+        // the missing face is a standard font's: its metrics are kept in the
+        // library. What draws says that the face is missing.
+        const bool simple = m_Font->subtype == Subtype::Type1 || m_Font->subtype == Subtype::MMType1 ||
+                            m_Font->subtype == Subtype::TrueType;
+        if (!simple || !(m_Metrics = MetricsFace::Of(MissingFile(errors))))
+            throw;
+        m_MissingFace = errors;
+    }
 }
 
 FreeType::Face::Ptr BasicFont::OpenInstalledFace(const std::wstring& path) const
@@ -341,6 +354,9 @@ bool BasicFont::GetBoundingBox(RectAltTS& box) const
             return true;
         } catch (const CEL::Errors&) {
         }
+    } else if (m_Metrics) {
+        box = m_Metrics->GetBoundingBox();
+        return true;
     }
     if (m_Descriptor.IsEmpty())
         PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);

@@ -13,6 +13,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include <boost/noncopyable.hpp>
@@ -35,6 +36,7 @@ namespace DAL {
 namespace FontKit {
 
 class CMaps;
+class MetricsFace;
 
 // A character's name in error data: "U+" and at least four hex digits.
 std::wstring UnicodeName(char32_t c);
@@ -85,6 +87,8 @@ public:
     // call of a model whose face is embedded runs the matcher, whose errors
     // pass on (the next call asks again).
     virtual void GetSystemFontMatch(std::string& name, std::wstring& path) const;
+    // The face that draws the glyphs. A standard font read from the metrics
+    // of its missing face (below): that face's "PDL::ERR_MISSING_RESOURCE".
     virtual FreeType::Face::Ptr GetFace() const = 0;
     virtual FreeType::GID GetGID(const std::string& codes) const = 0;
     // For a code whose glyph GetFace's face lacks (GetGID gives 0): the glyph
@@ -158,7 +162,9 @@ protected:
     // matcher, or an empty font: "PDL::ERR_WRONG_PARAM". A Type0 font
     // without a first descendant gets no face. Errors of
     // the matcher, of reading the installed font and of the ToUnicode chain
-    // pass on (a damaged map is none: see CMaps). A descriptor that does
+    // pass on (a damaged map is none: see CMaps), but for a Type 1 or
+    // TrueType font whose missing face is the shipped face of one of the 14
+    // standard fonts, which reads from the metrics of that face (m_Metrics). A descriptor that does
     // not read is left out with a warning, a broken embedded program
     // silently: the installed font serves instead. A program whose data
     // breaks off is used as far as it decodes, with a warning, when its
@@ -174,9 +180,34 @@ protected:
     std::string m_BaseFontName;
     ToUnicodeCMap::Ptr m_ToUnicode;
 
+    // A simple font (Type 1 or TrueType) that is not embedded and whose
+    // face, a standard font's shipped face, is missing: the metrics of that
+    // face (no m_Face), and the error that says which file and package are
+    // missing, for what needs the face.
+    std::unique_ptr<MetricsFace> m_Metrics;
+    CEL::Errors m_MissingFace;
+
     // The face of an installed font file, its Unicode charmap active where
     // it has one. Errors of reading the file pass on.
     FreeType::Face::Ptr OpenInstalledFace(const std::wstring& path) const;
+
+    // The glyph of a Unicode value in the face's Unicode charmap (a
+    // FreeType::Face, or the MetricsFace of a missing one): the active one
+    // when it is Unicode, else the first, selected for the lookup alone; 0
+    // when it maps no such value.
+    template <class Face>
+    static FreeType::GID GlyphOfUnicode(Face& face, std::uint32_t value)
+    {
+        typedef FreeType::Face::Encoding Charmap;
+        if (face.CharmapEncodingIs(Charmap::Unicode))
+            return face.GetGID(static_cast<unsigned long>(value));
+        const std::int32_t active = face.GetCharmapNo();
+        FreeType::GID gid = 0;
+        if (face.SetCharmap(Charmap::Unicode))
+            gid = face.GetGID(static_cast<unsigned long>(value));
+        face.SetCharmapNo(active);
+        return gid;
+    }
 
 private:
     // The descriptor's handle as GetDescriptor finds it, not yet read.

@@ -390,21 +390,6 @@ std::string Fonts::FontCollector::StandardFontFile(const std::string& baseFont)
     return std::string();
 }
 
-void Fonts::FontCollector::CheckStandardFont(const std::string& baseFont)
-{
-    if (GetStandardFace(baseFont))
-        return;
-    const std::string file = StandardFontFile(baseFont);
-    if (file.empty())
-        return;
-    try {
-        COS::GetResourceFullPath(L"Fonts/" + FromFileSystem(file), false);
-    } catch (CEL::Errors& errors) {
-        AddMissingResource(errors, __PRETTY_FUNCTION__, __LINE__, L"Fonts", file);
-        throw;
-    }
-}
-
 Fonts::FontCollector::FontCollector() { Scan(LinuxFontFolders()); }
 
 Fonts::FontCollector::FontCollector(const std::vector<std::wstring>& systemFolders) { Scan(systemFolders); }

@@ -103,9 +103,6 @@ public:
     // The shipped file of a standard font's face (Symbol and ZapfDingbats
     // included); empty for another name.
     static std::string StandardFontFile(const std::string& baseFont);
-    // Fails with "PDL::ERR_MISSING_RESOURCE" (after the lookup's errors) when
-    // no resource place holds the face of the standard font `baseFont`.
-    static void CheckStandardFont(const std::string& baseFont);
 
     // Scans the Linux font folders, then the resource folders.
     FontCollector();

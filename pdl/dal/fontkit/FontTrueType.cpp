@@ -2,6 +2,7 @@
 
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/dal/fontkit/Encoding.h"
+#include "pdl/dal/fontkit/MetricsFace.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
@@ -15,7 +16,8 @@ typedef FreeType::Face::Encoding Cmap;
 typedef SimpleFont::EncodingKind Kind;
 
 // The first non-zero glyph of the codes, tried in order.
-FreeType::GID FirstGlyph(const FreeType::Face& face, std::initializer_list<unsigned long> codes)
+template <class Face>
+FreeType::GID FirstGlyph(const Face& face, std::initializer_list<unsigned long> codes)
 {
     for (unsigned long code : codes) {
         const FreeType::GID gid = face.GetGID(code);
@@ -30,6 +32,15 @@ FreeType::GID FirstGlyph(const FreeType::Face& face, std::initializer_list<unsig
 FontTrueType::FontTrueType(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, ADP::Dictionary_FontPtr font,
                            FreeType::Library::Ptr library, const SystemFontMatcher& systemFont)
     : SimpleFont(useCounter, cmaps, font, library, systemFont)
+{
+    if (m_Face)
+        FillCodes(*m_Face);
+    else
+        FillCodes(*m_Metrics);
+}
+
+template <class Face>
+void FontTrueType::FillCodes(Face& face)
 {
     const ADP::Memory::AutoLockPtr pin(m_Font);
     const bool encoded = !m_Font->Encoding.empty() || !m_Font->EncodingDictionary.IsEmpty();
@@ -48,7 +59,7 @@ FontTrueType::FontTrueType(boost::shared_ptr<std::uint64_t> useCounter, CMaps& c
     const TextEnc* base = BaseTable(true);
     const std::map<std::uint8_t, std::string> differences = ReadDifferences();
 
-    SelectCmap(symbolic, encoded, substitute);
+    SelectCmap(face, symbolic, encoded, substitute);
 
     for (unsigned code = 0; code < 256; ++code) {
         std::string name = GlyphNameOf(code, differences, base);
@@ -57,10 +68,10 @@ FontTrueType::FontTrueType(boost::shared_ptr<std::uint64_t> useCounter, CMaps& c
 
         FreeType::GID gid = 0;
         if (!symbolic) {
-            gid = encoded ? GlyphOfName(code, name) : m_Face->GetGID(static_cast<unsigned long>(code));
+            gid = encoded ? GlyphOfName(face, code, name) : face.GetGID(static_cast<unsigned long>(code));
         } else {
             bool found = false;
-            gid = SymbolicGlyph(code, found);
+            gid = SymbolicGlyph(face, code, found);
             if (found && !encoded && name.empty() && m_EncodingKind != Kind::ZapfDingbats && !wingdings)
                 g_IntEncMacRoman.GetName(static_cast<unsigned short>(code), name);
         }
@@ -74,9 +85,9 @@ FontTrueType::FontTrueType(boost::shared_ptr<std::uint64_t> useCounter, CMaps& c
 
 FontTrueType::~FontTrueType() = default;
 
-void FontTrueType::SelectCmap(bool symbolic, bool encoded, bool substitute)
+template <class Face>
+void FontTrueType::SelectCmap(Face& face, bool symbolic, bool encoded, bool substitute)
 {
-    FreeType::Face& face = *m_Face;
     bool selected = false;
     if (symbolic || !encoded)
         selected = face.SetCharmap(Cmap::MSSymbol) || face.SetCharmap(Cmap::MacRoman);
@@ -89,9 +100,9 @@ void FontTrueType::SelectCmap(bool symbolic, bool encoded, bool substitute)
     face.SetCharmap(Cmap::Any);
 }
 
-FreeType::GID FontTrueType::GlyphOfName(unsigned code, const std::string& name) const
+template <class Face>
+FreeType::GID FontTrueType::GlyphOfName(Face& face, unsigned code, const std::string& name) const
 {
-    const FreeType::Face& face = *m_Face;
     const TextEnc* table = nullptr;
     if (face.CharmapEncodingIs(Cmap::MSUnicode))
         table = &g_UniEncAdobe;
@@ -114,9 +125,9 @@ FreeType::GID FontTrueType::GlyphOfName(unsigned code, const std::string& name) 
     return gid != 0 ? gid : GlyphOfValueName(name);
 }
 
-FreeType::GID FontTrueType::SymbolicGlyph(unsigned code, bool& found) const
+template <class Face>
+FreeType::GID FontTrueType::SymbolicGlyph(Face& face, unsigned code, bool& found) const
 {
-    const FreeType::Face& face = *m_Face;
     FreeType::GID gid = 0;
     if (!face.CharmapEncodingIs(Cmap::MacRoman) && face.CharmapEncodingIs(Cmap::MSSymbol))
         gid = FirstGlyph(face, {code, code + 0xF000ul, code + 0xF100ul, code + 0xF200ul});

@@ -20,14 +20,22 @@ public:
     ~FontTrueType() override;
 
 private:
+    // Each step runs in the font's face (a FreeType::Face) or in the
+    // metrics that stand for a standard font's missing face (a MetricsFace),
+    // which answer alike. The glyphs, widths and texts of the codes:
+    template <class Face>
+    void FillCodes(Face& face);
     // `substitute`: an encoded font drawn with an installed face, whose
     // Unicode cmap serves whatever the encoding.
-    void SelectCmap(bool symbolic, bool encoded, bool substitute);
-    FreeType::GID GlyphOfName(unsigned code, const std::string& name) const;
+    template <class Face>
+    void SelectCmap(Face& face, bool symbolic, bool encoded, bool substitute);
+    template <class Face>
+    FreeType::GID GlyphOfName(Face& face, unsigned code, const std::string& name) const;
     // The first glyph of the code and its 0xF000, 0xF100, 0xF200 images
     // where the cmap is (3,0); `found` is false when only the 0xB7
     // fall-back gave a glyph (or none did).
-    FreeType::GID SymbolicGlyph(unsigned code, bool& found) const;
+    template <class Face>
+    FreeType::GID SymbolicGlyph(Face& face, unsigned code, bool& found) const;
 };
 
 } // namespace FontKit

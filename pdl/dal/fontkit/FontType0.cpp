@@ -222,16 +222,7 @@ PDL::CID FontType0::ProgramCID(const std::u16string& text, std::size_t& covered)
         value = 0x10000 + ((value - 0xD800) << 10) + (text[1] - 0xDC00u);
         covered = 2;
     }
-    FreeType::Face& face = *m_Face;
-    typedef FreeType::Face::Encoding Charmap;
-    if (face.CharmapEncodingIs(Charmap::Unicode))
-        return face.GetGID(static_cast<unsigned long>(value));
-    const std::int32_t active = face.GetCharmapNo();
-    FreeType::GID gid = 0;
-    if (face.SetCharmap(Charmap::Unicode))
-        gid = face.GetGID(static_cast<unsigned long>(value));
-    face.SetCharmapNo(active);
-    return gid;
+    return GlyphOfUnicode(*m_Face, value);
 }
 
 std::size_t FontType0::GetCharCode(const std::u16string& text, std::string& codes) const

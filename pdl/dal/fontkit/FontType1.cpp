@@ -4,6 +4,7 @@
 
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/dal/fontkit/Encoding.h"
+#include "pdl/dal/fontkit/MetricsFace.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
@@ -17,13 +18,14 @@ typedef FreeType::Face::Encoding Charmap;
 typedef SimpleFont::EncodingKind Kind;
 
 // Restores the face's charmap selection when a lookup across charmaps ends.
+template <class Face>
 class CharmapRestorer {
 public:
-    explicit CharmapRestorer(FreeType::Face& face) : m_Face(face), m_Index(face.GetCharmapNo()) {}
+    explicit CharmapRestorer(Face& face) : m_Face(face), m_Index(face.GetCharmapNo()) {}
     ~CharmapRestorer() { m_Face.SetCharmapNo(m_Index); }
 
 private:
-    FreeType::Face& m_Face;
+    Face& m_Face;
     std::int32_t m_Index;
 };
 
@@ -40,6 +42,17 @@ FontType1::FontType1(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, 
                      FreeType::Library::Ptr library, const SystemFontMatcher& systemFont)
     : SimpleFont(useCounter, cmaps, font, library, systemFont)
 {
+    // The face, or the metrics that stand for a standard font's missing face
+    // (BasicFont): the same steps give the same codes either way.
+    if (m_Face)
+        FillCodes(*m_Face);
+    else
+        FillCodes(*m_Metrics);
+}
+
+template <class Face>
+void FontType1::FillCodes(Face& face)
+{
     const ADP::Memory::AutoLockPtr pin(m_Font);
     const bool symbolic = IsFlagSet(Symbolic);
     const WidthInputs widths = ReadWidthInputs();
@@ -50,7 +63,7 @@ FontType1::FontType1(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, 
         base = &g_IntEncSymbol;
     const std::map<std::uint8_t, std::string> differences = ReadDifferences();
 
-    SelectCharmap(symbolic);
+    SelectCharmap(face, symbolic);
 
     for (unsigned code = 0; code < 256; ++code) {
         std::string name = GlyphNameOf(code, differences, base);
@@ -58,16 +71,16 @@ FontType1::FontType1(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, 
         FreeType::GID gid = 0;
         if (name != ".notdef") {
             if (!name.empty()) {
-                gid = m_Face->GetGID(name);
+                gid = face.GetGID(name);
                 if (gid == 0)
-                    gid = GlyphThroughEncodings(name);
+                    gid = GlyphThroughEncodings(face, name);
                 if (gid == 0)
                     gid = GlyphOfValueName(name);
             }
             if (gid == 0) {
-                gid = GlyphOfCode(code);
+                gid = GlyphOfCode(face, code);
                 if (gid != 0 && name.empty())
-                    name = m_Face->GetGlyphName(gid);
+                    name = face.GetGlyphName(gid);
             }
             // Without a usable charmap the codes are the glyph indices.
             if (gid == 0)
@@ -84,26 +97,28 @@ FontType1::FontType1(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, 
 
 FontType1::~FontType1() = default;
 
-void FontType1::SelectCharmap(bool symbolic)
+template <class Face>
+void FontType1::SelectCharmap(Face& face, bool symbolic)
 {
     bool selected = false;
     if (m_EncodingKind == Kind::ZapfDingbats)
-        selected = m_Face->SetCharmap(m_FaceFromEmbedded ? Charmap::AdobeCustom : Charmap::Unicode);
+        selected = face.SetCharmap(m_FaceFromEmbedded ? Charmap::AdobeCustom : Charmap::Unicode);
     else if (m_EncodingKind == Kind::BuiltIn && symbolic && m_FaceFromEmbedded)
-        selected = m_Face->SetCharmap(Charmap::AdobeCustom);
+        selected = face.SetCharmap(Charmap::AdobeCustom);
     if (!selected && !symbolic)
-        selected = m_Face->SetCharmap(Charmap::AdobeStandard);
+        selected = face.SetCharmap(Charmap::AdobeStandard);
     if (!selected) {
-        selected = m_Face->SetCharmap(Charmap::Unicode);
-        if (!selected && m_Face->GetCharmapsNum() > 0) {
-            selected = m_Face->SetCharmap(Charmap::Any);
+        selected = face.SetCharmap(Charmap::Unicode);
+        if (!selected && face.GetCharmapsNum() > 0) {
+            selected = face.SetCharmap(Charmap::Any);
             if (!selected)
                 PDL_THROW(ERR_UNKNOWN);
         }
     }
 }
 
-FreeType::GID FontType1::GlyphThroughEncodings(const std::string& name) const
+template <class Face>
+FreeType::GID FontType1::GlyphThroughEncodings(Face& face, const std::string& name) const
 {
     const bool embedded = m_FaceFromEmbedded;
     std::vector<const TextEnc*> unicodeList;
@@ -144,8 +159,7 @@ FreeType::GID FontType1::GlyphThroughEncodings(const std::string& name) const
     otherList.insert(otherList.end(), {&g_IntEncSymbol, embedded ? &g_IntEncZapfDingbats : nullptr, &g_IntEncWinAnsi,
                                        &g_IntEncStandard, &g_IntEncMacRoman, &g_IntEncMacExpert});
 
-    FreeType::Face& face = *m_Face;
-    const CharmapRestorer restore(face);
+    const CharmapRestorer<Face> restore(face);
     FreeType::GID gid = 0;
     for (std::int32_t k = 0; k < face.GetCharmapsNum() && gid == 0; ++k) {
         if (!face.SetCharmapNo(k))
@@ -162,13 +176,13 @@ FreeType::GID FontType1::GlyphThroughEncodings(const std::string& name) const
     return gid;
 }
 
-FreeType::GID FontType1::GlyphOfCode(unsigned code) const
+template <class Face>
+FreeType::GID FontType1::GlyphOfCode(Face& face, unsigned code) const
 {
-    FreeType::Face& face = *m_Face;
     FreeType::GID gid = face.GetGID(static_cast<unsigned long>(code));
     if (gid != 0)
         return gid;
-    const CharmapRestorer restore(face);
+    const CharmapRestorer<Face> restore(face);
     for (std::int32_t k = 0; k < face.GetCharmapsNum() && gid == 0; ++k) {
         if (face.SetCharmapNo(k))
             gid = face.GetGID(static_cast<unsigned long>(code));

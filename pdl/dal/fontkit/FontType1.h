@@ -26,12 +26,20 @@ public:
     std::string GetCharName(const std::string& codes) const override;
 
 private:
-    void SelectCharmap(bool symbolic);
+    // Each step runs in the font's face (a FreeType::Face) or in the
+    // metrics that stand for a standard font's missing face (a MetricsFace),
+    // which answer alike. The names, glyphs, widths and texts of the codes:
+    template <class Face>
+    void FillCodes(Face& face);
+    template <class Face>
+    void SelectCharmap(Face& face, bool symbolic);
     // The glyph of a named code that the face does not know by name:
     // the code of the name in the encodings that fit each charmap.
-    FreeType::GID GlyphThroughEncodings(const std::string& name) const;
+    template <class Face>
+    FreeType::GID GlyphThroughEncodings(Face& face, const std::string& name) const;
     // The glyph of the code in the selected charmap, else in any charmap.
-    FreeType::GID GlyphOfCode(unsigned code) const;
+    template <class Face>
+    FreeType::GID GlyphOfCode(Face& face, unsigned code) const;
 
     std::array<std::string, 256> m_Names;
 };

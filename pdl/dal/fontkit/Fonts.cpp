@@ -39,16 +39,36 @@ Fonts::~Fonts()
         m_Fonts.pop_back();
 }
 
-BasicFont::Ptr Fonts::CacheFont(ADP::Dictionary_FontPtr font)
+BasicFont::Ptr Fonts::Find(const ADP::Dictionary_FontPtr& font) const
 {
     for (const Entry& entry : m_Fonts) {
         if (!font.IsEmpty() && entry.font.GetRef() == font.GetRef())
             return entry.model;
     }
+    return BasicFont::Ptr();
+}
+
+BasicFont::Ptr Fonts::CacheFont(ADP::Dictionary_FontPtr font)
+{
+    if (const BasicFont::Ptr kept = Find(font))
+        return kept;
     if (m_Fonts.size() >= kCapacity)
         EvictOne();
     if (font.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);
+    typedef ADP::Dictionary_Font::Subtype Subtype;
+    Subtype subtype;
+    {
+        const ADP::Memory::AutoLockPtr pin(font);
+        subtype = font->subtype;
+    }
+    // A font dictionary that the document holds as another class as well
+    // (one without /Type that a graphics state or a form names, say) is
+    // read through a view of its own, which `font` has now reached: every
+    // handle of the font reaches the same view, so its model is kept, and
+    // found, under the view.
+    if (const BasicFont::Ptr kept = Find(font))
+        return kept;
 
     // Matched only when the model asks: most documents embed every font, and
     // the index costs more than their first page.
@@ -63,12 +83,6 @@ BasicFont::Ptr Fonts::CacheFont(ADP::Dictionary_FontPtr font)
     };
     const FreeType::Library::Ptr& library = Library();
 
-    typedef ADP::Dictionary_Font::Subtype Subtype;
-    Subtype subtype;
-    {
-        const ADP::Memory::AutoLockPtr pin(font);
-        subtype = font->subtype;
-    }
     BasicFont::Ptr model;
     switch (subtype) {
     case Subtype::Type1:

@@ -41,7 +41,9 @@ public:
     Fonts();
     virtual ~Fonts();
 
-    // The model of the font dictionary (by object identity), never empty.
+    // The model of the font dictionary (by object identity: a dictionary the
+    // document holds as another class too is one object, the view that reads
+    // it as a font), never empty.
     // The first one takes the FreeType library (failing to start:
     // "PDL::ERR_UNKNOWN"); a font whose program is not embedded, or does not
     // open, takes the installed-font index (building it on the first cache
@@ -72,6 +74,8 @@ private:
         BasicFont::Ptr model;
     };
 
+    // The model kept under the handle's record; null when none is.
+    BasicFont::Ptr Find(const ADP::Dictionary_FontPtr& font) const;
     void EvictOne();
     // The installed-font index and the FreeType library, taken on first use.
     FontCollector& Collector() const;

@@ -77,6 +77,14 @@ bool IsMissingResource(const CEL::Errors& errors)
     return !errors.empty() && errors.back().GetCode() == GetErrorCodeString(ERR_MISSING_RESOURCE);
 }
 
+std::string MissingFile(const CEL::Errors& errors)
+{
+    if (!IsMissingResource(errors))
+        return std::string();
+    const std::wstring file = errors.back().GetData(0);
+    return std::string(file.begin(), file.end());
+}
+
 bool IsPredefinedCMap(const std::string& name)
 {
     static const std::vector<std::string> names = PredefinedCMaps();

@@ -32,6 +32,9 @@ void AddMissingResource(CEL::Errors& errors, const char* function, unsigned line
 
 // Whether the list ends in "PDL::ERR_MISSING_RESOURCE".
 bool IsMissingResource(const CEL::Errors& errors);
+// The name of the file that such a list says is missing; empty for a list
+// that does not end so.
+std::string MissingFile(const CEL::Errors& errors);
 
 // Whether `name` is one of the predefined CMaps, the names the build found
 // among the CMap files it was given.

@@ -9,6 +9,7 @@
 #include "pdl/adp/Values.h"
 #include "pdl/cos/Common.h"
 #include "pdl/dal/fontkit/Encoding.h"
+#include "pdl/dal/fontkit/MetricsFace.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
@@ -128,6 +129,21 @@ bool NamesItsCode(const std::string& name, unsigned code)
     return name.compare(letters, std::string::npos, std::to_string(code)) == 0;
 }
 
+// The one character a "uniXXXX" or "uXXXX[XX]" name spells; false for any
+// other name and for a ligature of several.
+bool ValueOfName(const std::string& name, std::uint32_t& value)
+{
+    std::u16string text;
+    if (!UnicodeOfValueName(name, text))
+        return false;
+    value = text[0];
+    if (text.size() == 2 && text[0] >= 0xD800 && text[0] <= 0xDBFF)
+        value = 0x10000 + ((value - 0xD800) << 10) + (text[1] - 0xDC00u);
+    else if (text.size() != 1)
+        return false; // a ligature of several characters has no glyph of its own here
+    return true;
+}
+
 } // namespace
 
 SimpleFont::SimpleFont(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, ADP::Dictionary_FontPtr font,
@@ -194,9 +210,10 @@ double SimpleFont::GlyphSpaceWidth(unsigned code, FreeType::GID gid, const Width
         return inputs.widths[code - inputs.firstChar];
     if (inputs.hasMissingWidth)
         return inputs.missingWidth;
-    if (gid != 0 && m_Face) {
+    if (gid != 0 && (m_Face || m_Metrics)) {
         const double width = 1000 * (m_FaceFromEmbedded ? m_Face->GetGlyphHorAdvance(gid, 1)
-                                                         : m_Face->GetUnscaledAdvance(gid));
+                                     : m_Face           ? m_Face->GetUnscaledAdvance(gid)
+                                                        : m_Metrics->GetUnscaledAdvance(gid));
         // A face standing in for a font the file does not embed matches its
         // metrics to within the face's own grid (2048 units to the em for
         // most); viewers lay such a font out in the whole thousandths of its
@@ -314,24 +331,12 @@ std::u16string SimpleFont::UnicodeOf(unsigned code, const std::string& name, boo
 
 FreeType::GID SimpleFont::GlyphOfValueName(const std::string& name) const
 {
-    std::u16string text;
-    if (!m_Face || !UnicodeOfValueName(name, text))
+    std::uint32_t value = 0;
+    if (!ValueOfName(name, value))
         return 0;
-    std::uint32_t value = text[0];
-    if (text.size() == 2 && text[0] >= 0xD800 && text[0] <= 0xDBFF)
-        value = 0x10000 + ((value - 0xD800) << 10) + (text[1] - 0xDC00u);
-    else if (text.size() != 1)
-        return 0; // a ligature of several characters has no glyph of its own here
-    FreeType::Face& face = *m_Face;
-    typedef FreeType::Face::Encoding Cmap;
-    if (face.CharmapEncodingIs(Cmap::Unicode))
-        return face.GetGID(static_cast<unsigned long>(value));
-    const std::int32_t active = face.GetCharmapNo();
-    FreeType::GID gid = 0;
-    if (face.SetCharmap(Cmap::Unicode))
-        gid = face.GetGID(static_cast<unsigned long>(value));
-    face.SetCharmapNo(active);
-    return gid;
+    if (m_Face)
+        return GlyphOfUnicode(*m_Face, value);
+    return m_Metrics ? GlyphOfUnicode(*m_Metrics, value) : 0;
 }
 
 std::size_t SimpleFont::GetCharCodeSize(const std::string&) const
@@ -394,9 +399,18 @@ bool SimpleFont::IsHorWriteMode() const
     return true;
 }
 
+double SimpleFont::GetGlyphAdvance(FreeType::GID gid) const
+{
+    if (m_Face)
+        return m_Face->GetGlyphHorAdvance(gid, 1);
+    return m_Metrics ? m_Metrics->GetUnscaledAdvance(gid) : 0;
+}
+
 FreeType::Face::Ptr SimpleFont::GetFace() const
 {
     UpdateTimeStamp();
+    if (m_Metrics)
+        throw m_MissingFace;
     return m_Face;
 }
 

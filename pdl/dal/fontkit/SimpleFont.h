@@ -44,6 +44,13 @@ public:
 
     EncodingKind GetEncodingKind() const { return m_EncodingKind; }
 
+    // Whether the font program's advances are known: from its face, or from
+    // the metrics that stand for a standard font's missing face.
+    bool HasGlyphAdvances() const { return m_Face || m_Metrics; }
+    // The unscaled advance of the glyph, in ems, as the face loads it
+    // unscaled; 0 without advances and for a glyph the face lacks.
+    double GetGlyphAdvance(FreeType::GID gid) const;
+
 protected:
     // What the width rule reads, gathered once per construction.
     struct WidthInputs {
@@ -62,7 +69,8 @@ protected:
 
     WidthInputs ReadWidthInputs() const;
     // /Widths, else /MissingWidth (even 0), else the face's advance of a
-    // glyph other than 0, else 0; in glyph space (thousandths).
+    // glyph other than 0 (of the metrics that stand for a missing face the
+    // same), else 0; in glyph space (thousandths).
     double GlyphSpaceWidth(unsigned code, FreeType::GID gid, const WidthInputs& inputs) const;
     // The /Differences of the encoding dictionary; empty when there is none.
     std::map<std::uint8_t, std::string> ReadDifferences() const;
@@ -81,8 +89,9 @@ protected:
     // name C followed by four decimal digits gives that number.
     std::u16string UnicodeOf(unsigned code, const std::string& name, bool cNumberNames) const;
     // The glyph of a "uniXXXX" or "uXXXX[XX]" name of one character through
-    // the face's Unicode charmap (the active one when it is Unicode, else
-    // the first); 0 for any other name or when the face maps no such value.
+    // the Unicode charmap of the face, or of the metrics that stand for it
+    // (the active one when it is Unicode, else the first); 0 for any other
+    // name or when the face maps no such value.
     FreeType::GID GlyphOfValueName(const std::string& name) const;
 
     EncodingKind m_EncodingKind = EncodingKind::BuiltIn;

@@ -34,7 +34,7 @@ FontKit::BasicFont::Ptr Font::Model() const
 {
     if (!m_Font.IsEmpty())
         return m_Core->Fonts.CacheFont(m_Font);
-    return m_Core->Fonts.CacheFont(m_Core->CreateStdFontADP(m_StandardFont, true));
+    return m_Core->Fonts.CacheFont(m_Core->StandInFontADP(m_StandardFont));
 }
 
 int Font::GetFontType() const { return m_Font.IsEmpty() ? 0 : Model()->GetFontType(); }

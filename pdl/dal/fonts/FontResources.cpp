@@ -140,6 +140,25 @@ ADP::Dictionary_FontPtr Core::CreateStdFontADP(const std::string& shortName, boo
     return NewStdFont(DocumentADP, spec, direct);
 }
 
+ADP::Dictionary_FontPtr Core::StandInFontADP(StandardFont font)
+{
+    const StdFontSpec spec = GetStdFontSpecByType(font);
+    if (std::get<1>(spec).empty())
+        PDL_THROW(ERR_WRONG_PARAM, static_cast<std::int32_t>(font));
+    ADP::Dictionary_FontPtr& kept = StandInFonts.at(static_cast<std::size_t>(std::get<0>(spec)));
+    if (kept.IsEmpty())
+        kept = NewStdFont(DocumentADP, spec, true);
+    return kept;
+}
+
+ADP::Dictionary_FontPtr Core::StandInFontADP(const std::string& shortName)
+{
+    const StdFontSpec spec = GetStdFontSpecByShortName(shortName);
+    if (std::get<1>(spec).empty())
+        PDL_THROW(ERR_PDF_STRUCTURE, shortName);
+    return StandInFontADP(std::get<0>(spec));
+}
+
 ADP::Dictionary_FontPtr Core::AddStdFontResADP(StandardFont font)
 {
     if (Catalog.IsEmpty())

@@ -190,8 +190,7 @@ boost::shared_ptr<Font> FormField::GetFont() const
 boost::shared_ptr<FontKit::BasicFont> FormField::GetBasicFont(const std::string& name) const
 {
     const std::pair<FontHandle, StandardFont> found = GetFontADPStd(name);
-    return m_Core->Fonts.CacheFont(found.first.IsEmpty() ? m_Core->CreateStdFontADP(found.second, true)
-                                                         : found.first);
+    return m_Core->Fonts.CacheFont(found.first.IsEmpty() ? m_Core->StandInFontADP(found.second) : found.first);
 }
 
 namespace {
@@ -201,8 +200,7 @@ namespace {
 std::map<unsigned, double> MissingWidths(const FontKit::SimpleFont& font, const std::wstring& shown)
 {
     std::map<unsigned, double> missing;
-    const FreeType::Face::Ptr face = font.GetFace();
-    if (!face)
+    if (!font.HasGlyphAdvances())
         return missing;
     std::set<wchar_t> seen;
     for (const wchar_t c : shown) {
@@ -226,7 +224,7 @@ std::map<unsigned, double> MissingWidths(const FontKit::SimpleFont& font, const 
             if (text != std::u16string(1, static_cast<char16_t>(c)))
                 continue;
             const FreeType::GID gid = font.GetGID(one);
-            const double advance = gid == 0 ? 0 : 1000 * face->GetGlyphHorAdvance(gid, 1);
+            const double advance = gid == 0 ? 0 : 1000 * font.GetGlyphAdvance(gid);
             if (font.GetWidth(one) == 0 && advance > 0 && std::isfinite(advance))
                 missing[value] = advance;
             break;

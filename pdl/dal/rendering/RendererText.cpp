@@ -220,7 +220,7 @@ void Renderer::ProcessOperator_Tf(const ResourcesPtr& resources, const ADP::Cont
         }
     }
     if (!found && font.IsEmpty() && standardFontFallback)
-        font = core.CreateStdFontADP(tf.FontName, true);
+        font = core.StandInFontADP(tf.FontName);
     m_State.m_FontSize = tf.FontSize;
     if (font.GetRef() != m_State.m_Font.GetRef()) {
         m_State.m_Font = font;

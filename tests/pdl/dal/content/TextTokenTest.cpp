@@ -1,6 +1,7 @@
 // Text tokens: their characters, boxes, offsets and text, new text tokens,
 // character records, TJ items for new characters, and the editing of the
 // characters of a TJ.
+#include "pdl/adp/Dictionary_GraphicsStateParameter.h"
 #include "pdl/adp/SnapshotSynchronizer.h"
 #include "pdl/dal/content/TextTestSupport.h"
 
@@ -33,6 +34,30 @@ TEST_F(TextTest, CharactersHaveTheirTextCodeBoxAndBaseline)
     EXPECT_DOUBLE_EQ(5, text->GetCharOffset(2));
     // The space is 2.5 wide: the gap of 5 is two spaces.
     EXPECT_EQ(L"AB  CD", text->GetText());
+}
+
+// A font's model is built once a document, however the document holds its
+// dictionary: one whose /Type key is damaged, which a graphics state names
+// as well and the document first read as one, is read through a view; a
+// font name the resources lack is shown in a Helvetica that stands in.
+TEST_F(TextTest, EachFontIsModelledOnce)
+{
+    Open("/G1 gs BT /F1 12 Tf 10 10 Td (Hello) Tj (World) Tj /F9 12 Tf (Stand) Tj (in) Tj ET",
+         "<< /Font << /F1 20 0 R >> /ExtGState << /G1 20 0 R >> >>", [](PdfText& pdf) {
+             pdf.Obj(20, "<< /Ty\x0b" "e /Font /Subtype /Type1 /BaseFont /Times-Roman /LW 2 >>");
+         });
+    const ADP::Memory::SwapablePtr<ADP::Dictionary_GraphicsStateParameter> state(
+        TheCore().DocumentADP.GetObjectPtr(COS::ObjID(20, 0)));
+    EXPECT_FALSE(state->LW.IsEmpty());
+    const wchar_t* const shown[] = {L"Hello", L"World", L"Stand", L"in"};
+    for (int round = 0; round < 3; ++round) {
+        for (std::size_t n = 0; n < 4; ++n)
+            EXPECT_EQ(shown[n], Text(n)->GetText()) << n;
+    }
+    const std::vector<FontKit::BasicFont::Ptr> models = TheCore().Fonts.GetCachedFonts();
+    ASSERT_EQ(2u, models.size());
+    EXPECT_EQ("Times-Roman", models[0]->GetBaseFontName());
+    EXPECT_EQ("Helvetica", models[1]->GetBaseFontName());
 }
 
 struct TextCase {
