@@ -37,12 +37,13 @@
  * Units: coordinates and sizes are in points (1/72 inch) of the page's user
  * space times its /UserUnit; page numbers count from 1, indexes from 0.
  *
- * Stream data is decoded when a call needs it (a page's content when the
- * page is drawn or its content objects are listed) and held decoded once,
- * in memory, while it is used: a content stream that decodes to 1 GiB takes
- * about 1 GiB. One stream decodes to at most 2^31 bytes (2 GiB): a stream
- * past that fails with 3003 as soon as its decoding passes it, before any
- * of it is held; a page whose content does fails to draw or list with 3003.
+ * Content is decoded when a call needs it (a page's when the page is drawn
+ * or its content objects are listed, a form's when it is drawn) and held
+ * decoded once, in memory, while it is used: a content stream that decodes
+ * to 1 GiB takes about 1 GiB. One stream decodes to at most 2^31 bytes
+ * (2 GiB): past that, decoding fails with 3003 as soon as it passes the
+ * bound, holding none of the decoded bytes, and so do the drawing and the
+ * content-object lists of a page whose content stream does.
  *
  * Function families (each section of this file begins with a "----" title
  * line; QVTDelete... functions sit with the family they delete from):
