@@ -46,6 +46,15 @@ const std::string& StreamData::Get() const
 
 std::string StreamData::GetReadable(CEL::Errors& damage, bool keep) const
 {
+    std::string unkept;
+    const std::string& bytes = ReadReadable(damage, unkept, keep);
+    if (&bytes == &unkept)
+        return unkept;
+    return bytes;
+}
+
+const std::string& StreamData::ReadReadable(CEL::Errors& damage, std::string& unkept, bool keep) const
+{
     damage.clear();
     if (!m_Encoded)
         return m_Data;
@@ -55,8 +64,10 @@ std::string StreamData::GetReadable(CEL::Errors& damage, bool keep) const
         decoder->m_COSDocument->DecodeIndirectObjectPartly(work, damage);
     else
         COS::Filter::DecodeFilterChainPartly(work, nullptr, false, kLatestVersion, damage);
-    if (!damage.empty() || !keep)
-        return work.text;
+    if (!damage.empty() || !keep) {
+        unkept.swap(work.text);
+        return unkept;
+    }
     NoteDecodedEntries(work);
     m_Data.swap(work.text);
     m_Encoded.reset();

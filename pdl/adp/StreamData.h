@@ -62,6 +62,10 @@ public:
     // Get() still fails on it. Decoded data is kept for later reads unless
     // `keep` is false (a reader that holds its own copy).
     std::string GetReadable(CEL::Errors& damage, bool keep = true) const;
+    // GetReadable without a copy: the kept bytes themselves, or, where they
+    // are not kept (damage, or `keep` false), `unkept`, which then holds
+    // them. Decoded content may be most of the memory a read takes.
+    const std::string& ReadReadable(CEL::Errors& damage, std::string& unkept, bool keep = true) const;
     // A reader of the decoded bytes piece by piece, leaving the data encoded
     // (COS::Filter::ChainReader); null when the data is decoded already or
     // its chain is not one read that way. The reader must not outlive the

@@ -9,16 +9,33 @@ namespace Talvorennick {
 namespace PDL {
 namespace DAL {
 
+namespace {
+
+void ReportContentDamage(CEL::Errors& damage, COS::ObjNo objNo)
+{
+    if (damage.empty())
+        return;
+    PDL_ADD_BACK(damage, ERR_PDF_OBJECT_DAMAGED, objNo);
+    COS::ReportWarning(damage);
+}
+
+} // namespace
+
 std::string ReadableContent(const ADP::StreamData& data, COS::ObjNo objNo, bool keep, bool* damaged)
 {
     CEL::Errors damage;
     std::string bytes = data.GetReadable(damage, keep);
     if (damaged)
         *damaged = !damage.empty();
-    if (!damage.empty()) {
-        PDL_ADD_BACK(damage, ERR_PDF_OBJECT_DAMAGED, objNo);
-        COS::ReportWarning(damage);
-    }
+    ReportContentDamage(damage, objNo);
+    return bytes;
+}
+
+const std::string& ReadableContent(const ADP::StreamData& data, COS::ObjNo objNo, std::string& unkept)
+{
+    CEL::Errors damage;
+    const std::string& bytes = data.ReadReadable(damage, unkept);
+    ReportContentDamage(damage, objNo);
     return bytes;
 }
 

@@ -41,6 +41,14 @@
  * Units: coordinates and sizes are in points (1/72 inch) of the page's user
  * space times its /UserUnit; page numbers count from 1, indexes from 0.
  *
+ * Content is decoded when a call needs it (a page's when the page is drawn
+ * or its content objects are listed, a form's when it is drawn) and held
+ * decoded once, in memory, while it is used: a content stream that decodes
+ * to 1 GiB takes about 1 GiB. One stream decodes to at most 2^31 bytes
+ * (2 GiB): past that, decoding fails with 3003 as soon as it passes the
+ * bound, holding none of the decoded bytes, and so do the drawing and the
+ * content-object lists of a page whose content stream does.
+ *
  * Function families (each section of this file begins with a "----" title
  * line; QVTDelete... functions sit with the family they delete from):
  *   QVTInitialize, QVTUninitialize, QVTCloseHandle   start-up, shut-down, handles

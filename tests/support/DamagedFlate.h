@@ -1,9 +1,12 @@
 #pragma once
-// Flate data that breaks off part way, as damaged files hold it: zlib data
-// of the bytes before the damage up to a full flush, so that every one of
-// them decodes, then a block of the reserved type, then more data.
+// Flate data as damaged and crafted files hold it: data that breaks off part
+// way (zlib data of the bytes before the damage up to a full flush, so that
+// every one of them decodes, then a block of the reserved type, then more
+// data), and data that inflates far (a piece of spaces compressed once and
+// repeated, then some text).
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 
 #include <zlib.h>
@@ -25,6 +28,45 @@ inline std::string DeflatedThenDamaged(const std::string& data, const std::strin
     out.resize(out.size() - stream.avail_out);
     deflateEnd(&stream);
     return out + "\xff" + after;
+}
+
+// Raw deflate data of `data`, up to a full flush (more blocks may follow) or
+// to the end (`flush` Z_FINISH); it refers to nothing before it.
+inline std::string RawDeflated(const std::string& data, int flush)
+{
+    z_stream stream = {};
+    EXPECT_EQ(Z_OK, deflateInit2(&stream, 9, Z_DEFLATED, -15, 9, Z_DEFAULT_STRATEGY));
+    std::string out(deflateBound(&stream, data.size()) + 16, '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    stream.avail_in = static_cast<uInt>(data.size());
+    stream.next_out = reinterpret_cast<Bytef*>(&out[0]);
+    stream.avail_out = static_cast<uInt>(out.size());
+    EXPECT_EQ(flush == Z_FINISH ? Z_STREAM_END : Z_OK, deflate(&stream, flush));
+    out.resize(out.size() - stream.avail_out);
+    deflateEnd(&stream);
+    return out;
+}
+
+// zlib data of `mebibytes` MiB of spaces, then `text`: about a thousandth of
+// their size, made in a moment whatever the size (one MiB compressed once
+// and repeated, the checksum combined).
+inline std::string DeflatedSpacesThen(std::uint64_t mebibytes, const std::string& text)
+{
+    const std::string piece(std::size_t(1) << 20, ' ');
+    const std::string body = RawDeflated(piece, Z_FULL_FLUSH);
+    const uLong pieceSum = adler32(1, reinterpret_cast<const Bytef*>(piece.data()), static_cast<uInt>(piece.size()));
+    uLong sum = 1;
+    std::string out = "\x78\xda";
+    out.reserve(2 + body.size() * mebibytes + text.size() + 64);
+    for (std::uint64_t i = 0; i < mebibytes; ++i) {
+        out += body;
+        sum = adler32_combine(sum, pieceSum, static_cast<z_off_t>(piece.size()));
+    }
+    out += RawDeflated(text, Z_FINISH);
+    sum = adler32(sum, reinterpret_cast<const Bytef*>(text.data()), static_cast<uInt>(text.size()));
+    for (int shift = 24; shift >= 0; shift -= 8)
+        out += static_cast<char>((sum >> shift) & 0xff);
+    return out;
 }
 
 } // namespace QvtTest

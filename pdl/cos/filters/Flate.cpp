@@ -1,8 +1,11 @@
 #include "pdl/cos/filters/Flate.h"
 
 #include <algorithm>
+#include <exception>
 #include <limits>
 #include <memory>
+#include <new>
+#include <stdexcept>
 
 #include <libdeflate.h>
 #include <zlib.h>
@@ -218,6 +221,124 @@ std::size_t Inflater::Read(std::uint8_t* out, std::size_t size)
     return got;
 }
 
+namespace {
+
+// Bytes inflated beyond the scratch buffer are counted through a piece of
+// this size and dropped.
+const std::size_t kCountingPiece = std::size_t(1) << 20;
+
+// A string of `size` bytes for decoded data; a size the system cannot give
+// throws "PDL::ERR_NOT_ENOUGH_MEMORY".
+std::string DecodedString(std::uint64_t size)
+{
+    try {
+        return std::string(static_cast<std::size_t>(size), '\0');
+    } catch (const std::bad_alloc&) {
+        PDL_THROW(ERR_NOT_ENOUGH_MEMORY);
+    } catch (const std::length_error&) {
+        PDL_THROW(ERR_NOT_ENOUGH_MEMORY);
+    }
+}
+
+// The first `size` bytes of the decompression of `data`, of which zlib has
+// inflated at least that many: decoded again, into a string of that size.
+// With `whole`, data that libdeflate decodes whole to exactly that size is
+// its reading (a stream that zlib read to its end without damage, which both
+// read alike); other data goes through zlib again, up to where it stopped.
+std::string InflateAgain(const std::string& data, std::uint64_t size, bool whole)
+{
+    std::string out = DecodedString(size);
+    if (whole) {
+        libdeflate_decompressor* const decompressor = WholeBufferDecompressor();
+        std::size_t taken = 0, produced = 0;
+        if (decompressor &&
+            libdeflate_zlib_decompress_ex(decompressor, data.data(), data.size(), &out[0], out.size(), &taken,
+                                          &produced) == LIBDEFLATE_SUCCESS &&
+            produced == out.size())
+            return out;
+    }
+    std::uint8_t* const bytes = reinterpret_cast<std::uint8_t*>(&out[0]);
+    Inflater inflater(data, OutputBound(size));
+    std::size_t got = 0;
+    try {
+        while (got < out.size() && !inflater.Ended())
+            got += inflater.Read(bytes + got, out.size() - got);
+    } catch (const CEL::Errors&) {
+        got = static_cast<std::size_t>(std::min<std::uint64_t>(inflater.Produced(), size));
+    }
+    out.resize(got);
+    return out;
+}
+
+// FlateDecodeByZlib, and with `whole` the rest of FlateDecodeLimited. The
+// output goes into the scratch buffer at the size it has; an output that does
+// not fit there is counted to its end (or to the damage, or past the bound,
+// which fails at once), then decoded again into a string of its size once
+// the buffer has given back its pages, so that one copy of it is ever held
+// and the buffer does not grow.
+void DecodeByZlib(std::string& data, const OutputBound& bound, std::string* beforeDamage, bool whole)
+{
+    if (beforeDamage)
+        beforeDamage->clear();
+    std::uint64_t produced = 0;
+    std::exception_ptr failure;
+    {
+        ScratchBuffer buffer(0);
+        // One byte of room beyond the bound tells a stream that exceeds it
+        // from one that ends exactly there.
+        const std::uint64_t roomLimit =
+            bound.size < std::numeric_limits<std::uint64_t>::max() ? bound.size + 1 : bound.size;
+        const std::uint64_t held = std::min<std::uint64_t>(buffer.Size(), roomLimit);
+        std::unique_ptr<std::uint8_t[]> piece;
+        Inflater inflater(data, bound);
+        try {
+            while (!inflater.Ended()) {
+                if (produced < held) {
+                    produced += inflater.Read(buffer.Data() + produced, static_cast<std::size_t>(held - produced));
+                    continue;
+                }
+                if (!piece)
+                    piece.reset(new std::uint8_t[kCountingPiece]);
+                produced += inflater.Read(piece.get(), static_cast<std::size_t>(std::min<std::uint64_t>(
+                                                           kCountingPiece, roomLimit - produced)));
+            }
+        } catch (const CEL::Errors&) {
+            // The failing Read may have written bytes it did not return.
+            // What came before the general bound is of no use to anyone: it
+            // is not kept.
+            produced = inflater.Produced();
+            if (!beforeDamage || (produced > bound.size && !bound.image))
+                throw;
+            if (produced <= held) {
+                beforeDamage->assign(reinterpret_cast<const char*>(buffer.Data()), static_cast<size_t>(produced));
+                throw;
+            }
+            failure = std::current_exception();
+        }
+        if (!failure && produced <= held) {
+            data.assign(reinterpret_cast<const char*>(buffer.Data()), static_cast<size_t>(produced));
+            return;
+        }
+    }
+    // Under the buffer's lock, which serialises the use of libdeflate's
+    // decompressor.
+    const ScratchBuffer lock(0);
+    if (failure) {
+        // Without the memory for the bytes before the damage, the failure is
+        // reported alone.
+        try {
+            *beforeDamage = InflateAgain(data, produced, false);
+        } catch (const CEL::Errors&) {
+            beforeDamage->clear();
+        }
+        std::rethrow_exception(failure);
+    }
+    std::string decoded = InflateAgain(data, produced, whole);
+    data.swap(decoded);
+}
+
+} // namespace
+
 void FlateEncode(std::string& data, FlateLevel level)
 {
     if (level == FlateLevel::Fast) {
@@ -271,39 +392,12 @@ void FlateDecodeLimited(std::string& data, const OutputBound& bound, std::string
             return;
         }
     }
-    FlateDecodeByZlib(data, bound, beforeDamage);
+    DecodeByZlib(data, bound, beforeDamage, true);
 }
 
 void FlateDecodeByZlib(std::string& data, const OutputBound& bound, std::string* beforeDamage)
 {
-    if (beforeDamage)
-        beforeDamage->clear();
-    const std::uint64_t maxDecodedSize = bound.size;
-    ScratchBuffer buffer(0);
-    Inflater inflater(data, bound);
-    // One byte of room beyond the bound tells a stream that exceeds it from
-    // one that ends exactly there.
-    const std::uint64_t roomLimit =
-        maxDecodedSize < std::numeric_limits<std::uint64_t>::max() ? maxDecodedSize + 1 : maxDecodedSize;
-    std::uint64_t produced = 0;
-    try {
-        while (!inflater.Ended()) {
-            const std::uint64_t room = std::min<std::uint64_t>(buffer.Size(), roomLimit) - produced;
-            if (room == 0) {
-                buffer.Extend();
-                continue;
-            }
-            produced += inflater.Read(buffer.Data() + produced, static_cast<std::size_t>(room));
-        }
-    } catch (const CEL::Errors&) {
-        // The failing Read may have written bytes it did not return.
-        if (beforeDamage) {
-            const std::uint64_t written = std::min<std::uint64_t>(inflater.Produced(), buffer.Size());
-            beforeDamage->assign(reinterpret_cast<const char*>(buffer.Data()), static_cast<size_t>(written));
-        }
-        throw;
-    }
-    data.assign(reinterpret_cast<const char*>(buffer.Data()), static_cast<size_t>(produced));
+    DecodeByZlib(data, bound, beforeDamage, false);
 }
 
 } // namespace Filter

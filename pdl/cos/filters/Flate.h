@@ -48,13 +48,21 @@ private:
 // "PDL::ERR_NOT_ENOUGH_MEMORY". On failure `data` is unchanged.
 void FlateDecode(std::string& data);
 
-// FlateDecode with another bound on the decoded size, which throws its error.
-// When it fails, `beforeDamage` (if given) receives the bytes inflated before
-// the failure. Data that libdeflate decodes whole within the scratch buffer
-// and the bound is its reading, the bytes zlib gives; all other data is
-// FlateDecodeByZlib's. libdeflate also reads a stream that uses the codes
-// the format reserves, or declares more codes than it allows, as long as
-// its checksum matches that reading; zlib refuses such a stream.
+// FlateDecode with another bound on the decoded size, which throws its error
+// as soon as the output passes it. When it fails on damage or past an
+// image's bound, `beforeDamage` (if given) receives the bytes inflated before
+// the failure; past the general bound it is left empty. Data that libdeflate
+// decodes whole within the scratch buffer and the bound is its reading, the
+// bytes zlib gives; all other data is FlateDecodeByZlib's. libdeflate also
+// reads a stream that uses the codes the format reserves, or declares more
+// codes than it allows, as long as its checksum matches that reading; zlib
+// refuses such a stream.
+//
+// Neither grows the scratch buffer: an output larger than the buffer is
+// inflated once to learn its size (the bound is met there, with nothing
+// held), then decoded again into a string of that size, so that the decoded
+// bytes are held once. FlateDecodeLimited decodes it again through libdeflate
+// where zlib read the whole stream without damage, else through zlib.
 void FlateDecodeLimited(std::string& data, const OutputBound& bound, std::string* beforeDamage = nullptr);
 
 // FlateDecodeLimited through zlib alone, piece by piece.

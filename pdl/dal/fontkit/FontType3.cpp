@@ -29,7 +29,8 @@ ProcPtr Parse(const ADP::Memory::SwapablePtr<ADP::Stream>& stream, const std::st
     try {
         const ADP::Memory::AutoLockPtr pin(stream);
         CEL::Errors damage;
-        const std::string data = stream->m_Data.GetReadable(damage);
+        std::string unkept;
+        const std::string& data = stream->m_Data.ReadReadable(damage, unkept);
         if (!damage.empty()) {
             if (data.empty())
                 throw damage;

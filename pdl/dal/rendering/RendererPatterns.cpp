@@ -317,7 +317,8 @@ Renderer::PatternOperators(Core& core, const ADP::Memory::SwapablePtr<ADP::Strea
     boost::shared_ptr<const ADP::Content::Operators> operators;
     {
         const ADP::Memory::AutoLockPtr pin(pattern);
-        operators = ParseContent(core, ReadableContent(pattern->m_Data, pattern.GetObjID().objNo));
+        std::string unkept;
+        operators = ParseContent(core, ReadableContent(pattern->m_Data, pattern.GetObjID().objNo, unkept));
     }
     if (m_Patterns.size() >= kMaxPatternCache)
         m_Patterns.pop_front();

@@ -114,7 +114,8 @@ Renderer::FormOperators(Core& core, const ADP::Memory::SwapablePtr<ADP::Stream_X
     boost::shared_ptr<const ADP::Content::Operators> operators;
     {
         const ADP::Memory::AutoLockPtr pin(form);
-        operators = ParseContent(core, ReadableContent(form->m_Data, form.GetObjID().objNo));
+        std::string unkept;
+        operators = ParseContent(core, ReadableContent(form->m_Data, form.GetObjID().objNo, unkept));
     }
     if (m_Forms.size() >= kMaxFormCache)
         m_Forms.pop_front();

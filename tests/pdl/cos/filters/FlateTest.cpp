@@ -1,6 +1,6 @@
-// Flate: zlib-format data in and out, growth of the scratch buffer, data cut
-// short, damaged data, the bound on the decoded size, and the whole-buffer
-// decode against zlib's reading.
+// Flate: zlib-format data in and out, growth of the scratch buffer (by the
+// encoder, not the decoder), data cut short, damaged data, the bound on the
+// decoded size, and the whole-buffer decode against zlib's reading.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -8,6 +8,7 @@
 
 #include "FilterTestSupport.h"
 #include "pdl/cos/filters/Flate.h"
+#include "support/DamagedFlate.h"
 #include "tests/fuzz/FlateFuzzSupport.h"
 
 namespace QVT_UNITY_ID {
@@ -50,7 +51,7 @@ TEST_F(FlateTest, EmptyInputDecodesToEmptyAndEncodesToACompleteStream)
     EXPECT_EQ("", data);
 }
 
-TEST_F(FlateTest, RoundTripsMatchZlibAndGrowTheBufferAsNeeded)
+TEST_F(FlateTest, RoundTripsMatchZlib)
 {
     const std::string inputs[] = {std::string("a"), std::string(kHello), std::string(1, '\0'),
                                   SampleText(200000), Noise(5000), std::string(300000, 'x')};
@@ -63,9 +64,78 @@ TEST_F(FlateTest, RoundTripsMatchZlibAndGrowTheBufferAsNeeded)
         FlateDecode(data);
         EXPECT_EQ(input, data);
     }
-    // Incompressible input larger than the buffer made the encoder grow it,
-    // and 300,000 decoded bytes made the decoder grow it further; it stays.
-    EXPECT_GE(BufferSize(), 300000u);
+    // Incompressible input larger than the buffer made the encoder grow it;
+    // it stays.
+    EXPECT_GT(BufferSize(), kSmallBuffer);
+    EXPECT_TRUE(ScratchBufferIsFree());
+}
+
+// An output larger than the scratch buffer is decoded into a string of its
+// own, the buffer left at its size, through either reading: whole, cut short,
+// damaged after a buffer's worth of output, past an image's bound (the bytes
+// up to it kept) and past the general bound (nothing kept).
+TEST_F(FlateTest, OutputsBeyondTheBufferLeaveItAsItWas)
+{
+    const std::string input = SampleText(200000, 4);
+    const std::string full = ZlibCompress(input);
+    const std::string before = input.substr(0, 150000);
+    const std::string damaged = QvtTest::DeflatedThenDamaged(before, input.substr(before.size()));
+    const std::string cut = full.substr(0, full.size() / 2);
+    const std::size_t half = input.size() / 2;
+    struct Case {
+        const char* name;
+        std::string data;
+        COS::Filter::OutputBound bound;
+        std::string error;
+        // The decoded bytes, or those before the failure.
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"whole", full, {}, "", input},
+        {"cut short", cut, {}, "", ZlibInflatePrefix(cut)},
+        {"damaged", damaged, {}, "PDL::ERR_PDF_STREAM_CORRUPTED", before},
+        {"past an image's bound", full, COS::Filter::OutputBound(half, true), "PDL::ERR_PDF_STREAM_CORRUPTED",
+         input.substr(0, half + 1)},
+        {"past the bound", full, COS::Filter::OutputBound(half), "PDL::ERR_NOT_ENOUGH_MEMORY", ""},
+    };
+    const std::size_t size = BufferSize();
+    for (const Case& c : cases) {
+        for (const bool whole : {true, false}) {
+            SCOPED_TRACE(std::string(c.name) + (whole ? " through FlateDecodeLimited" : " through zlib"));
+            std::string data = c.data, kept = "left";
+            const std::string error = CodeOf([&] {
+                if (whole)
+                    FlateDecodeLimited(data, c.bound, &kept);
+                else
+                    COS::Filter::FlateDecodeByZlib(data, c.bound, &kept);
+            });
+            EXPECT_EQ(c.error, error);
+            EXPECT_EQ(c.bytes, c.error.empty() ? data : kept);
+            if (!c.error.empty()) {
+                EXPECT_EQ(c.data, data);
+            }
+            EXPECT_EQ(size, BufferSize());
+        }
+    }
+    EXPECT_TRUE(ScratchBufferIsFree());
+}
+
+// Data that inflates far (256 MiB of spaces from 260 kB) fails as soon as its
+// output passes the bound: an image's decoding keeps the bytes up to there
+// and no more, and past the general bound nothing is held.
+TEST_F(FlateTest, DataInflatingFarFailsAtTheBound)
+{
+    const std::string bomb = QvtTest::DeflatedSpacesThen(256, "end");
+    const std::uint64_t bound = 1 << 20;
+    const std::size_t size = BufferSize();
+    std::string data = bomb, kept;
+    EXPECT_EQ("PDL::ERR_PDF_STREAM_CORRUPTED",
+              CodeOf([&] { FlateDecodeLimited(data, COS::Filter::OutputBound(bound, true), &kept); }));
+    EXPECT_EQ(std::string(bound + 1, ' '), kept);
+    EXPECT_EQ("PDL::ERR_NOT_ENOUGH_MEMORY", CodeOf([&] { FlateDecodeLimited(data, bound, &kept); }));
+    EXPECT_EQ("", kept);
+    EXPECT_EQ(bomb, data);
+    EXPECT_EQ(size, BufferSize());
     EXPECT_TRUE(ScratchBufferIsFree());
 }
 
