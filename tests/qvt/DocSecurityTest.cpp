@@ -2,7 +2,9 @@
 // interface, the files checked with qpdf under both passwords.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <memory>
 #include <string>
@@ -10,10 +12,12 @@
 
 #include "DocTestSupport.h"
 #include "QvtTestSupport.h"
+#include "pdl/cos/CorpusSupport.h"
 #include "pdl/cos/encryption/StandardSecurityHandler.h"
 #include "pdl/dal/DalTestSupport.h"
 #include "qvt/Frame.h"
 #include "qvt/Handles.h"
+#include "tests/fuzz/PageTextsFuzzSupport.h"
 
 namespace QVT_UNITY_ID {
 
@@ -392,6 +396,48 @@ TEST_F(QvtDocSecurity, DecryptWritesAPlainFile)
     ASSERT_EQ(nullptr, QVTDocDecrypt(again.get()));
     EXPECT_FALSE(Doc(again.get()).IsModified());
     EXPECT_EQ(u"Plain again", Doc(again.get()).GetTitle());
+}
+
+// Two RC4 files of other projects that the empty password does not open, as
+// mutool and pdfinfo refuse it. The first one's user password is "test"
+// (qpdf and pdfinfo rebuild its table from the first of its two trailers,
+// which has no /Encrypt, and read its encrypted content as plain bytes).
+// The second one's /Length is misspelt, so its key has the default 40 bits;
+// the empty password gives only a 128-bit key that it takes, which qpdf
+// alone tries.
+TEST_F(QvtDocSecurity, RC4FilesOfOtherProjectsOpenWithTheirOwnPasswordsOnly)
+{
+    struct Case {
+        const char* file;
+        const char* password;
+        int code;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"pdfjs-issue15893_reduced.pdf", "", 3026, ""},
+        {"pdfjs-issue15893_reduced.pdf", "test", 0, "Issue 15893 - password"},
+        {"qpdf-bad-encryption-length.pdf", "", 3026, ""},
+    };
+    const std::string folder = PDL::COS::Testing::ExternalDirectory();
+    if (folder.empty())
+        GTEST_SKIP() << "no ../shared/external beside the checkout (nor QVT_SHARED_EXTERNAL_DIR)";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " with \"" + c.password + "\"");
+        const std::string path = folder + "/" + c.file;
+        if (!std::ifstream(path)) {
+            std::printf("no %s in ../shared/external (%s)\n", c.file, folder.c_str());
+            continue;
+        }
+        QVTDocument raw = nullptr;
+        Owned error(QVTDocOpenFromFile(path.c_str(), 1, 0, 0, c.password, &raw, nullptr, nullptr));
+        Owned document(raw);
+        EXPECT_EQ(c.code, error ? QvtTest::Code(error.get()) : 0) << QvtTest::Description(error.get(), true);
+        if (!raw)
+            continue;
+        const std::vector<std::string> texts = DAL::FuzzTesting::FuzzPageTexts(Doc(raw), 1);
+        ASSERT_EQ(1u, texts.size());
+        EXPECT_NE(std::string::npos, texts[0].find(c.text)) << texts[0];
+    }
 }
 
 TEST(QvtDocSecurityHeader, TheFunctionsAreCallableFromC)

@@ -56,8 +56,14 @@ FontType3::FontType3(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, 
 {
     const ADP::Memory::AutoLockPtr pin(m_Font);
     const std::map<std::string, ADP::Memory::SwapablePtr<ADP::Stream> >& procs = m_Font->CharProcs.Entries;
-    if (procs.empty())
-        PDL_THROW(ERR_PDF_RESOURCE_DAMAGED);
+    // A font without glyph procedures (no /CharProcs, an empty one, or one
+    // whose entries name nothing) still gives its codes' text and widths, as
+    // other readers give them; it draws nothing.
+    if (procs.empty()) {
+        CEL::Errors damage;
+        PDL_ADD_BACK(damage, ERR_PDF_RESOURCE_DAMAGED, "CharProcs");
+        COS::ReportWarning(damage);
+    }
     const WidthInputs inputs = ReadWidthInputs();
     const double missingWidth = inputs.hasMissingWidth ? inputs.missingWidth : 0.0;
     const TextEnc* base = BaseTable(false);

@@ -19,10 +19,11 @@ namespace FontKit {
 
 class FontType3 : public SimpleFont {
 public:
-    // The arguments of BasicFont. No /CharProcs entry:
-    // "PDL::ERR_PDF_RESOURCE_DAMAGED". A glyph procedure that cannot be read
-    // leaves only its own codes without one (a warning reports it when the
-    // glyph is first asked for).
+    // The arguments of BasicFont. No /CharProcs entry leaves every code
+    // without a glyph procedure (a warning, "PDL::ERR_PDF_RESOURCE_DAMAGED",
+    // reports it); the codes keep their text and widths. A glyph procedure
+    // that cannot be read leaves only its own codes without one (a warning
+    // reports it when the glyph is first asked for).
     FontType3(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, ADP::Dictionary_FontPtr font,
               FreeType::Library::Ptr library, const SystemFontMatcher& systemFont);
     ~FontType3() override;

@@ -72,7 +72,6 @@ TEST_F(FontType3Test, GlyphProceduresByNameAndOneBrokenProcedureCostsOneGlyph)
                    "/FontMatrix [0.001 0 0 0.001 0 0] /FontBBox [0 0 750 750] /FirstChar 65 /LastChar 68 "
                    "/Widths [750 750 750 750] /Resources << /Font << /F0 3 0 R >> >> "
                    "/Encoding << /Differences [65 /square /triangle /broken /square] >> >>")
-        .Obj(4, "<< /Type /Font /Subtype /Type3 /CharProcs << >> /FontMatrix [0.001 0 0 0.001 0 0] >>")
         .Stream(10, "", "0 0 m 750 0 l 750 750 l 0 750 l f")
         .Stream(11, "", "/F0 12 Tf 0 0 m 750 0 l 375 750 l f")
         .Stream(12, "/Filter /FlateDecode", "not deflated data");
@@ -90,8 +89,6 @@ TEST_F(FontType3Test, GlyphProceduresByNameAndOneBrokenProcedureCostsOneGlyph)
     EXPECT_EQ(Code(ERR_OBJ_NOT_SUPPORTED_OPERATION), LastCode([&] { font->GetFace(); }));
     EXPECT_EQ(Code(ERR_OBJ_NOT_SUPPORTED_OPERATION), LastCode([&] { font->GetCharName("A"); }));
     EXPECT_FALSE(font->IsEmbedded());
-
-    EXPECT_EQ(Code(ERR_PDF_RESOURCE_DAMAGED), LastCode([&] { f.Make<FontType3>(4); }));
 }
 
 // Glyphs named by a letter or two and their own code read as the code's

@@ -111,6 +111,31 @@ TEST_F(FontWarningsTest, AnUnreadableGlyphProcedureWarnsAndCostsOnlyItsGlyph)
     EXPECT_EQ(Lines(), Take());
 }
 
+// A font without glyph procedures (what a save writes for a /CharProcs
+// whose objects cannot be read) keeps its text and widths, as pdftotext
+// and mutool read them, and draws nothing.
+TEST_F(FontWarningsTest, AFontWithoutGlyphProceduresWarnsAndKeepsItsText)
+{
+    const char* const procs[] = {"/CharProcs << >> ", "", "/CharProcs << /square 5 /triangle null >> "};
+    PdfText pdf;
+    COS::ObjNo number = 3;
+    for (const char* entry : procs)
+        pdf.Obj(number++, std::string("<< /Type /Font /Subtype /Type3 ") + entry +
+                              "/FontMatrix [0.001 0 0 0.001 0 0] /FontBBox [0 0 750 750] /FirstChar 65 "
+                              "/LastChar 66 /Widths [500 600] /Encoding << /Differences [65 /square /triangle] >> >>");
+    Fixture f(pdf);
+    number = 3;
+    for (const char* entry : procs) {
+        SCOPED_TRACE(entry);
+        const auto font = f.Make<FontType3>(number++);
+        EXPECT_EQ(Lines{Code(ERR_PDF_RESOURCE_DAMAGED) + " CharProcs"}, Take());
+        EXPECT_EQ(u"\u25A1\u25B3", font->GetU16Codes("AB"));
+        EXPECT_DOUBLE_EQ(0.6, font->GetWidth("B"));
+        EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastCode([&] { font->GetCharProc("A"); }));
+        EXPECT_EQ(Lines(), Take());
+    }
+}
+
 TEST_F(FontWarningsTest, AGlyphProcedureDamagedPartWayKeepsWhatCameBefore)
 {
     // "0 0 m 750 0 l f" in hexadecimal, then a byte that is no digit.
