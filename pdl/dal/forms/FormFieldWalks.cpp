@@ -259,12 +259,14 @@ std::vector<Core::FieldWidgetPair> Core::EnumTerminalFormFields(const PageHandle
                                                                 std::vector<FieldHandle>* unreached) const
 {
     std::vector<FieldWidgetPair> pairs;
-    if (WalkFormOf(*this).IsEmpty())
+    const bool formless = WalkFormOf(*this).IsEmpty();
+    if (formless && !unreached)
         return pairs;
     CEL::Errors own;
     CEL::Errors& left = skipped ? *skipped : own;
     FormFieldList fields;
-    EnumTerminalFormFields(fields, &left);
+    if (!formless)
+        EnumTerminalFormFields(fields, &left);
     const std::vector<FieldPtr> widgets = EnumWidgets(page);
     pairs.reserve(widgets.size());
     // The merged fields /Fields reaches, made at the first merged widget.
@@ -282,10 +284,11 @@ std::vector<Core::FieldWidgetPair> Core::EnumTerminalFormFields(const PageHandle
                 }
                 if (unreached && !reached.count(widget.GetRef()))
                     unreached->push_back(widget);
-                else
-                    pairs.push_back({widget, widget});
+                pairs.push_back({widget, widget});
                 continue;
             case FormFieldDicType::BareWidget: {
+                if (formless)
+                    continue;
                 const FieldPtr owner = FindWidgetOwner(fields, widget);
                 if (owner.IsEmpty())
                     break;
@@ -295,10 +298,13 @@ std::vector<Core::FieldWidgetPair> Core::EnumTerminalFormFields(const PageHandle
             default:
                 break;
             }
-            PDL_ADD_BACK(left, ERR_PDF_STRUCTURE, widget.GetObjID().objNo);
+            if (!formless)
+                PDL_ADD_BACK(left, ERR_PDF_STRUCTURE, widget.GetObjID().objNo);
         } catch (const CEL::Errors& failed) {
-            // A widget that cannot even be read.
-            left.insert(left.end(), failed.begin(), failed.end());
+            // A widget that cannot even be read; without a form it is no
+            // field's, and the caller meets it as any other widget.
+            if (!formless)
+                left.insert(left.end(), failed.begin(), failed.end());
         }
     }
     if (!skipped)

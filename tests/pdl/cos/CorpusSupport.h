@@ -36,13 +36,13 @@ inline std::string CorpusDirectory()
 
 const std::string kCorpusDir = CorpusDirectory();
 
-// The files that show faults (../shared/corpus-faults): where
-// QVT_CORPUS_FAULTS_DIR points, else the first shared/corpus-faults found
-// upward from the test data, so that a checkout nested deeper than its
-// shared folder (a worktree) finds it too.
-inline std::string CorpusFaultsDirectory()
+// A folder of the shared files: where the environment variable `variable`
+// points, else the first shared/`folder` with a SOURCES.tsv found upward
+// from the test data, so that a checkout nested deeper than its shared
+// folder (a worktree) finds it too; "" when there is none.
+inline std::string SharedFolder(const char* variable, const std::string& folder)
 {
-    const char* directory = std::getenv("QVT_CORPUS_FAULTS_DIR");
+    const char* directory = std::getenv(variable);
     if (directory && *directory)
         return directory;
     std::string at = QVT_TEST_DATA_DIR;
@@ -51,11 +51,25 @@ inline std::string CorpusFaultsDirectory()
         if (slash == std::string::npos || slash == 0)
             break;
         at.erase(slash);
-        const std::string candidate = at + "/shared/corpus-faults";
+        const std::string candidate = at + "/shared/" + folder;
         if (std::ifstream(candidate + "/SOURCES.tsv"))
             return candidate;
     }
     return std::string();
+}
+
+// The files that show faults (../shared/corpus-faults), or where
+// QVT_CORPUS_FAULTS_DIR points.
+inline std::string CorpusFaultsDirectory() { return SharedFolder("QVT_CORPUS_FAULTS_DIR", "corpus-faults"); }
+
+// The path of file `name` of the public projects' test files
+// (../shared/external, or where QVT_EXTERNAL_DIR points); "" when it is not
+// there.
+inline std::string ExternalFile(const std::string& name)
+{
+    const std::string directory = SharedFolder("QVT_EXTERNAL_DIR", "external");
+    const std::string path = directory + "/" + name;
+    return !directory.empty() && std::ifstream(path) ? path : std::string();
 }
 
 // The path of file `name` of that folder, or of its pending/ (the files that

@@ -2,6 +2,7 @@
 // judged by the renderer's comparison metric.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <set>
@@ -377,6 +378,61 @@ TEST_F(PageRenderPeers, FilesWithWidgetsThatNoFieldHoldsDraw)
         copy->SaveTo(FileStream(saved, true), nullptr);
         EXPECT_TRUE(QvtTest::QpdfReadsSave(saved, path));
         Check(name, copy, saved);
+    }
+}
+
+// A form page copied to the end of its own document, and into a new one,
+// draws as the page does: the copies of its widgets are widgets that /Fields
+// does not reach (or of a document without a form) and draw as the fields
+// they copy, a text field's value and the borders of fields without an
+// appearance stream among them, and a check box over the annotation after
+// it. Each save reads in qpdf, draws so in the peers, and reopened draws the
+// same.
+TEST_F(PageRenderPeers, AFormPageCopiedDrawsAsItsPage)
+{
+    const char* const names[] = {"pdfjs-annotation-tx.pdf", "pdfjs-issue17540.pdf", "pdfjs-issue13003.pdf"};
+    if (COS::Testing::ExternalFile(names[0]).empty())
+        GTEST_SKIP() << "no ../shared/external";
+    const auto open = [](const std::string& path) {
+        return Document::Ptr(
+            new Document(FileStream(path, false, true), COS::SecurityHandler::Ptr(), DocumentOptions(), nullptr));
+    };
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const std::string path = COS::Testing::ExternalFile(name);
+        ASSERT_FALSE(path.empty());
+        const Document::Ptr same = open(path);
+        const std::uint32_t count = same->GetPagesNum();
+        const RgbImage page = Draw(same, 0, 72, Renderer::Options());
+        // The pixels in which a drawing differs from the page's.
+        const auto differing = [&](const Document::Ptr& doc, std::uint32_t index) {
+            const RgbImage image = Draw(doc, index, 72, Renderer::Options());
+            if (image.width != page.width || image.height != page.height)
+                return -1;
+            int count = 0;
+            for (std::size_t i = 0; i < page.pixels.size(); i += 3)
+                count += !std::equal(&page.pixels[i], &page.pixels[i] + 3, &image.pixels[i]);
+            return count;
+        };
+        same->CopyPagesFrom(*same, {1}, count + 1, nullptr);
+        const Document::Ptr other = NewDocument();
+        other->CopyPagesFrom(*open(path), {1}, 1, nullptr);
+        const struct {
+            const char* Kind;
+            Document::Ptr Doc;
+            std::uint32_t Copy;
+        } copies[] = {{"same", same, count}, {"new", other, 0}};
+        for (const auto& c : copies) {
+            SCOPED_TRACE(c.Kind);
+            EXPECT_EQ(0, differing(c.Doc, c.Copy));
+            EXPECT_EQ(0, differing(c.Doc, 0));
+            const std::string saved = FilePath(std::string(c.Kind) + ".pdf");
+            c.Doc->SaveTo(FileStream(saved, true), nullptr);
+            EXPECT_TRUE(QvtTest::QpdfReadsSave(saved, path));
+            const Document::Ptr reopened = open(saved);
+            EXPECT_EQ(0, differing(reopened, c.Copy));
+            Check(name, reopened, saved);
+        }
     }
 }
 
