@@ -1,7 +1,7 @@
 // What a page hands out for drawing and editing: its content editor, its root
 // annotations, and (for drawing and scaling) the lists that skip odd items.
 // Drawing takes every annotation but popups, replies among them, and the
-// widgets that no field of the form holds.
+// widgets of no field.
 #include <algorithm>
 #include <memory>
 #include <unordered_set>
@@ -111,10 +111,9 @@ bool SurelyDrawsNothing(ADP::Document& document, const Annotation::AnnotHandle& 
     return !normal || (normal->type == COS::Object::Dictionary && normal->dictionary.Empty());
 }
 
-// One item of the annotation run: an annotation, or a widget that no field
-// of the form holds (the document has no form, or its /Fields do not reach
-// the widget), which viewers draw by its appearance stream like any other
-// annotation.
+// One item of the annotation run: an annotation, or a widget of no field (no
+// field entries of its own, no parent field), which viewers draw by its
+// appearance stream like any other annotation.
 struct DrawnItem {
     Annotation::Ptr Annot;
     Page::FieldHandle Widget;
@@ -240,8 +239,8 @@ bool HasNormalAppearance(const Page::FieldHandle& widget)
 
 // The fields of the pairs, their widgets added to `held`. One that cannot be
 // wrapped is left out, with an entry in `skipped`; but a widget of
-// `unheld` (no field of the form holds it) stays out of `held` instead,
-// and is drawn as any widget that no field holds.
+// `unheld` (/Fields does not reach its field) stays out of `held` instead,
+// and is drawn as a widget of no field.
 std::vector<FormField::Ptr> WrapFields(const Page& page, const std::vector<Core::FieldWidgetPair>& pairs,
                                        const HeldWidgets& unheld, HeldWidgets& held, CEL::Errors& skipped)
 {
@@ -323,11 +322,11 @@ void Page::Render(const Rendering::RenderTarget& target, const std::vector<doubl
     PDL::RectAltUS overlap;
     CEL::Errors skipped;
     // The fields of the form come after every annotation, and so do the
-    // widgets with field entries of their own that /Fields does not reach
-    // or that a document without a form holds (a page copied within its
-    // document or into another): they draw as the fields they are, as the
-    // peers draw them. The other widgets that no field holds are drawn among
-    // the annotations.
+    // widgets of fields that /Fields does not reach or that a document
+    // without a form holds (a page copied within its document or into
+    // another), with field entries of their own or of a parent field: they
+    // draw as the fields they are, as the peers draw them. The widgets of no
+    // field are drawn among the annotations.
     CEL::Errors skippedFields;
     std::vector<FieldHandle> unreached;
     const std::vector<Core::FieldWidgetPair> pairs =
@@ -358,9 +357,10 @@ void Page::Render(const Rendering::RenderTarget& target, const std::vector<doubl
     COS::ReportWarning(skippedFields);
     // A field that cannot be drawn (its stream's box without area) is left
     // out with a warning, strict drawing or not; the page still renders.
-    // Whether it is shown is told as it is drawn. A widget /Fields does not
-    // reach that has normal appearances draws the one its /AS names, and
-    // nothing where there is none: no generated look stands in.
+    // Whether it is shown is told as it is drawn. A widget of a field that
+    // /Fields does not reach, where it has normal appearances, draws the one
+    // its /AS names, and nothing where there is none: no generated look
+    // stands in.
     DrawItems(
         fields, progress, false, [](const FormField::Ptr&) { return true; },
         [&](const FormField::Ptr& field) {

@@ -255,6 +255,24 @@ std::vector<FieldPtr> Core::EnumWidgets(const PageHandle& page) const
     return widgets;
 }
 
+namespace {
+
+// The field of a widget that /Fields does not lead to (a copied page's): its
+// parent, where that is a field whose kids hold the widget; else an empty
+// handle.
+FieldPtr UnreachedOwner(const FieldPtr& widget)
+{
+    const FieldPtr parent = widget->Parent;
+    if (parent.IsEmpty() || GetFormFieldDicType(parent) != FormFieldDicType::NoWidget)
+        return FieldPtr();
+    for (const FieldPtr& kid : FormFieldKids(parent))
+        if (SameWalkNode(kid, widget))
+            return parent;
+    return FieldPtr();
+}
+
+} // namespace
+
 std::vector<Core::FieldWidgetPair> Core::EnumTerminalFormFields(const PageHandle& page, CEL::Errors* skipped,
                                                                 std::vector<FieldHandle>* unreached) const
 {
@@ -287,9 +305,14 @@ std::vector<Core::FieldWidgetPair> Core::EnumTerminalFormFields(const PageHandle
                 pairs.push_back({widget, widget});
                 continue;
             case FormFieldDicType::BareWidget: {
-                if (formless)
+                FieldPtr owner = formless ? FieldPtr() : FindWidgetOwner(fields, widget);
+                if (owner.IsEmpty() && unreached) {
+                    owner = UnreachedOwner(widget);
+                    if (!owner.IsEmpty())
+                        unreached->push_back(widget);
+                }
+                if (owner.IsEmpty() && formless)
                     continue;
-                const FieldPtr owner = FindWidgetOwner(fields, widget);
                 if (owner.IsEmpty())
                     break;
                 pairs.push_back({owner, widget});
