@@ -168,8 +168,10 @@ bool OddGroupList(const ADP::Document& document, const ADP::Dictionary_OC_Proper
     } catch (const CEL::Errors&) {
         // A reference that cannot be read names no group.
     }
-    if (!value || value->type != COS::Object::Array)
-        return left = 1, true;
+    if (!value || value->type != COS::Object::Array) {
+        left = 1;
+        return true;
+    }
     for (std::size_t i = 0; i < value->array.Size(); ++i) {
         const COS::ConstObjectPtr element = value->array[i];
         if (!element || element->type != COS::Object::Reference || !IsGroup(document, element->id))
@@ -354,7 +356,8 @@ void LayerCopy::AddTo(Core& target, const ADP::Document::TransferLinks& links) c
                 CEL::Errors leftOut;
                 PDL_ADD_BACK(leftOut, ERR_PDF_STRUCTURE, static_cast<unsigned long long>(left));
                 COS::ReportWarning(leftOut.Said(L"the target's list of optional-content groups (/OCGs) was no "
-                                                L"array of groups: it is made one, its {1} other entries left out"));
+                                                L"array of groups: it is made one, without {1} entries that name "
+                                                L"no group"));
             }
         } else {
             AppendItems(properties->OCGs, groups);

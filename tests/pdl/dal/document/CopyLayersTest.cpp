@@ -300,13 +300,13 @@ TEST_F(CopyLayers, TheTargetConfigurationListsTheCopiesAsTheSourceDoes)
     }
 }
 
-// A target whose /OCProperties cannot be read as a configuration (its /D
-// /OFF names a dictionary): the copy completes with a warning, the target's
-// configuration stays as it was and its own page draws as before.
-TEST_F(CopyLayers, ATargetConfigurationThatCannotBeReadIsLeftAsItWas)
+// A target whose page is red, with a blue square of group 5, with /OCGs
+// `groups` and /OFF `off` (object 6 is a dictionary of neither kind).
+std::string TargetWithAGroupOff(const std::string& groups, const std::string& off)
 {
     PdfText pdf;
-    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [5 0 R] /D << /OFF 6 0 R >> >> >>")
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs " + groups + " /D << /OFF " + off +
+                   " >> >> >>")
         .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
         .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R "
                 "/Resources << /Properties << /T 5 0 R >> >> >>")
@@ -314,8 +314,16 @@ TEST_F(CopyLayers, ATargetConfigurationThatCannotBeReadIsLeftAsItWas)
         .Obj(5, "<< /Type /OCG /Name (Target) >>")
         .Obj(6, "<< /Not /AnArray >>")
         .XRef("/Size 7 /Root 1 0 R");
+    return pdf.Text();
+}
+
+// A target whose /OCProperties cannot be read as a configuration (its /D
+// /OFF names a dictionary): the copy completes with a warning, the target's
+// configuration stays as it was and its own page draws as before.
+TEST_F(CopyLayers, ATargetConfigurationThatCannotBeReadIsLeftAsItWas)
+{
     Document::Ptr source = OpenBytes(LayersFixture("ON"), 0, "source.pdf");
-    Document::Ptr target = OpenBytes(pdf.Text(), 0, "target.pdf");
+    Document::Ptr target = OpenBytes(TargetWithAGroupOff("[5 0 R]", "6 0 R"), 0, "target.pdf");
     const RgbImage own = RenderPage(target->GetCore(), 0, 72);
     const COS::ObjectPtr before = target->GetCore()->Catalog->SaveSerialize();
     const std::size_t warned = m_Sink.count;
@@ -327,23 +335,6 @@ TEST_F(CopyLayers, ATargetConfigurationThatCannotBeReadIsLeftAsItWas)
     EXPECT_EQ("0", Differing(own, RenderPage(target->GetCore(), 0, 72)));
     const std::string path = SaveChecked(*target, "copied.pdf");
     PeersAgree(FilePath("target.pdf"), 1, path, 1);
-}
-
-// A target whose group list is of another kind (`groups`: a dictionary, a
-// number): its page red, with a blue square of the group that its /OFF
-// names.
-std::string TargetOfAnOddList(const std::string& groups)
-{
-    PdfText pdf;
-    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs " + groups + " /D << /OFF [5 0 R] >> >> >>")
-        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
-        .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R "
-                "/Resources << /Properties << /T 5 0 R >> >> >>")
-        .Stream(4, "", "1 0 0 rg 0 0 200 100 re f /OC /T BDC 0 0 1 rg 0 0 100 100 re f EMC")
-        .Obj(5, "<< /Type /OCG /Name (Target) >>")
-        .Obj(6, "<< /Not /AnArray >>")
-        .XRef("/Size 7 /Root 1 0 R");
-    return pdf.Text();
 }
 
 // Into a target whose /OCGs is not an array of group dictionaries (a number;
@@ -365,8 +356,8 @@ TEST_F(CopyLayers, ATargetListOfGroupsOfOddShapeIsMadeOne)
     } cases[] = {
         {"copy-layers-target-ocgs-not-array.pdf", "", 2},
         {"copy-layers-target-ocgs-holds-non-dictionaries.pdf", "", 3},
-        {"a dictionary", TargetOfAnOddList("6 0 R"), 3},
-        {"a number", TargetOfAnOddList("5"), 3},
+        {"a dictionary", TargetWithAGroupOff("6 0 R", "[5 0 R]"), 3},
+        {"a number", TargetWithAGroupOff("5", "[5 0 R]"), 3},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.Name);
