@@ -51,7 +51,7 @@ std::string StreamData::GetReadable(CEL::Errors& damage, bool keep) const
     COS::Object work(*m_Encoded);
     const boost::shared_ptr<const Document> decoder = m_Decoder.lock();
     if (decoder)
-        decoder->m_COSDocument->DecodeIndirectObjectPartly(work, damage);
+        decoder->m_COSDocument->DecodeIndirectObjectPartly(work, damage, &decoder->m_CurrentForms);
     else
         COS::Filter::DecodeFilterChainPartly(work, nullptr, false, kLatestVersion, damage);
     if (!damage.empty() || !keep)
@@ -104,8 +104,8 @@ std::unique_ptr<COS::Filter::ChainReader> StreamData::OpenReader() const
     const boost::shared_ptr<const Document> decoder = m_Decoder.lock();
     if (!decoder)
         return COS::Filter::ChainReader::Open(m_Encoded, nullptr, kLatestVersion);
-    const COS::Document& document = *decoder->m_COSDocument;
-    return COS::Filter::ChainReader::Open(m_Encoded, &document, document.GetFormat().Version);
+    return COS::Filter::ChainReader::Open(m_Encoded, &decoder->m_CurrentForms,
+                                          decoder->m_COSDocument->GetFormat().Version);
 }
 
 std::string& StreamData::GetForChange()
@@ -128,7 +128,7 @@ void StreamData::Decode() const
     COS::Object work(*m_Encoded);
     const boost::shared_ptr<const Document> decoder = m_Decoder.lock();
     if (decoder)
-        decoder->m_COSDocument->DecodeIndirectObject(work);
+        decoder->m_COSDocument->DecodeIndirectObject(work, &decoder->m_CurrentForms);
     else
         COS::Filter::DecodeFilterChain(work, nullptr, false, kLatestVersion);
     NoteDecodedEntries(work);
