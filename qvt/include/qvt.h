@@ -1259,11 +1259,12 @@ QVT_API QVTError QVTPageRedactContent(QVTPage page, double x1, double y1, double
  * non-zero the page's annotations (replies and popups with a parent aside)
  * and then its form fields are drawn over the content, from their normal
  * appearance streams; hidden ones, those not to be viewed and those whose
- * optional content is off are left out. A widget with field entries of its
- * own that the form's /Fields do not reach, or that a document without a
- * form holds (a copied page's), is drawn with the fields, as the field it
- * copies; where it has normal appearance streams, only the one its state
- * names. `callback` (may be NULL) sees the
+ * optional content is off are left out. A widget of a field (its own
+ * field entries, or a parent field) that the form's /Fields do not reach, or
+ * that a document without a form holds (a copied page's), is drawn with the
+ * fields, as the field it copies; where it has normal appearance streams,
+ * only the one its state names. A widget of no field is drawn among the
+ * annotations. `callback` (may be NULL) sees the
  * content run, then one run over the annotations and one over the fields;
  * cancelling fails with 1014. A bitmap 1 pixel wide or high holds only the
  * background.

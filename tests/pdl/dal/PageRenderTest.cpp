@@ -434,13 +434,7 @@ TEST_F(PageRenderPeers, AFormPageCopiedDrawsAsItsPage)
         const RgbImage page = Draw(same, 0, 72, Renderer::Options());
         // The pixels in which a drawing differs from the page's.
         const auto differing = [&](const Document::Ptr& doc, std::uint32_t index) {
-            const RgbImage image = Draw(doc, index, 72, Renderer::Options());
-            if (image.width != page.width || image.height != page.height)
-                return -1;
-            int count = 0;
-            for (std::size_t i = 0; i < page.pixels.size(); i += 3)
-                count += !std::equal(&page.pixels[i], &page.pixels[i] + 3, &image.pixels[i]);
-            return count;
+            return DifferingPixels(page, Draw(doc, index, 72, Renderer::Options()));
         };
         same->CopyPagesFrom(*same, {1}, count + 1, nullptr);
         const Document::Ptr other = NewDocument();

@@ -579,28 +579,20 @@ TEST_F(CopyFaults, ACopyDrawsItsImagesBeforeTheSave)
         else
             cases.push_back({name, ReadFile(path)});
     }
+    using Rendering::Testing::DifferingPixels;
     using Rendering::Testing::RenderPage;
     using Rendering::Testing::RgbImage;
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Document::Ptr doc = OpenBytes(c.bytes);
         const RgbImage page = RenderPage(doc->GetCore(), 0, 72);
-        // The pixels of `image` that differ from the page's.
-        const auto differing = [&](const RgbImage& image) {
-            if (image.pixels.size() != page.pixels.size())
-                return -1;
-            int count = 0;
-            for (std::size_t i = 0; i < page.pixels.size(); i += 3)
-                count += !std::equal(&page.pixels[i], &page.pixels[i] + 3, &image.pixels[i]);
-            return count;
-        };
-        EXPECT_LT(0, differing(RgbImage(page.width, page.height))) << "the page draws its image";
+        EXPECT_LT(0, DifferingPixels(page, RgbImage(page.width, page.height))) << "the page draws its image";
         Document::Ptr other = NewDocument();
         other->CopyPagesFrom(*doc, {1}, 1, nullptr);
         doc->CopyPagesFrom(*doc, {1}, 2, nullptr);
         m_Sink.texts.clear();
-        EXPECT_EQ(0, differing(RenderPage(doc->GetCore(), 1, 72))) << "within the document";
-        EXPECT_EQ(0, differing(RenderPage(other->GetCore(), 0, 72))) << "into a new document";
+        EXPECT_EQ(0, DifferingPixels(page, RenderPage(doc->GetCore(), 1, 72))) << "within the document";
+        EXPECT_EQ(0, DifferingPixels(page, RenderPage(other->GetCore(), 0, 72))) << "into a new document";
         EXPECT_EQ(std::vector<std::string>(), m_Sink.texts);
     }
 }
