@@ -168,7 +168,7 @@ int Text(const char* path, bool withBox, bool blocks)
             QVTStrGetChars(text, &chars);
             if (withBox)
                 std::printf("%.2f %.2f %.2f %.2f ", box[0], box[1], box[2], box[3]);
-            std::printf("%ls\n", chars ? chars : L"");
+            std::printf("%s\n", QvtBench::Utf8(chars).c_str());
             QVTCloseHandle(text);
             QVTCloseHandle(object);
         }

@@ -23,24 +23,7 @@
 namespace {
 
 using QvtBench::Fail;
-
-bool WritePpm(const std::string& path, QVTBitmap bitmap)
-{
-    int width = 0, height = 0, stride = 0;
-    const unsigned char* bytes = nullptr;
-    if (QVTBitmapGetWidth(bitmap, &width) || QVTBitmapGetHeight(bitmap, &height) ||
-        QVTBitmapGetStride(bitmap, &stride) || QVTBitmapGetBytes(bitmap, &bytes))
-        return false;
-    FILE* file = std::fopen(path.c_str(), "wb");
-    if (!file)
-        return false;
-    std::fprintf(file, "P6\n%d %d\n255\n", width, height);
-    bool written = true;
-    for (int y = 0; y < height && written; ++y)
-        written = std::fwrite(bytes + std::size_t(y) * std::size_t(stride), 3, std::size_t(width), file) ==
-                  std::size_t(width);
-    return std::fclose(file) == 0 && written;
-}
+using QvtBench::WritePpm;
 
 // Pages first to last (0: to the last page).
 int Draw(const char* path, int first, int last, double dpi, const char* out)

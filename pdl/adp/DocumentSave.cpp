@@ -341,7 +341,9 @@ void Document::SaveObjects(bool encodeStreams, COS::ObjID& signatureID, COS::Sig
                 const COS::ObjectPtr object = ModifiedForm(*record);
                 if (encodeStreams && object->type == COS::Object::Stream && !m_RawCopies.count(record->m_ObjID))
                     EncodeForSave(*m_COSDocument, *object, this);
-                m_COSDocument->WriteIndirectObject(record->m_ObjID, *object);
+                // What the object's filter entries name is read as this
+                // document holds it: it may be a new object written later.
+                m_COSDocument->WriteIndirectObject(record->m_ObjID, *object, this);
             }
             written.push_back(*it);
         }
@@ -634,7 +636,9 @@ boost::shared_ptr<COS::Document> Document::RewritePass(const IO::Stream::Ptr& wo
             EncodeForSave(current, *object, this);
         if (dropping)
             rewritten->RemoveBrokenReferences(*object);
-        rewritten->WriteIndirectObject(ids[i], *object);
+        // The new document holds only what it has written so far: what the
+        // object's filter entries name is read from this one.
+        rewritten->WriteIndirectObject(ids[i], *object, this);
         if (modified)
             written.push_back(*it);
     }

@@ -45,6 +45,7 @@
 
 #include "CEL/Progress.h"
 #include "pdl/cos/DamageErrors.h"
+#include "pdl/cos/FilterEntries.h"
 #include "pdl/cos/Object.h"
 #include "pdl/cos/document/Document.h"
 #include "pdl/cos/read/PlainScan.h"
@@ -68,12 +69,18 @@ COS::ObjectPtr OwnCopy(const COS::ObjectPtr& object)
 // Stream data is copied as it is encoded, with its filters: the copy keeps
 // the source's bytes, and saving it neither decodes nor compresses it again
 // (nor turns a JPEG into raw samples). Only a chain with a Crypt filter,
-// which names the source's encryption, is decoded.
-bool KeepsEncoded(const COS::Object& object)
+// which names the source's encryption, is decoded; filters that cannot be
+// read are copied as they are.
+bool KeepsEncoded(const COS::Object& object, const COS::ObjectSource& source)
 {
     if (object.type != COS::Object::Stream)
         return false;
-    const COS::ConstObjectPtr filter = object.dictionary.Get("Filter");
+    COS::ConstObjectPtr filter;
+    try {
+        filter = COS::ReadFilterList(object, &source);
+    } catch (const CEL::Errors&) {
+        return true;
+    }
     auto isCrypt = [](const COS::ConstObjectPtr& name) {
         return name && name->type == COS::Object::Name && name->text == "Crypt";
     };
@@ -315,7 +322,7 @@ COS::ObjectPtr Document::ReadForCopy(const COS::ObjID& id, bool& raw) const
         // copied as null, as what cannot be read.
         if (object->type == COS::Object::Reference)
             return COS::ObjectPtr(new COS::Object(nullptr));
-        const bool encoded = KeepsEncoded(*object);
+        const bool encoded = KeepsEncoded(*object, *m_COSDocument);
         if (!encoded && object->type == COS::Object::Stream) {
             // A chain that cannot be decoded (a Crypt filter naming what the
             // source lacks) is copied as its bytes and filters, as read: a

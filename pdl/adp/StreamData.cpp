@@ -1,6 +1,7 @@
 #include "pdl/adp/StreamData.h"
 
 #include "pdl/adp/Document.h"
+#include "pdl/cos/FilterEntries.h"
 #include "pdl/cos/Object.h"
 #include "pdl/cos/document/Document.h"
 #include "pdl/cos/filters/ChainReader.h"
@@ -85,7 +86,14 @@ bool StreamData::NamesFilter(const std::string& filter) const
 {
     if (!m_Encoded)
         return false;
-    const COS::ConstObjectPtr value = m_Encoded->dictionary.Get("Filter");
+    // The filters as the decoding reads them.
+    const boost::shared_ptr<const Document> decoder = m_Decoder.lock();
+    COS::ConstObjectPtr value;
+    try {
+        value = COS::ReadFilterList(*m_Encoded, decoder ? &decoder->m_CurrentForms : nullptr);
+    } catch (const CEL::Errors&) {
+        return false;
+    }
     if (!value)
         return false;
     if (value->type == COS::Object::Name)

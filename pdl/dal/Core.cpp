@@ -129,8 +129,10 @@ Core::Core(IO::Stream::Ptr stream, COS::SecurityHandler::Ptr handler, const Docu
             root.operator->();
         } catch (const CEL::Errors&) {
             const NodeHandle holder = NodeHoldingPage(DocumentADP, root);
-            if (holder.IsEmpty())
+            if (holder.IsEmpty()) {
+                RefuseKidlessRoot(DocumentADP, root);
                 throw;
+            }
             const COS::ObjID id = root.GetObjID();
             CEL::Errors warning;
             PDL_ADD_BACK(warning, ERR_PDF_STRUCTURE, id.objNo, id.genNo);

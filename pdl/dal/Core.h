@@ -108,7 +108,8 @@ public:
 
     // The page list, the walk of the page tree finished first: every call
     // that reads the whole list or changes it goes through here. Page number
-    // n is at index n - 1. A failure of the walk is thrown here.
+    // n is at index n - 1. The walk repairs damage of the tree below the
+    // root (PageWalk::WalkTo); another failure of it is thrown here.
     PagesADP& PageList();
     const PagesADP& PageList() const;
     // Whether the document has `count` pages, the tree walked only as far as

@@ -343,8 +343,8 @@ QVT_API QVTError QVTDocCreate(const wchar_t* creator, int undoDepth, QVTBool tex
  * not UTF-8; 3037 for a file that cannot be opened in that mode (data: the
  * path, the system's reason, its code text such as "STD::2:ENOENT"); 3008
  * for an empty file (data: the path); 3026 for a wrong password; another
- * 3xxx code for a damaged file;
- * 3012 before QVTInitialize.
+ * 3xxx code for a damaged file (a page tree only as the pages section below
+ * says); 3012 before QVTInitialize.
  */
 QVT_API QVTError QVTDocOpenFromFile(const QVTPathChar* path, QVTBool readOnly, int undoDepth, QVTBool textAsBlocks,
                                     const char* password, QVTDocument* document, QVTMonitor callback,
@@ -420,6 +420,17 @@ QVT_API QVTError QVTDocSaveToMemory(QVTDocument document, QVTMemory* memory, QVT
  * with QVTCloseHandle); it denotes the page itself, not its position, and
  * stays usable after the document handle is closed. Every call returns new
  * handles, also for pages returned before.
+ * A damaged page tree is read as other readers read it: a kid that is
+ * neither node nor page, a node met a second time and a node that cannot be
+ * read are left out, a node without kids of its own (no /Kids, or one that
+ * is no array) is an empty page, and a wrong /Count gives way to the pages
+ * counted; the document then counts as changed, and a save writes the tree
+ * so read. Without a progress callback the open reads the tree only as far
+ * as calls need its pages, and none of these repairs fails a later call:
+ * only the open fails on a damaged tree, with or without a callback, when
+ * the catalog's /Pages leads to no node of a tree: 3020 (data: "Kids") or
+ * 3019 for a node without kids of its own, 3005 or 3019 for another object
+ * (a page that no node up its /Parent chain holds, or no dictionary).
  */
 
 /* *count = the number of pages. */

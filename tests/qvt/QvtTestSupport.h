@@ -46,6 +46,27 @@ inline std::wstring Text(QVTString string)
     return chars ? std::wstring(chars) : std::wstring();
 }
 
+// Appends the character as UTF-8.
+inline void AppendUtf8(std::string& out, wchar_t c)
+{
+    const unsigned long v = static_cast<unsigned long>(c);
+    if (v < 0x80) {
+        out += static_cast<char>(v);
+    } else if (v < 0x800) {
+        out += static_cast<char>(0xC0 | (v >> 6));
+        out += static_cast<char>(0x80 | (v & 0x3F));
+    } else if (v < 0x10000) {
+        out += static_cast<char>(0xE0 | (v >> 12));
+        out += static_cast<char>(0x80 | ((v >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (v & 0x3F));
+    } else {
+        out += static_cast<char>(0xF0 | (v >> 18));
+        out += static_cast<char>(0x80 | ((v >> 12) & 0x3F));
+        out += static_cast<char>(0x80 | ((v >> 6) & 0x3F));
+        out += static_cast<char>(0x80 | (v & 0x3F));
+    }
+}
+
 // Text of a string handle, which it closes; "<null>" for none.
 inline std::wstring TakeText(QVTString string)
 {

@@ -67,26 +67,6 @@ const CorpusText kFiles[] = {
 
 typedef std::map<std::string, int> Words;
 
-void AppendUtf8(std::string& out, wchar_t c)
-{
-    const unsigned long v = static_cast<unsigned long>(c);
-    if (v < 0x80) {
-        out += static_cast<char>(v);
-    } else if (v < 0x800) {
-        out += static_cast<char>(0xC0 | (v >> 6));
-        out += static_cast<char>(0x80 | (v & 0x3F));
-    } else if (v < 0x10000) {
-        out += static_cast<char>(0xE0 | (v >> 12));
-        out += static_cast<char>(0x80 | ((v >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (v & 0x3F));
-    } else {
-        out += static_cast<char>(0xF0 | (v >> 18));
-        out += static_cast<char>(0x80 | ((v >> 12) & 0x3F));
-        out += static_cast<char>(0x80 | ((v >> 6) & 0x3F));
-        out += static_cast<char>(0x80 | (v & 0x3F));
-    }
-}
-
 // The words of UTF-8 text, the ligatures spelt out.
 void AddWords(const std::string& text, Words& words)
 {

@@ -1,9 +1,13 @@
 // The text objects of content that bends the rules, beside the words
 // pdftotext reads, on the files that showed the faults (from
-// ../shared/corpus-faults, skipped where it is missing) and on small files
-// made here with the same cause: text shown without BT and ET, and streams
-// whose keyword "stream" no line end follows.
+// ../shared/corpus-faults and ../shared/external, skipped where they are
+// missing) and on small files made here with the same cause: text shown
+// without BT and ET, streams whose keyword "stream" no line end follows, and
+// Type 3 glyphs named by numbers or after their codes.
 #include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -149,6 +153,48 @@ TEST_F(TextFaults, Type3GlyphsNamedByNumbers)
     const std::string path = WriteScratch("numbered-type3.pdf", pdf);
     EXPECT_EQ(SortedWords("Hello World HJ"), SortedWords(PeerText(path)));
     EXPECT_EQ(SortedWords("Hello World H"), SortedWords(AllText(Open(path).get())));
+}
+
+// A Type 3 font without ToUnicode or /BaseEncoding whose /Differences name
+// each glyph after its code ("a194" at 0xC2): each code reads as itself, as
+// pdftotext reads it ("Â"), not as StandardEncoding's glyph of the code
+// ("acute").
+TEST_F(TextFaults, Type3GlyphsNamedAfterTheirCodes)
+{
+    const std::string folder = Testing::ExternalDirectory();
+    const std::string path = folder + "/pdfjs-french_diacritics.pdf";
+    if (folder.empty() || !std::ifstream(path))
+        GTEST_SKIP() << "no pdfjs-french_diacritics.pdf in ../shared/external (" << folder << ")";
+    Owned document = Open(path);
+    QVTPage rawPage = nullptr;
+    ASSERT_EQ(Failure(QVTDocGetPages(document.get(), 1, 1, &rawPage)), "");
+    Owned page(rawPage);
+    QVTMemory memory = nullptr;
+    ASSERT_EQ(Failure(QVTPageGetAllTextObjects(rawPage, &memory)), "");
+    Owned objects(memory);
+    int length = 0;
+    const unsigned char* bytes = nullptr;
+    ASSERT_EQ(Failure(QVTMemGetLen(memory, &length)), "");
+    ASSERT_EQ(Failure(QVTMemGetBytes(memory, &bytes)), "");
+    std::string ours;
+    for (std::size_t i = 0; i < static_cast<std::size_t>(length) / sizeof(QVTTextObject); ++i) {
+        QVTTextObject object = nullptr;
+        std::memcpy(&object, bytes + i * sizeof(QVTTextObject), sizeof(object));
+        Owned owned(object);
+        QVTString string = nullptr;
+        ASSERT_EQ(Failure(QVTTextObjectGetText(object, &string)), "");
+        for (wchar_t c : TakeText(string))
+            AppendUtf8(ours, c);
+    }
+    auto letters = [](std::string text) {
+        const auto space = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+        text.erase(std::remove_if(text.begin(), text.end(), space), text.end());
+        return text;
+    };
+    EXPECT_EQ("\u00e0\u00c0\u00e2\u00c2\u00e4\u00c4\u00e7\u00c7\u00e9\u00c9\u00e8\u00c8\u00ea\u00ca\u00eb\u00cb"
+              "\u00ee\u00ce\u00ef\u00cf\u00f4\u00d4\u00f9\u00d9\u00fb\u00db\u00fc\u00dc1",
+              letters(ours));
+    EXPECT_EQ(letters(Shell("pdftotext -q -enc UTF-8 " + Quote(path) + " - 2>/dev/null")), letters(ours));
 }
 
 } // namespace

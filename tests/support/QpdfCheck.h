@@ -1,7 +1,7 @@
 #pragma once
 // qpdf as the peer that reads every save the tests make of the files of the
 // shared folders (../shared/corpus, ../shared/corpus-faults with hostile/ and
-// pending/) and of the fuzz seeds: `qpdf --check` of the save, once per saved
+// pending/, ../shared/external) and of the fuzz seeds: `qpdf --check` of the save, once per saved
 // file. A save that qpdf refuses (exit 2) fails, unless qpdf refuses the input
 // with the same messages (listed below, each file with the message). Without
 // qpdf the check says so once and passes.
@@ -41,6 +41,18 @@ const QpdfRefused kQpdfRefusesTheInputToo[] = {
     // Content streams whose Flate data a fuzzer broke: they cannot be
     // decoded, so their bytes are written as read.
     {"pdfjs-poppler-90-0-fuzzed.pdf", "errors while decoding content stream"},
+    // Files of ../shared/external whose content streams hold Flate data
+    // broken in the middle (qpdf: "invalid distance too far back").
+    {"fmtc-033689.pdf", "errors while decoding content stream"},
+    {"fmtc-189478.pdf", "errors while decoding content stream"},
+    {"fmtc-219789.pdf", "errors while decoding content stream"},
+    {"fmtc-379049.pdf", "errors while decoding content stream"},
+    {"fmtc-427669.pdf", "errors while decoding content stream"},
+    {"fmtc-455746.pdf", "errors while decoding content stream"},
+    {"fmtc-498264.pdf", "errors while decoding content stream"},
+    // A number of 28 digits, written back as read, which qpdf does not
+    // take for an integer.
+    {"fmtc-027613.pdf", "overflow/underflow converting"},
     // A table whose first subsection starts at 1 with the line of object 0:
     // we number the lines from 0, as pdfinfo and mutool do; qpdf does not.
     // A save with nothing to write keeps the table.

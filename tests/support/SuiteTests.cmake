@@ -8,7 +8,10 @@
 # of "<suite>=<n>": long suites, started first; with n above 1 a suite runs
 # as n processes, each taking every n-th test through googletest's sharding),
 # CORPUS (the shared corpus folder, which QVT_SHARED_CORPUS_DIR overrides) and
-# CORPUS_SUITES (the suites that read it: labelled "corpus").
+# CORPUS_SUITES (the suites that read it: labelled "corpus"), EXTERNAL (the
+# public test files, which QVT_SHARED_EXTERNAL_DIR overrides) and
+# EXTERNAL_SUITES (the suites that read them: labelled "corpus" and
+# "external").
 #
 # A suite all of whose tests skip, and a corpus suite run without the corpus,
 # exit with 77 (see TestMain.cpp), which ctest reports as skipped.
@@ -19,7 +22,8 @@ endif()
 # The listing is kept beside the program until the program changes; suites
 # over the corpus list one test per file, so there is one listing with the
 # corpus and the files that show faults, one with the corpus alone
-# (QVT_CORPUS_WITH_FAULTS=0) and one without any.
+# (QVT_CORPUS_WITH_FAULTS=0) and one without any; each with or without the
+# public test files.
 if(NOT "$ENV{QVT_SHARED_CORPUS_DIR}" STREQUAL "")
   set(CORPUS "$ENV{QVT_SHARED_CORPUS_DIR}")
 endif()
@@ -29,6 +33,12 @@ elseif("$ENV{QVT_CORPUS_WITH_FAULTS}" STREQUAL "0")
   set(listing_file "${PROGRAM}.tests")
 else()
   set(listing_file "${PROGRAM}.with-faults.tests")
+endif()
+if(NOT "$ENV{QVT_SHARED_EXTERNAL_DIR}" STREQUAL "")
+  set(EXTERNAL "$ENV{QVT_SHARED_EXTERNAL_DIR}")
+endif()
+if(EXISTS "${EXTERNAL}/SOURCES.tsv")
+  string(REGEX REPLACE "\\.tests$" ".external.tests" listing_file "${listing_file}")
 endif()
 if(EXISTS "${listing_file}" AND NOT "${PROGRAM}" IS_NEWER_THAN "${listing_file}")
   file(READ "${listing_file}" listing)
@@ -79,8 +89,11 @@ foreach(line IN LISTS lines)
       set(names "${PREFIX}.${suite}")
     endif()
     set_tests_properties(${names} PROPERTIES SKIP_RETURN_CODE 77)
+    list(FIND EXTERNAL_SUITES "${suite}" external_suite)
     if(corpus_suite GREATER -1)
       set_tests_properties(${names} PROPERTIES LABELS corpus)
+    elseif(external_suite GREATER -1)
+      set_tests_properties(${names} PROPERTIES LABELS "corpus;external")
     endif()
   endif()
 endforeach()

@@ -208,8 +208,8 @@ public:
     // not sure, and for an encrypted file's object outside object streams.
     // With `streams`, a stream in the file is given too when its dictionary
     // is plain and its data is where a direct /Length of digits says, ended
-    // by "endstream", with no Crypt filter: the dictionary's text, and the
-    // data as the reader reads it.
+    // by "endstream", with no Crypt filter and no filter given by
+    // reference: the dictionary's text, and the data as the reader reads it.
     bool FindPlainText(const ObjID& id, PlainText& text, bool streams = false) const;
     // Whether the object, outside object streams, is surely read without a
     // warning as a stream, told as FindPlainText with `streams` tells one
@@ -330,10 +330,13 @@ public:
     // the information dictionary /Producer; a null among the /Kids of a
     // dictionary (or of the direct kids it lists) is left out; the pending
     // signature dictionary is held back. An id that is not an existing
-    // object: "PDL::ERR_OBJECT_NOT_FOUND" (the number).
-    void WriteIndirectObject(const ObjID& id, const Object& object);
+    // object: "PDL::ERR_OBJECT_NOT_FOUND" (the number). `values`, when
+    // given, holds the objects of the save as its caller has them: the
+    // encryption reads there what a stream's filter entries name, which may
+    // be an object not written yet; else this document.
+    void WriteIndirectObject(const ObjID& id, const Object& object, const ObjectSource* values = nullptr);
     // Writes as given, directly or into the open object stream.
-    void WriteIndirectObjectInternal(const ObjID& id, const Object& object);
+    void WriteIndirectObjectInternal(const ObjID& id, const Object& object, const ObjectSource* values = nullptr);
     // Appends an object as `bytes` between "N G obj" and "endobj", as
     // ReadIndirectObjectBytes gave them. An id that is not an existing
     // object: "PDL::ERR_OBJECT_NOT_FOUND" (the number); a document that
@@ -362,8 +365,9 @@ public:
     // Writes and closes the open object stream, if it holds objects.
     void FlushCompressedObjects();
     // Encrypts the strings and stream data of an object to be written, in
-    // place. An invalid id throws "PDL::ERR_WRONG_PARAM".
-    void EncryptObjectData(Object& object, const ObjID& id) const;
+    // place, reading what its stream's filter entries name from `values`
+    // (this document when null). An invalid id throws "PDL::ERR_WRONG_PARAM".
+    void EncryptObjectData(Object& object, const ObjID& id, const ObjectSource* values = nullptr) const;
 
     Compression GetCompression() const;
     void SetCompression(const Compression& compression);

@@ -17,9 +17,9 @@ void Document::DecryptObjectData(Object& object, const ObjID& id) const
     m_Encryption.Decrypt(object, id, m_Strict, this);
 }
 
-void Document::EncryptObjectData(Object& object, const ObjID& id) const
+void Document::EncryptObjectData(Object& object, const ObjID& id, const ObjectSource* values) const
 {
-    m_Encryption.Encrypt(object, id, m_Strict, this);
+    m_Encryption.Encrypt(object, id, m_Strict, values ? values : this);
 }
 
 } // namespace COS

@@ -94,7 +94,7 @@ std::int64_t Document::AppendIndirectObject(const ObjID& id, const Object& objec
     return ObjectWriter::Append(*m_Stream, id, object, m_Format.Version);
 }
 
-void Document::WriteIndirectObject(const ObjID& id, const Object& object)
+void Document::WriteIndirectObject(const ObjID& id, const Object& object, const ObjectSource* values)
 {
     if (!CheckIfIndirectObjectExists(id))
         PDL_THROW(ERR_OBJECT_NOT_FOUND, id.objNo);
@@ -127,14 +127,14 @@ void Document::WriteIndirectObject(const ObjID& id, const Object& object)
         m_SignRequest.HoldBack(written);
         return;
     }
-    WriteIndirectObjectInternal(id, written);
+    WriteIndirectObjectInternal(id, written, values);
     if (id == m_CatalogID)
         m_CatalogInFile = true;
     if (id == m_DocInfoID)
         m_DocInfoInFile = true;
 }
 
-void Document::WriteIndirectObjectInternal(const ObjID& id, const Object& value)
+void Document::WriteIndirectObjectInternal(const ObjID& id, const Object& value, const ObjectSource* values)
 {
     if (!id.IsValid() || value.type == Object::Reference)
         PDL_THROW(ERR_WRONG_PARAM);
@@ -160,7 +160,7 @@ void Document::WriteIndirectObjectInternal(const ObjID& id, const Object& value)
     std::int64_t position;
     if (m_Encryption.GetHandler()) {
         Object encrypted(object);
-        EncryptObjectData(encrypted, id);
+        EncryptObjectData(encrypted, id, values);
         position = AppendIndirectObject(id, encrypted);
     } else {
         position = AppendIndirectObject(id, object);

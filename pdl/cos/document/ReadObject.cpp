@@ -423,7 +423,8 @@ bool Document::IsPlainStreamAt(const CRTEntry& entry) const
         ++at;
     if (at >= bytes.size() || IsDigit(bytes[at]))
         return false;
-    PlainScan scan(bytes, 0, kMaxPlainDepth);
+    PlainText text;
+    PlainScan scan(bytes, 0, kMaxPlainDepth, &text.marks);
     if (!scan.Header(entry.m_ID))
         return false;
     // Only a dictionary begins a stream.
@@ -431,7 +432,6 @@ bool Document::IsPlainStreamAt(const CRTEntry& entry) const
     if (scan.AtEnd() || scan.Peek() != '<')
         return false;
     std::size_t begin = 0, dataStart = std::string::npos;
-    PlainText text;
     return scan.Container(begin, &dataStart) && dataStart != std::string::npos &&
            FindPlainStreamData(bytes, begin, entry.GetOffset() + static_cast<std::int64_t>(dataStart), text, false);
 }
@@ -507,7 +507,9 @@ bool Document::FindPlainStreamData(const std::string& bytes, std::size_t begin, 
     // The length the reader takes as it stands: a direct integer, of digits
     // alone and far below the reader's bound, that ends the data where
     // "endstream" follows after at most two line-end bytes. A filter chain
-    // with a Crypt filter, which a copy decodes, is read as usual.
+    // with a Crypt filter, which a copy decodes and a file without
+    // encryption drops on reading, is read as usual, and so is one given by
+    // reference, which may hold a Crypt filter.
     std::size_t start = 0, end = 0;
     if (!PlainScan::FindEntry(bytes, begin, "Length", start, end) || end - start > kMaxPlainLengthDigits)
         return false;
@@ -517,9 +519,13 @@ bool Document::FindPlainStreamData(const std::string& bytes, std::size_t begin, 
             return false;
         declared = declared * 10 + (bytes[i] - '0');
     }
-    if (PlainScan::FindEntry(bytes, begin, "Filter", start, end) &&
-        bytes.substr(start, end - start).find("Crypt") != std::string::npos)
-        return false;
+    if (PlainScan::FindEntry(bytes, begin, "Filter", start, end)) {
+        if (bytes.substr(start, end - start).find("Crypt") != std::string::npos)
+            return false;
+        for (const PlainScan::Mark& mark : text.marks)
+            if (mark.reference && mark.start >= start && mark.start < end)
+                return false;
+    }
     const std::int64_t length = m_Stream->GetLength();
     if (declared <= 0 || declared > length - kEndstreamBytes - dataStart)
         return false;

@@ -155,7 +155,7 @@ bool Document::EncodeIndirectObjectInternal(Object& stream, FilterType filter, b
 
     // The existing filter entries are checked before the data changes, so
     // that a failure never leaves encoded data under the old filter list.
-    StreamFilters::CheckFilterEntries(stream);
+    StreamFilters::CheckFilterEntries(stream, *this);
 
     ObjectPtr parms;
     std::string& data = stream.text;
@@ -200,7 +200,7 @@ bool Document::EncodeIndirectObjectInternal(Object& stream, FilterType filter, b
         break;
     }
 
-    StreamFilters::RecordFilter(stream, name, parms);
+    StreamFilters::RecordFilter(stream, name, parms, *this);
     return true;
 }
 

@@ -141,7 +141,7 @@ void EncryptionState::Decrypt(Object& object, const ObjID& id, bool strict, cons
 {
     Apply(object, id, strict, source, &ObjectCrypt::Decrypt);
     if (!m_Encrypt)
-        DropUnusedCryptFilters(object);
+        DropUnusedCryptFilters(object, source);
 }
 
 void EncryptionState::Encrypt(Object& object, const ObjID& id, bool strict, const ObjectSource* source) const

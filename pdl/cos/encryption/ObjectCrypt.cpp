@@ -1,5 +1,9 @@
 #include "pdl/cos/encryption/ObjectCrypt.h"
 
+#include <vector>
+
+#include "CEL/Error.h"
+#include "pdl/cos/FilterEntries.h"
 #include "pdl/cos/Object.h"
 #include "pdl/cos/ObjectChecks.h"
 #include "pdl/cos/ObjectSource.h"
@@ -27,12 +31,6 @@ bool IsSignatureDictionary(const Object& dictionary)
     return range && range->type == Object::Array;
 }
 
-// The decode parameters, under /DecodeParms or /DecodeParams.
-ObjectPtr DecodeParameters(Object& stream)
-{
-    return stream.dictionary.GetAny("DecodeParms", "DecodeParams", "");
-}
-
 // The decode parameters beside a /Filter of one name: the value itself, or
 // the element of an array of one, which producers write for the one filter.
 template <class Pointer>
@@ -45,14 +43,26 @@ Pointer OneFilterParameters(const Pointer& parameters)
 
 // /Name of a Crypt filter's parameters: "Identity" when absent; another
 // kind than a name fails.
-std::string CryptFilterName(const Object& parameters)
+std::string CryptFilterName(const Object& parameters, const ObjectSource* source)
 {
-    const ConstObjectPtr name = parameters.dictionary.Get("Name");
+    const ConstObjectPtr name = FollowedEntry(parameters, "Name", source);
     if (!name)
         return kIdentity;
     if (name->type != Object::Name)
         PDL_THROW(ERR_PDF_SYNTAX);
     return name->text;
+}
+
+// The stream names filters of its own (a /Filter that is not null); entries
+// that cannot be read count as filters.
+bool HasOwnFilters(const Object& stream, const ObjectSource* source)
+{
+    try {
+        const ConstObjectPtr filter = ReadFilterList(stream, source);
+        return filter && filter->type != Object::Null;
+    } catch (const CEL::Errors&) {
+        return true;
+    }
 }
 
 class WipeKey {
@@ -68,49 +78,50 @@ private:
 
 } // namespace
 
-void DropUnusedCryptFilters(Object& stream)
+void DropUnusedCryptFilters(Object& stream, const ObjectSource* source)
 {
     if (stream.type != Object::Stream)
         return;
-    const ObjectPtr filter = stream.dictionary.Get("Filter");
-    if (!filter || (filter->type != Object::Name && filter->type != Object::Array))
-        return;
-    const auto dropAll = [&stream] {
-        stream.dictionary.Erase("Filter");
-        stream.dictionary.Erase("DecodeParms");
-        stream.dictionary.Erase("DecodeParams");
-    };
-    if (filter->type == Object::Name) {
-        if (filter->text == kCrypt)
-            dropAll();
+    // The parameters are read only for a list that holds a Crypt filter.
+    FilterEntries entries;
+    try {
+        const ConstObjectPtr filter = ReadFilterList(stream, source);
+        if (!filter || (!IsName(filter, kCrypt) && filter->type != Object::Array))
+            return;
+        if (filter->type == Object::Array) {
+            std::size_t i = 0;
+            while (i < filter->array.Size() && !IsName(filter->array[i], kCrypt))
+                ++i;
+            if (i == filter->array.Size())
+                return;
+        }
+        entries = ReadFilterEntries(stream, source);
+    } catch (const CEL::Errors&) {
+        // Entries that cannot be read are left for the decoding to refuse.
         return;
     }
-    Array& filters = filter->array;
-    const ObjectPtr parameters = DecodeParameters(stream);
+    const ConstObjectPtr& filter = entries.filter;
+    if (filter->type == Object::Name) {
+        DropFilters(stream, entries, {true});
+        return;
+    }
+    const Array& filters = filter->array;
+    const ConstObjectPtr& parameters = entries.parameters;
     // The parameters dropped with each filter: an array of the same length;
     // none, an empty array, or a dictionary beside the one filter give none
     // to keep.
-    Array* paired = nullptr;
     if (parameters && parameters->type == Object::Array && !parameters->array.Empty()) {
         if (parameters->array.Size() != filters.Size())
             return;
-        paired = &parameters->array;
     }
     else if (parameters && parameters->type != Object::Array &&
              !(parameters->type == Object::Dictionary && filters.Size() == 1)) {
         return;
     }
-    bool dropped = false;
-    for (std::size_t i = filters.Size(); i-- > 0;) {
-        if (!IsName(filters[i], kCrypt))
-            continue;
-        filters.Erase(i);
-        if (paired)
-            paired->Erase(i);
-        dropped = true;
-    }
-    if (dropped && filters.Empty())
-        dropAll();
+    std::vector<bool> drop(filters.Size());
+    for (std::size_t i = 0; i < filters.Size(); ++i)
+        drop[i] = IsName(filters[i], kCrypt);
+    DropFilters(stream, entries, drop);
 }
 
 ObjectCrypt::~ObjectCrypt()
@@ -206,8 +217,7 @@ void ObjectCrypt::TransformStream(Object& object, const ObjID& id, bool decrypt)
     // Empty data as empty text above; a stream with filters of its own
     // (a Crypt filter among them) keeps it.
     if (object.text.empty()) {
-        const ConstObjectPtr filter = object.dictionary.Get("Filter");
-        if (decrypt || version != 4 || (filter && filter->type != Object::Null) ||
+        if (decrypt || version != 4 || HasOwnFilters(object, source) ||
             !IsAESFilter(ClearTextMetadata(object) ? std::string(kIdentity) : DefaultStreamFilter(object)))
             return;
     }
@@ -249,15 +259,15 @@ std::string ObjectCrypt::DefaultStreamFilter(const Object& stream) const
 
 bool ObjectCrypt::ReadOwnCryptFilter(Object& stream, std::string& name) const
 {
-    const ObjectPtr filter = stream.dictionary.Get("Filter");
+    const FilterEntries entries = ReadFilterEntries(stream, source);
+    const ConstObjectPtr& filter = entries.filter;
     if (!filter)
         return false;
-    ObjectPtr parameters = DecodeParameters(stream);
+    ConstObjectPtr parameters = entries.parameters;
 
     if (filter->type == Object::Name) {
         if (filter->text != kCrypt)
             return false;
-        stream.dictionary.Erase("Filter");
         parameters = OneFilterParameters(parameters);
         if (!parameters || parameters->type == Object::Null) {
             name = kIdentity;
@@ -265,16 +275,15 @@ bool ObjectCrypt::ReadOwnCryptFilter(Object& stream, std::string& name) const
         else {
             if (parameters->type != Object::Dictionary)
                 PDL_THROW(ERR_PDF_SYNTAX);
-            name = CryptFilterName(*parameters);
+            name = CryptFilterName(*parameters, source);
         }
-        stream.dictionary.Erase("DecodeParms");
-        stream.dictionary.Erase("DecodeParams");
+        DropFilters(stream, entries, {true});
         return true;
     }
     if (filter->type != Object::Array)
         PDL_THROW(ERR_PDF_SYNTAX);
 
-    Array& filters = filter->array;
+    const Array& filters = filter->array;
     if (filters.Empty())
         return false;
     if (parameters && (parameters->type != Object::Array || parameters->array.Size() != filters.Size()))
@@ -284,43 +293,38 @@ bool ObjectCrypt::ReadOwnCryptFilter(Object& stream, std::string& name) const
             PDL_THROW(ERR_NOT_IMPLEMENTED);
     if (!filters[0] || filters[0]->type != Object::Name)
         PDL_THROW(ERR_PDF_SYNTAX);
-    const ObjectPtr first = parameters ? parameters->array[0] : ObjectPtr();
+    const ConstObjectPtr first = parameters ? parameters->array[0] : ConstObjectPtr();
     if (first && first->type != Object::Dictionary && first->type != Object::Null)
         PDL_THROW(ERR_PDF_SYNTAX);
     if (filters[0]->text != kCrypt)
         return false;
 
-    name = (first && first->type == Object::Dictionary) ? CryptFilterName(*first) : std::string(kIdentity);
-    filters.Erase(0);
-    if (parameters)
-        parameters->array.Erase(0);
-    if (filters.Empty()) {
-        stream.dictionary.Erase("Filter");
-        stream.dictionary.Erase("DecodeParms");
-        stream.dictionary.Erase("DecodeParams");
-    }
+    name = (first && first->type == Object::Dictionary) ? CryptFilterName(*first, source) : std::string(kIdentity);
+    std::vector<bool> drop(filters.Size());
+    drop[0] = true;
+    DropFilters(stream, entries, drop);
     return true;
 }
 
 bool ObjectCrypt::InspectOwnCryptFilter(const Object& stream, std::string& name) const
 {
-    const ConstObjectPtr filter = Resolve(stream.dictionary.Get("Filter"));
+    const FilterEntries entries = ReadFilterEntries(stream, source);
+    const ConstObjectPtr& filter = entries.filter;
     if (!filter || filter->type == Object::Null)
         return false;
-    ConstObjectPtr parameters =
-        Resolve(stream.dictionary.GetAny("DecodeParms", "DecodeParams", ""));
+    ConstObjectPtr parameters = entries.parameters;
 
     ConstObjectPtr first;
     if (filter->type == Object::Array) {
         if (filter->array.Empty())
             return false;
-        first = Resolve(filter->array[0]);
+        first = filter->array[0];
         if (!first || first->type == Object::Null)
             return false;
         if (first->type != Object::Name)
             PDL_THROW(ERR_PDF_SYNTAX);
         if (parameters && parameters->type == Object::Array) {
-            parameters = parameters->array.Empty() ? ConstObjectPtr() : Resolve(parameters->array[0]);
+            parameters = parameters->array.Empty() ? ConstObjectPtr() : parameters->array[0];
             if (parameters && parameters->type != Object::Dictionary && parameters->type != Object::Null)
                 PDL_THROW(ERR_PDF_SYNTAX);
         }
@@ -330,7 +334,7 @@ bool ObjectCrypt::InspectOwnCryptFilter(const Object& stream, std::string& name)
     }
     else if (filter->type == Object::Name) {
         first = filter;
-        parameters = Resolve(OneFilterParameters(parameters));
+        parameters = OneFilterParameters(parameters);
         if (parameters && parameters->type != Object::Dictionary && parameters->type != Object::Null)
             PDL_THROW(ERR_PDF_SYNTAX);
     }
@@ -343,20 +347,13 @@ bool ObjectCrypt::InspectOwnCryptFilter(const Object& stream, std::string& name)
     name = kIdentity;
     if (!parameters || parameters->type == Object::Null)
         return true;
-    const ConstObjectPtr filterName = Resolve(parameters->dictionary.Get("Name"));
+    const ConstObjectPtr filterName = FollowedEntry(*parameters, "Name", source);
     if (!filterName || filterName->type == Object::Null)
         return true;
     if (filterName->type != Object::Name)
         PDL_THROW(ERR_PDF_SYNTAX);
     name = filterName->text;
     return true;
-}
-
-ConstObjectPtr ObjectCrypt::Resolve(const ConstObjectPtr& value) const
-{
-    if (value && value->type == Object::Reference && source)
-        return source->ReadIndirectObject(value->id);
-    return value;
 }
 
 void ObjectCrypt::ApplyCryptFilter(const std::string& name, Object& object, std::string& data, const ObjID& id,

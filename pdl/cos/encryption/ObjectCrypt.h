@@ -30,9 +30,10 @@ class ObjectSource;
 // A file without encryption has no crypt filter a stream could name: the
 // Crypt filters of a stream just read from one pass its data through, and
 // are dropped with their parameters, as the reading of an encrypted file
-// drops a stream's own. Filter entries whose parameters do not pair with the
-// filters are left as they are.
-void DropUnusedCryptFilters(Object& stream);
+// drops a stream's own; filters given by reference (`source` reads them)
+// count as given directly. Filter entries whose parameters do not pair with
+// the filters, or that cannot be read, are left as they are.
+void DropUnusedCryptFilters(Object& stream, const ObjectSource* source);
 
 struct ObjectCrypt {
     // The document holds an encryption dictionary.
@@ -48,8 +49,8 @@ struct ObjectCrypt {
     std::string embeddedFileFilter = "Identity";
     SecurityHandler* handler = nullptr;
     bool strict = false;
-    // Resolves references in a stream's filter entries while encrypting; may
-    // be null.
+    // Reads the objects that a stream's filter entries name, on reading and
+    // on writing (FilterEntries.h).
     const ObjectSource* source = nullptr;
     // Whether /EncryptMetadata allows metadata streams to be encrypted; asked
     // only when a /V 4 walk meets a /Metadata stream. Empty means true.
@@ -85,7 +86,6 @@ private:
     bool IsAESFilter(const std::string& name) const;
     void ApplyCryptFilter(const std::string& name, Object& object, std::string& data, const ObjID& id,
                           bool decrypt) const;
-    ConstObjectPtr Resolve(const ConstObjectPtr& value) const;
 };
 
 } // namespace COS

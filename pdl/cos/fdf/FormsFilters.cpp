@@ -9,6 +9,7 @@
 
 #include "pdl/ErrorCodes.h"
 #include "pdl/cos/CharClasses.h"
+#include "pdl/cos/FilterEntries.h"
 #include "pdl/cos/Object.h"
 #include "pdl/cos/filters/BasicFilters.h"
 #include "pdl/cos/filters/CCITTFax.h"
@@ -81,7 +82,7 @@ bool Forms::EncodeIndirectObjectInternal(Object& object, FilterType filter, bool
         return false;
     if ((filter == FT_CCITT_FAX || filter == FT_DCT) && !image)
         PDL_THROW(ERR_INCONSISTENCY);
-    StreamFilters::CheckFilterEntries(object);
+    StreamFilters::CheckFilterEntries(object, *this);
 
     std::string data(object.text);
     ObjectPtr parms;
@@ -125,7 +126,7 @@ bool Forms::EncodeIndirectObjectInternal(Object& object, FilterType filter, bool
 
     Object work(object);
     work.text.swap(data);
-    StreamFilters::RecordFilter(work, name, parms);
+    StreamFilters::RecordFilter(work, name, parms, *this);
     object = work;
     return true;
 }
@@ -139,7 +140,7 @@ bool Forms::DecodeIndirectObject(Object& object) const
     // The decoders of JBIG2 and JPEG 2000 data are not offered for FDF
     // streams: those names are refused like unknown ones, before anything
     // is decoded.
-    const ConstObjectPtr filters = StreamFilters::Follow(object.dictionary.Get("Filter"), *this);
+    const ConstObjectPtr filters = ReadFilterList(object, this);
     const auto refused = [](const ConstObjectPtr& name) {
         return name && name->type == Object::Name && (IsFilterNameJBIG2(name->text) || IsFilterNameJPX(name->text));
     };

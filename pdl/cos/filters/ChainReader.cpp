@@ -7,6 +7,7 @@
 
 #include "CEL/Error.h"
 #include "pdl/cos/CharClasses.h"
+#include "pdl/cos/FilterEntries.h"
 #include "pdl/cos/Object.h"
 #include "pdl/cos/filters/DCT.h"
 #include "pdl/cos/filters/FilterChain.h"
@@ -88,26 +89,24 @@ std::unique_ptr<ChainReader> ChainReader::Open(const ConstObjectPtr& stream, con
         // A chain ending in DCTDecode after plain filters: those are decoded
         // whole (they give the JPEG data, a small part of the samples), then
         // the JPEG is read row by row.
-        const ConstObjectPtr filters = ResolveParameter(stream->dictionary.Get("Filter"), source);
+        const FilterEntries entries = ReadFilterEntries(*stream, source);
+        const ConstObjectPtr& filters = entries.filter;
         if (filters && filters->type == Object::Array && filters->array.Size() > 1) {
             const std::size_t count = filters->array.Size();
-            const ConstObjectPtr last = ResolveParameter(filters->array[count - 1], source);
-            if (!last || last->type != Object::Name || !IsFilterNameDCT(last->text, false))
+            const ConstObjectPtr last = filters->array[count - 1];
+            if (last->type != Object::Name || !IsFilterNameDCT(last->text, false))
                 return nullptr;
             for (std::size_t j = 0; j + 1 < count; ++j)
-                if (!IsPlainFilter(ResolveParameter(filters->array[j], source), version))
+                if (!IsPlainFilter(filters->array[j], version))
                     return nullptr;
             Object prefix(*stream);
             ObjectPtr prefixFilters(new Object(*filters));
             prefixFilters->array.Erase(count - 1);
             prefix.dictionary.Set("Filter", prefixFilters);
             ConstObjectPtr lastParms;
-            ConstObjectPtr parmsValue = stream->dictionary.Get("DecodeParms");
-            if (!parmsValue)
-                parmsValue = stream->dictionary.Get("DecodeParams");
-            if (parmsValue) {
-                const ConstObjectPtr list = ResolveParameter(parmsValue, source);
-                if (!list || list->type != Object::Array || list->array.Size() != count)
+            if (entries.parameters) {
+                const ConstObjectPtr& list = entries.parameters;
+                if (list->type != Object::Array || list->array.Size() != count)
                     return nullptr;
                 lastParms = ResolveParameter(list->array[count - 1], source);
                 if (!lastParms)
@@ -127,20 +126,16 @@ std::unique_ptr<ChainReader> ChainReader::Open(const ConstObjectPtr& stream, con
                 return nullptr;
             return std::unique_ptr<ChainReader>(new ChainReader(std::move(state)));
         }
-        const ConstObjectPtr filter =
-            OnlyElement(ResolveParameter(stream->dictionary.Get("Filter"), source), Object::Name);
+        const ConstObjectPtr filter = OnlyElement(filters, Object::Name);
         if (!filter || filter->type != Object::Name)
             return nullptr;
         const bool flate = IsFilterNameFlate(filter->text, false) && version >= kFlateVersion;
         lzw = IsFilterNameLZW(filter->text, false);
         if (!flate && !lzw && !IsFilterNameDCT(filter->text, false))
             return nullptr;
-        ConstObjectPtr parmsValue = stream->dictionary.Get("DecodeParms");
-        if (!parmsValue)
-            parmsValue = stream->dictionary.Get("DecodeParams");
         ConstObjectPtr parms;
-        if (parmsValue) {
-            parms = ResolveParameter(OnlyElement(ResolveParameter(parmsValue, source), Object::Dictionary), source);
+        if (entries.parameters) {
+            parms = ResolveParameter(OnlyElement(entries.parameters, Object::Dictionary), source);
             if (!parms)
                 return nullptr;
             if (parms->type == Object::Null)

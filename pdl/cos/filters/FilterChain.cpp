@@ -4,6 +4,7 @@
 #include <string>
 
 #include "pdl/cos/CharClasses.h"
+#include "pdl/cos/FilterEntries.h"
 #include "pdl/cos/Object.h"
 #include "pdl/cos/filters/BasicFilters.h"
 #include "pdl/cos/filters/CCITTFax.h"
@@ -185,17 +186,14 @@ bool RunFilterChain(Object& stream, const ObjectSource* source, bool strict, PDF
     if (stream.text.empty())
         return false;
 
-    const ConstObjectPtr filterValue = ResolveParameter(stream.dictionary.Get("Filter"), source);
-    if (!filterValue)
+    const FilterEntries entries = ReadFilterEntries(stream, source);
+    if (!entries.filter)
         return false;
-    const Array filters = AsList(filterValue, Object::Name);
+    const Array filters = AsList(entries.filter, Object::Name);
     const size_t count = filters.Size();
     ++l_DecodedChains;
 
-    ConstObjectPtr parmsValue = stream.dictionary.Get("DecodeParms");
-    if (!parmsValue)
-        parmsValue = stream.dictionary.Get("DecodeParams");
-    const ConstObjectPtr parmsResolved = parmsValue ? ResolveParameter(parmsValue, source) : ConstObjectPtr();
+    const ConstObjectPtr& parmsResolved = entries.parameters;
     Array parmsList;
     // An empty list, as producers write for a chain without parameters,
     // gives none to any filter.

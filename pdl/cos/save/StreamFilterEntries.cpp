@@ -4,6 +4,7 @@
 
 #include "pdl/ErrorCodes.h"
 #include "pdl/cos/CharClasses.h"
+#include "pdl/cos/FilterEntries.h"
 #include "pdl/cos/Object.h"
 #include "pdl/cos/ObjectSource.h"
 
@@ -24,11 +25,15 @@ ObjectPtr NewName(const std::string& name)
 
 // The stream's decode parameters; an empty list, which gives no parameters
 // to any filter, counts as none.
-template <class Stream>
-auto DecodeParameters(Stream& stream) -> decltype(stream.dictionary.Get(""))
+ConstObjectPtr ListedParameters(const FilterEntries& entries)
 {
-    const auto parms = stream.dictionary.Get("DecodeParms");
-    return parms && parms->type == Object::Array && parms->array.Size() == 0 ? decltype(parms)() : parms;
+    const ConstObjectPtr& parms = entries.parameters;
+    return parms && parms->type == Object::Array && parms->array.Size() == 0 ? ConstObjectPtr() : parms;
+}
+
+ObjectPtr CopyOfValue(const ConstObjectPtr& value)
+{
+    return ObjectPtr(new Object(*value));
 }
 
 // An image entry under its full key, else under its abbreviation.
@@ -129,10 +134,11 @@ ImageProperties ReadImageProperties(Object& stream, const ObjectSource& source, 
     return image;
 }
 
-void CheckFilterEntries(const Object& stream)
+void CheckFilterEntries(const Object& stream, const ObjectSource& source)
 {
-    const ConstObjectPtr oldFilter = stream.dictionary.Get("Filter");
-    const ConstObjectPtr oldParms = DecodeParameters(stream);
+    const FilterEntries entries = ReadFilterEntries(stream, &source);
+    const ConstObjectPtr& oldFilter = entries.filter;
+    const ConstObjectPtr oldParms = ListedParameters(entries);
     if (!oldFilter)
         return;
     if (oldFilter->type == Object::Name) {
@@ -146,42 +152,43 @@ void CheckFilterEntries(const Object& stream)
     }
 }
 
-void RecordFilter(Object& stream, const char* name, ObjectPtr parms)
+void RecordFilter(Object& stream, const char* name, ObjectPtr parms, const ObjectSource& source)
 {
     if (!parms)
         parms.reset(new Object(nullptr));
     else if (parms->type != Object::Dictionary)
         PDL_THROW(ERR_INCONSISTENCY);
 
-    const ObjectPtr oldFilter = stream.dictionary.Get("Filter");
-    const ObjectPtr oldParms = DecodeParameters(stream);
+    const FilterEntries entries = ReadFilterEntries(stream, &source);
+    const ConstObjectPtr& oldFilter = entries.filter;
+    const ConstObjectPtr oldParms = ListedParameters(entries);
     if (!oldFilter) {
         stream.dictionary.Set("Filter", NewName(name));
         stream.dictionary.Set("DecodeParms", parms);
-    } else if (oldFilter->type == Object::Name) {
-        ObjectPtr filters(new Object());
-        filters->MakeArray();
-        filters->array.PushBack(NewName(name));
-        filters->array.PushBack(oldFilter);
-        ObjectPtr parmsList(new Object());
-        parmsList->MakeArray();
-        parmsList->array.PushBack(parms);
-        parmsList->array.PushBack(oldParms ? oldParms : ObjectPtr(new Object(nullptr)));
-        stream.dictionary.Set("Filter", filters);
-        stream.dictionary.Set("DecodeParms", parmsList);
-    } else if (oldParms) {
-        oldFilter->array.Insert(0, NewName(name));
-        oldParms->array.Insert(0, parms);
-    } else {
-        ObjectPtr parmsList(new Object());
-        parmsList->MakeArray();
-        parmsList->array.Reserve(oldFilter->array.Size() + 1);
-        parmsList->array.PushBack(parms);
-        for (std::size_t i = 0; i < oldFilter->array.Size(); ++i)
-            parmsList->array.PushBack(ObjectPtr(new Object(nullptr)));
-        oldFilter->array.Insert(0, NewName(name));
-        stream.dictionary.Set("DecodeParms", parmsList);
+        return;
     }
+    // The lists are written anew, directly: the old entries may name
+    // objects that other streams share.
+    ObjectPtr filters(new Object());
+    filters->MakeArray();
+    filters->array.PushBack(NewName(name));
+    ObjectPtr parmsList(new Object());
+    parmsList->MakeArray();
+    parmsList->array.PushBack(parms);
+    if (oldFilter->type == Object::Name) {
+        filters->array.PushBack(CopyOfValue(oldFilter));
+        parmsList->array.PushBack(oldParms ? CopyOfValue(oldParms) : ObjectPtr(new Object(nullptr)));
+    } else {
+        filters->array.Reserve(oldFilter->array.Size() + 1);
+        parmsList->array.Reserve(oldFilter->array.Size() + 1);
+        for (std::size_t i = 0; i < oldFilter->array.Size(); ++i) {
+            filters->array.PushBack(CopyOfValue(oldFilter->array[i]));
+            parmsList->array.PushBack(oldParms ? CopyOfValue(oldParms->array[i]) : ObjectPtr(new Object(nullptr)));
+        }
+    }
+    stream.dictionary.Set("Filter", filters);
+    stream.dictionary.Erase("DecodeParams");
+    stream.dictionary.Set("DecodeParms", parmsList);
 }
 
 } // namespace StreamFilters

@@ -38,14 +38,16 @@ bool IsColorFamily(const std::string& name);
 ImageProperties ReadImageProperties(Object& stream, const ObjectSource& source, bool strict, int sixteenBitsError);
 
 // Refuses, before any data changes, filter entries that a new filter could
-// not be put in front of: /Filter neither name nor array, /DecodeParms
+// not be put in front of: /Filter neither name nor array, the parameters
 // neither dictionary nor null beside a name, nor an array of the same length
-// beside an array ("PDL::ERR_PDF_OBJECT_DAMAGED").
-void CheckFilterEntries(const Object& stream);
+// beside an array ("PDL::ERR_PDF_OBJECT_DAMAGED"). The entries are read as
+// FilterEntries.h reads them, references followed through `source`.
+void CheckFilterEntries(const Object& stream, const ObjectSource& source);
 // Puts the filter `name` with its parameters (null for none; another kind
 // than a dictionary: "PDL::ERR_INCONSISTENCY") in front of the stream's
-// filter list, so that the list stays in decoding order.
-void RecordFilter(Object& stream, const char* name, ObjectPtr parms);
+// filter list, so that the list stays in decoding order. The lists are
+// written directly, under /Filter and /DecodeParms.
+void RecordFilter(Object& stream, const char* name, ObjectPtr parms, const ObjectSource& source);
 
 } // namespace StreamFilters
 } // namespace COS

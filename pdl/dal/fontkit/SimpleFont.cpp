@@ -137,7 +137,7 @@ SimpleFont::SimpleFont(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps
     const ADP::Memory::AutoLockPtr pin(m_Font);
     const std::string& name = m_Font->Encoding;
     if (!name.empty() && name != "NULL" && name != "null" && name != "FontSpecific") {
-        if (Lookup(l_EncodingNames, name, m_EncodingKind))
+        if ((m_BaseNamed = Lookup(l_EncodingNames, name, m_EncodingKind)))
             return;
         // An unknown name loses no font: it counts as absent.
         WarnUnknownEncoding(name);
@@ -146,8 +146,9 @@ SimpleFont::SimpleFont(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps
         const ADP::Memory::AutoLockPtr encodingPin(encoding);
         if (!encoding->BaseEncoding.IsEmpty()) {
             const std::string base = encoding->BaseEncoding->m_Value;
+            m_BaseNamed = base == "StandardEncoding";
             if (!base.empty() && base != "StandardEncoding") {
-                if (Lookup(l_BaseEncodingNames, base, m_EncodingKind))
+                if ((m_BaseNamed = Lookup(l_BaseEncodingNames, base, m_EncodingKind)))
                     return;
                 WarnUnknownEncoding(base);
             }
@@ -290,8 +291,14 @@ std::u16string SimpleFont::UnicodeOf(unsigned code, const std::string& name, boo
             return std::u16string(1, static_cast<char16_t>(value & 0xFFFF));
         }
         // Fonts that name each glyph after its own code ("a65", "g119") mean
-        // the character of the code in the base encoding.
+        // the character of the code in the base encoding. A Type 3 font that
+        // names none has no program whose encoding could stand behind its
+        // codes: the code means itself (0xC2 is "Â", not StandardEncoding's
+        // acute), as the peers read it.
         if (!m_ToUnicode && NamesItsCode(name, code)) {
+            const ADP::Memory::AutoLockPtr pin(m_Font);
+            if (m_Font->subtype == ADP::Dictionary_Font::Subtype::Type3 && !m_BaseNamed)
+                return std::u16string(1, static_cast<char16_t>(code));
             const TextEnc* base = BaseTable(false);
             std::string meant;
             if ((base ? base : &g_IntEncStandard)->GetName(static_cast<unsigned short>(code), meant) &&

@@ -86,6 +86,9 @@ protected:
     FreeType::GID GlyphOfValueName(const std::string& name) const;
 
     EncodingKind m_EncodingKind = EncodingKind::BuiltIn;
+    // Whether /Encoding or its /BaseEncoding names the base encoding
+    // (StandardEncoding too), rather than the kind following from the font.
+    bool m_BaseNamed = false;
     std::array<CodeEntry, 256> m_Codes;
 
 private:

@@ -4,12 +4,14 @@
 // file. Tests over it skip when the folder is missing. The list also holds
 // the files of ../shared/corpus-faults, listed by a manifest of the same form,
 // unless QVT_CORPUS_WITH_FAULTS=0; without that folder they are left out,
-// with a message.
+// with a message. The public test files of ../shared/external are found
+// the same way (ExternalDirectory).
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -36,11 +38,11 @@ inline std::string CorpusDirectory()
 
 const std::string kCorpusDir = CorpusDirectory();
 
-// A folder of the shared files: where the environment variable `variable`
-// points, else the first shared/`folder` with a SOURCES.tsv found upward
-// from the test data, so that a checkout nested deeper than its shared
-// folder (a worktree) finds it too; "" when there is none.
-inline std::string SharedFolder(const char* variable, const std::string& folder)
+// The shared folder `name` (corpus-faults, external): where the environment
+// variable `variable` points, else the first shared/<name> holding a
+// SOURCES.tsv found upward from the test data, so that a checkout nested
+// deeper than its shared folder (a worktree) finds it too; "" when none is.
+inline std::string SharedFolder(const char* variable, const std::string& name)
 {
     const char* directory = std::getenv(variable);
     if (directory && *directory)
@@ -51,26 +53,20 @@ inline std::string SharedFolder(const char* variable, const std::string& folder)
         if (slash == std::string::npos || slash == 0)
             break;
         at.erase(slash);
-        const std::string candidate = at + "/shared/" + folder;
+        const std::string candidate = at + "/shared/" + name;
         if (std::ifstream(candidate + "/SOURCES.tsv"))
             return candidate;
     }
     return std::string();
 }
 
-// The files that show faults (../shared/corpus-faults), or where
-// QVT_CORPUS_FAULTS_DIR points.
+// The files that show faults (../shared/corpus-faults, or where
+// QVT_CORPUS_FAULTS_DIR points).
 inline std::string CorpusFaultsDirectory() { return SharedFolder("QVT_CORPUS_FAULTS_DIR", "corpus-faults"); }
 
-// The path of file `name` of the public projects' test files
-// (../shared/external, or where QVT_EXTERNAL_DIR points); "" when it is not
-// there.
-inline std::string ExternalFile(const std::string& name)
-{
-    const std::string directory = SharedFolder("QVT_EXTERNAL_DIR", "external");
-    const std::string path = directory + "/" + name;
-    return !directory.empty() && std::ifstream(path) ? path : std::string();
-}
+// The public test files of other projects, read beside the peers
+// (../shared/external, or where QVT_SHARED_EXTERNAL_DIR points).
+inline std::string ExternalDirectory() { return SharedFolder("QVT_SHARED_EXTERNAL_DIR", "external"); }
 
 // The path of file `name` of that folder, or of its pending/ (the files that
 // wait to join the corpus suites); "" when it is in neither.
@@ -87,20 +83,38 @@ inline std::string CorpusFaultFile(const std::string& name)
     return std::string();
 }
 
-// The PDF files of that folder's sub-folder `folder`, sorted; none without
-// it.
-inline std::vector<std::string> FaultFolderFiles(const std::string& folder)
+// The path of file `name` of the public test files (ExternalDirectory); ""
+// when it is not there.
+inline std::string ExternalFile(const std::string& name)
+{
+    const std::string directory = ExternalDirectory();
+    const std::string path = directory + "/" + name;
+    return !directory.empty() && std::ifstream(path) ? path : std::string();
+}
+
+// The PDF files of `directory` (".pdf" in any case), sorted; none without it.
+inline std::vector<std::string> FolderPdfFiles(const std::string& directory)
 {
     std::vector<std::string> paths;
-    const std::string directory = CorpusFaultsDirectory();
     std::error_code error;
-    if (directory.empty() || !std::filesystem::is_directory(directory + "/" + folder, error))
+    if (directory.empty() || !std::filesystem::is_directory(directory, error))
         return paths;
-    for (const auto& entry : std::filesystem::directory_iterator(directory + "/" + folder))
-        if (entry.path().extension() == ".pdf")
+    for (const auto& entry : std::filesystem::directory_iterator(directory)) {
+        std::string extension = entry.path().extension().string();
+        for (char& c : extension)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (extension == ".pdf")
             paths.push_back(entry.path().string());
+    }
     std::sort(paths.begin(), paths.end());
     return paths;
+}
+
+// The PDF files of the faults folder's sub-folder `folder`.
+inline std::vector<std::string> FaultFolderFiles(const std::string& folder)
+{
+    const std::string directory = CorpusFaultsDirectory();
+    return directory.empty() ? std::vector<std::string>() : FolderPdfFiles(directory + "/" + folder);
 }
 
 // The PDF files of its hostile/ (which its manifest does not list).

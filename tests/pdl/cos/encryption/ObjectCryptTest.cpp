@@ -11,6 +11,7 @@
 #include "pdl/cos/encryption/ObjectCrypt.h"
 #include "pdl/cos/encryption/ObjectEncryption.h"
 #include "pdl/cos/encryption/StandardSecurityHandler.h"
+#include "pdl/ErrorCodes.h"
 
 namespace QVT_UNITY_ID {
 namespace Testing = Talvorennick::PDL::Testing;
@@ -32,7 +33,13 @@ const std::string kFileID = "0123456789abcdef";
 class MapSource : public COS::ObjectSource {
 public:
     std::map<ObjID, std::string> objects;
-    ObjectPtr ReadIndirectObject(const ObjID& id) const override { return Parse(objects.at(id)); }
+    ObjectPtr ReadIndirectObject(const ObjID& id) const override
+    {
+        const auto it = objects.find(id);
+        if (it == objects.end())
+            PDL_THROW(ERR_OBJECT_NOT_FOUND);
+        return Parse(it->second);
+    }
 };
 
 class WalkerTest : public Testing::CryptoTest {
@@ -112,9 +119,17 @@ TEST_F(WalkerTest, UnencryptedDocumentChangesNothingButChecksTheId)
 
 // A file without encryption has no crypt filter to apply: a stream read from
 // it loses its Crypt filters, with their parameters, and keeps its data and
-// other filters. Entries whose parameters do not pair with the filters stay.
+// other filters; filters given by reference count as given directly, and
+// the lists left are written directly. Entries whose parameters do not pair
+// with the filters, or that cannot be read, stay.
 TEST_F(WalkerTest, CryptFiltersOfAFileWithoutEncryptionAreDropped)
 {
+    MapSource source;
+    source.objects[ObjID(20, 0)] = "/Crypt";
+    source.objects[ObjID(21, 0)] = "[/Crypt /FlateDecode]";
+    source.objects[ObjID(22, 0)] = "[<< /Name /Identity >> null]";
+    source.objects[ObjID(23, 0)] = "/FlateDecode";
+    source.objects[ObjID(24, 0)] = "<< /Predictor 12 >>";
     const struct {
         const char* dictionary;
         const char* after;
@@ -137,14 +152,23 @@ TEST_F(WalkerTest, CryptFiltersOfAFileWithoutEncryptionAreDropped)
         {"<< /Filter [/Crypt /FlateDecode] /DecodeParms << /Name /MyCF >> >>",
          "<< /Filter [/Crypt /FlateDecode] /DecodeParms << /Name /MyCF >> >>"},
         {"<< /Filter (Crypt) >>", "<< /Filter (Crypt) >>"},
+        // By reference.
+        {"<< /Filter 20 0 R /DecodeParms << /Name /MyCF >> >>", "<< >>"},
+        {"<< /Filter 21 0 R /DecodeParms 22 0 R >>", "<< /Filter [/FlateDecode] /DecodeParms [null] >>"},
+        {"<< /Filter [20 0 R 23 0 R] /DecodeParms [null 24 0 R] >>",
+         "<< /Filter [/FlateDecode] /DecodeParms [<< /Predictor 12 >>] >>"},
+        {"<< /Filter [/Crypt 23 0 R] >>", "<< /Filter [/FlateDecode] >>"},
+        {"<< /Filter 23 0 R /DecodeParms 24 0 R >>", "<< /Filter 23 0 R /DecodeParms 24 0 R >>"},
+        {"<< /Filter [23 0 R] >>", "<< /Filter [23 0 R] >>"},
+        {"<< /Filter 21 0 R /DecodeParms 9 0 R >>", "<< /Filter 21 0 R /DecodeParms 9 0 R >>"},
     };
     for (const auto& c : cases) {
         COS::Object stream = Stream(c.dictionary, "data");
-        COS::DropUnusedCryptFilters(stream);
+        COS::DropUnusedCryptFilters(stream, &source);
         EXPECT_EQ(Serialize(Stream(c.after, "data")), Serialize(stream)) << c.dictionary;
     }
     COS::Object dictionary(*Parse("<< /Filter /Crypt >>"));
-    COS::DropUnusedCryptFilters(dictionary);
+    COS::DropUnusedCryptFilters(dictionary, &source);
     EXPECT_TRUE(dictionary.dictionary.Get("Filter")) << "a dictionary is no stream";
 }
 
@@ -287,8 +311,16 @@ TEST_F(WalkerTest, FilterLookupFailures)
 
 TEST_F(WalkerTest, OwnCryptFilterWhenReading)
 {
+    MapSource source;
+    source.objects[ObjID(20, 0)] = "/Crypt";
+    source.objects[ObjID(21, 0)] = "<< /Name /RC >>";
+    source.objects[ObjID(22, 0)] = "/RC";
+    source.objects[ObjID(23, 0)] = "[/Crypt /FlateDecode]";
+    source.objects[ObjID(24, 0)] = "[21 0 R null]";
+    source.objects[ObjID(25, 0)] = "5";
     COS::ObjectCrypt crypt;
     V4(crypt);
+    crypt.source = &source;
     // Encrypted data for the two methods.
     std::string aes = "payload";
     COS::Encrypt_Algorithm_3_1(aes, kID, m_Key, COS::AES128, false);
@@ -320,7 +352,15 @@ TEST_F(WalkerTest, OwnCryptFilterWhenReading)
         {"<< /Filter [] >>", aes, "", "<< /Filter [] >>", "payload"},
         {"<< /Filter [/FlateDecode /Crypt] >>", aes, Code(ERR_NOT_IMPLEMENTED), nullptr, ""},
         {"<< /Filter 5 >>", aes, Code(ERR_PDF_SYNTAX), nullptr, ""},
-        {"<< /Filter 3 0 R >>", aes, Code(ERR_PDF_SYNTAX), nullptr, ""},
+        {"<< /Filter 25 0 R >>", aes, Code(ERR_PDF_SYNTAX), nullptr, ""},
+        {"<< /Filter 3 0 R >>", aes, Code(ERR_OBJECT_NOT_FOUND), nullptr, ""},
+        // By reference, as given directly; the lists left are direct.
+        {"<< /Filter 20 0 R /DecodeParms 21 0 R >>", rc4, "", "<< >>", "payload"},
+        {"<< /Filter 23 0 R /DecodeParms 24 0 R >>", rc4, "", "<< /Filter [/FlateDecode] /DecodeParms [null] >>",
+         "payload"},
+        {"<< /Filter [20 0 R /FlateDecode] /DecodeParms [<< /Name 22 0 R >> null] >>", rc4, "",
+         "<< /Filter [/FlateDecode] /DecodeParms [null] >>", "payload"},
+        {"<< /Filter [/FlateDecode 20 0 R] >>", aes, Code(ERR_NOT_IMPLEMENTED), nullptr, ""},
         {"<< /Filter /Crypt /DecodeParms [1] >>", aes, Code(ERR_PDF_SYNTAX), nullptr, ""},
         {"<< /Filter /Crypt /DecodeParms << /Name (StdCF) >> >>", aes, Code(ERR_PDF_SYNTAX), nullptr, ""},
         {"<< /Filter [/Crypt] /DecodeParms << /Name /StdCF >> >>", aes, Code(ERR_PDF_SYNTAX), nullptr, ""},

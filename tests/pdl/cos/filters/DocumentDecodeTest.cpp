@@ -73,8 +73,14 @@ TEST_F(DocumentDecodeTest, ReferencesInTheFilterEntriesAreReadThroughTheDocument
         "2",
         StreamObject("/Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns 9 0 R >>", data),
         "(two)",
+        // Elements that are references, a Crypt filter among them, which a
+        // file without encryption drops on reading.
+        "/FlateDecode",
+        StreamObject("/Filter [ 10 0 R ] /DecodeParms [ 6 0 R ]", data),
+        "/Crypt",
+        StreamObject("/Filter [ 12 0 R 10 0 R ] /DecodeParms [ null 6 0 R ]", data),
     });
-    for (COS::ObjNo number : {3, 4}) {
+    for (COS::ObjNo number : {3, 4, 11, 13}) {
         SCOPED_TRACE(number);
         COS::ObjectPtr stream = document->ReadIndirectObject(COS::ObjID(number, 0));
         EXPECT_TRUE(document->DecodeIndirectObject(*stream));

@@ -308,11 +308,48 @@ std::string CryptFiltersFixture()
     return pdf.Text();
 }
 
+// The same with the filter entries given by reference at each level they
+// may be: /Filter naming an array and /DecodeParms naming one, an element
+// naming /Crypt beside a parameters element naming a dictionary whose /Name
+// is a reference, /Filter naming the one name /Crypt with its parameters by
+// reference, and an element naming /FlateDecode after a direct /Crypt.
+std::string CryptFiltersByReferenceFixture()
+{
+    const std::string font = "/Resources << /Font << /F1 20 0 R >> >> /Contents ";
+    const auto flate = [](const std::string& text) {
+        std::string data = "BT /F1 24 Tf 20 100 Td (" + text + ") Tj ET";
+        COS::Filter::FlateEncode(data);
+        return data;
+    };
+    PdfText pdf("1.6");
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R 6 0 R] /Count 4 /MediaBox [0 0 300 200] >>");
+    for (int page = 3; page <= 6; ++page)
+        pdf.Obj(page, "<< /Type /Page /Parent 2 0 R " + font + std::to_string(page + 4) + " 0 R >>");
+    pdf.Stream(7, "/Filter 11 0 R /DecodeParms 12 0 R", flate("One"))
+        .Stream(8, "/Filter [13 0 R /FlateDecode] /DecodeParms [14 0 R null]", flate("Two"))
+        .Stream(9, "/Filter 15 0 R /DecodeParms 16 0 R", "BT /F1 24 Tf 20 100 Td (Three) Tj ET")
+        .Stream(10, "/Filter [/Crypt 17 0 R] /DecodeParms [<< /Name /Nope >> null]", flate("Four"))
+        .Obj(11, "[/Crypt /FlateDecode]")
+        .Obj(12, "[<< /Name /Identity >> null]")
+        .Obj(13, "/Crypt")
+        .Obj(14, "<< /Type /CryptFilterDecodeParms /Name 18 0 R >>")
+        .Obj(15, "/Crypt")
+        .Obj(16, "<< /Name /MyCF >>")
+        .Obj(17, "/FlateDecode")
+        .Obj(18, "/Identity")
+        .Obj(20, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
+        .XRef("/Size 21 /Root 1 0 R");
+    return pdf.Text();
+}
+
 // The data of such streams passes through: the pages read the text the peers
-// read, and a copy keeps each stream's bytes and its other filters. A chain
-// that still cannot be decoded (its parameters do not pair with its filters)
-// is copied as read, never as null: the copy reads as the source in pdfinfo,
-// pdftotext and mutool, and qpdf finds in it what it finds in the source.
+// read and draw it, and a copy, of pages read or not, keeps each stream's
+// bytes and its other filters (given directly, as the source reads them),
+// and names no Crypt filter. A chain that still cannot be decoded (its
+// parameters do not pair with its filters) is copied as read, never as
+// null: the copy reads as the source in pdfinfo, pdftotext and mutool, and
+// qpdf finds in it what it finds in the source.
 TEST_F(CopyFaults, ACryptFilterInAFileWithoutEncryptionPassesTheDataThrough)
 {
     PdfText unpaired("1.6");
@@ -323,7 +360,9 @@ TEST_F(CopyFaults, ACryptFilterInAFileWithoutEncryptionPassesTheDataThrough)
                 "4254202f4631203234205466203230203130302054642028466976652920546a204554>")
         .Obj(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
         .XRef("/Size 6 /Root 1 0 R");
-    std::vector<Case> cases = Cases({"copy-crypt-filter-unencrypted-content-dropped.pdf"}, CryptFiltersFixture());
+    std::vector<Case> cases = FaultCases(
+        {"copy-crypt-filter-unencrypted-content-dropped.pdf", "crypt-filter-by-reference-unencrypted-page-fails.pdf"},
+        {{"fixture", CryptFiltersFixture()}, {"by reference", CryptFiltersByReferenceFixture()}});
     cases.push_back({"unpaired", unpaired.Text()});
     // qpdf's warnings, without the file's path and the offsets.
     const auto qpdfWarnings = [](const std::string& path) {
@@ -348,31 +387,54 @@ TEST_F(CopyFaults, ACryptFilterInAFileWithoutEncryptionPassesTheDataThrough)
                 EXPECT_EQ("text:" + Compact(texts[page]), facts[page].substr(facts[page].find("text:"))) << page;
         }
 
-        Document::Ptr doc = NewDocument();
-        std::vector<std::uint32_t> pages(facts.size());
+        const std::size_t count = facts.size();
+        std::vector<std::uint32_t> pages(count);
         std::iota(pages.begin(), pages.end(), 1u);
-        doc->CopyPagesFrom(*source, pages, 1, nullptr);
-        const std::string path = decodable ? SaveChecked(*doc, "copied.pdf") : FilePath("copied.pdf");
-        if (!decodable) {
-            doc->SaveTo(FileStream(path, true), nullptr);
-            EXPECT_EQ(qpdfWarnings(FilePath("source.pdf")), qpdfWarnings(path));
-        }
-        const auto mutoolText = [&facts](const std::string& file) {
-            return RunCommand("mutool draw -q -F txt " + file + " 1-" + std::to_string(facts.size()) + " 2>/dev/null");
+        const auto mutoolText = [count](const std::string& file) {
+            return RunCommand("mutool draw -q -F txt " + file + " 1-" + std::to_string(count) + " 2>/dev/null");
         };
-        EXPECT_EQ(mutoolText(FilePath("source.pdf")), mutoolText(path));
         facts.push_back(BlankFacts());
-        EXPECT_EQ(facts, PageFacts(path));
-        for (std::size_t page = 0; page + 1 < facts.size(); ++page) {
-            const COS::ObjectPtr original = Form(*source, PageForm(*source, page)->dictionary.Get("Contents"));
-            const COS::ObjectPtr copy = Form(*doc, PageForm(*doc, page)->dictionary.Get("Contents"));
-            ASSERT_EQ(COS::Object::Stream, copy->type) << page;
-            EXPECT_EQ(original->text, copy->text) << page;
-            const COS::ConstObjectPtr filter = original->dictionary.Get("Filter");
-            const COS::ConstObjectPtr copied = copy->dictionary.Get("Filter");
-            ASSERT_EQ(static_cast<bool>(filter), static_cast<bool>(copied)) << page;
-            if (filter) {
-                EXPECT_TRUE(filter->IsEqual(*copied)) << page;
+        // Copied from the document that read them, and from the file as it
+        // lies, none of it read yet.
+        const Document::Ptr unread = OpenBytes(c.bytes, 0, "unread.pdf");
+        for (const Document::Ptr& from : {source, unread}) {
+            const std::string copied = from == source ? "copied.pdf" : "copied-unread.pdf";
+            SCOPED_TRACE(copied);
+            Document::Ptr doc = NewDocument();
+            doc->CopyPagesFrom(*from, pages, 1, nullptr);
+            const std::string path = decodable ? SaveChecked(*doc, copied) : FilePath(copied);
+            if (!decodable) {
+                doc->SaveTo(FileStream(path, true), nullptr);
+                EXPECT_EQ(qpdfWarnings(FilePath("source.pdf")), qpdfWarnings(path));
+            } else {
+                // The copy names no Crypt filter, not even where the file
+                // gives them by reference (mutool prints every object on a
+                // line).
+                EXPECT_FALSE(std::regex_search(RunCommand("mutool show " + path + " grep 2>/dev/null"),
+                                               std::regex("/Crypt[^A-Za-z]")));
+            }
+            EXPECT_EQ(mutoolText(FilePath("source.pdf")), mutoolText(path));
+            EXPECT_EQ(facts, PageFacts(path));
+            for (std::size_t page = 0; page < count; ++page) {
+                if (decodable) {
+                    const Rendering::Testing::RgbImage drawn =
+                        Rendering::Testing::RenderPage(source->GetCore(), page, 72);
+                    EXPECT_TRUE(
+                        std::any_of(drawn.pixels.begin(), drawn.pixels.end(), [](std::uint8_t v) { return v < 128; }))
+                        << page;
+                    EXPECT_TRUE(drawn.pixels == Rendering::Testing::RenderPage(doc->GetCore(), page, 72).pixels)
+                        << page;
+                }
+                const COS::ObjectPtr original = Form(*source, PageForm(*source, page)->dictionary.Get("Contents"));
+                const COS::ObjectPtr copy = Form(*doc, PageForm(*doc, page)->dictionary.Get("Contents"));
+                ASSERT_EQ(COS::Object::Stream, copy->type) << page;
+                EXPECT_EQ(original->text, copy->text) << page;
+                const COS::ConstObjectPtr filter = original->dictionary.Get("Filter");
+                const COS::ConstObjectPtr copiedFilter = copy->dictionary.Get("Filter");
+                ASSERT_EQ(static_cast<bool>(filter), static_cast<bool>(copiedFilter)) << page;
+                if (filter) {
+                    EXPECT_TRUE(filter->IsEqual(*copiedFilter)) << page;
+                }
             }
         }
     }
@@ -438,9 +500,9 @@ TEST_F(CopyFaults, ACopyDecodedBeforeTheSaveSaves)
 
 // Page 2's /Parent names page 1's content stream, page 3's the catalog and
 // page 4's an object that cannot be read, no page-tree node, page 5's a node
-// without /Kids that cannot be built: nothing is inherited through them (the
-// last two with a warning), and the copy excludes none but the node (page
-// 1's copy keeps its content).
+// without /Kids, which reads as a page: nothing is inherited through them
+// (the unreadable one with a warning), and the copy excludes none but that
+// one (page 1's copy keeps its content).
 TEST_F(CopyFaults, APageWhoseParentIsNoNodeInheritsNothingAndIsCopied)
 {
     PdfText pdf;
@@ -469,8 +531,7 @@ TEST_F(CopyFaults, APageWhoseParentIsNoNodeInheritsNothingAndIsCopied)
     Document::Ptr doc = NewDocument();
     doc->CopyPagesFrom(*source, {1, 2, 3, 4, 5}, 1, nullptr);
     const std::vector<std::string>& warned = m_Sink.texts;
-    for (const char* warning : {"PDL::ERR_PDF_OBJECT_DAMAGED 11", "PDL::ERR_PDF_OBJECT_DAMAGED 14"})
-        EXPECT_NE(warned.end(), std::find(warned.begin(), warned.end(), warning)) << warning;
+    EXPECT_NE(warned.end(), std::find(warned.begin(), warned.end(), "PDL::ERR_PDF_OBJECT_DAMAGED 11"));
     const std::vector<std::string> facts = PageFacts(SaveChecked(*doc, "copied.pdf"));
     ASSERT_EQ(6u, facts.size());
     EXPECT_EQ("rot:0 MediaBox:0.00 0.00 300.00 300.00 CropBox:0.00 0.00 300.00 300.00 text:One", facts[0]);

@@ -7,12 +7,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <regex>
 
 #include "pdl/cos/encryption/StandardSecurityHandler.h"
 #include "pdl/cos/filters/Flate.h"
 #include "pdl/dal/FaultCases.h"
 #include "pdl/dal/PageTreeSupport.h"
+#include "support/QpdfCheck.h"
 #include "tests/fuzz/CopyFuzzSupport.h"
 
 namespace Talvorennick {
@@ -171,6 +173,118 @@ TEST_F(SaveFaults, StreamsCopiedAsTheirFileHoldsThemAreEncryptedAndDecryptedOnSa
     EXPECT_NE(std::string::npos, Qpdf("--show-encryption " + out).find("not encrypted"));
     // The new document's own blank page follows the copies.
     EXPECT_EQ(0u, MutoolText(out).find(MutoolText(into)));
+}
+
+// A content stream whose /DecodeParms or /Filter names an object numbered
+// after it, directly or as an array, and a page copied into the document,
+// whose copies are numbered anew: an encrypted save looks at the stream's
+// filters as the document holds them, where the file it writes does not
+// hold that object yet. AES-128 of our own and RC4 and AES-128 of qpdf, full
+// rewrites and incremental saves, and each save decrypted and encrypted
+// again: every save reopens with the password, reads as the file does, and
+// qpdf checks it clean.
+TEST_F(SaveFaults, AnEncryptedSaveReadsFilterEntriesThatNameLaterObjects)
+{
+    std::string hello = "BT /F1 24 Tf 20 40 Td (Hello) Tj ET";
+    COS::Filter::FlateEncode(hello);
+    const auto forward = [&hello](const std::string& entries, const std::string& sixth) {
+        PdfText pdf("1.4");
+        pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+            .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+            .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R "
+                    "/Resources << /Font << /F1 5 0 R >> >> >>")
+            .Stream(4, entries, hello)
+            .Obj(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
+            .Obj(6, sixth)
+            .XRef("/Size 7 /Root 1 0 R");
+        return pdf.Text();
+    };
+    const std::vector<FaultCase> cases =
+        FaultCases({"encrypt-save-forward-decodeparms-3018.pdf", "encrypt-save-forward-filter-3018.pdf"},
+                   {{"filter array", forward("/Filter 6 0 R", "[/FlateDecode]")},
+                    {"parameters array", forward("/Filter /FlateDecode /DecodeParms [6 0 R]", "<< /Predictor 1 >>")}});
+    // How the source is encrypted (none: by Encrypt before the save), and
+    // whether the save is an incremental update.
+    struct Save {
+        const char* name;
+        const char* qpdf;
+        bool incremental;
+    };
+    const Save saves[] = {
+        {"AES-128 by Encrypt", "", false},
+        {"RC4 of qpdf, full", "--encrypt user owner 128 --use-aes=n", false},
+        {"RC4 of qpdf, incremental", "--encrypt user owner 128 --use-aes=n", true},
+        {"AES-128 of qpdf, full", "--encrypt user owner 128 --use-aes=y", false},
+        {"AES-128 of qpdf, incremental", "--encrypt user owner 128 --use-aes=y", true},
+    };
+    const std::string password = "user";
+    const auto open = [this](const std::string& path, const std::string& word) {
+        return Document::Ptr(new Document(FileStream(path),
+                                          COS::SecurityHandler::Ptr(word.empty() ? nullptr
+                                                                                 : new COS::StandardSecurityHandler(word)),
+                                          DocumentOptions(), nullptr));
+    };
+    const auto aes = [&password]() {
+        return COS::SecurityHandler::Ptr(new COS::StandardSecurityHandler(
+            password, "owner", COS::StandardSecurityHandler::PermissionMask, true, true, true,
+            COS::StandardSecurityHandler::Bits128));
+    };
+    for (const FaultCase& c : cases) {
+        WriteFile(FilePath("plain.pdf"), c.bytes);
+        const std::string page = MutoolText(FilePath("plain.pdf"));
+        ASSERT_NE(std::string::npos, page.find("Hello")) << c.name;
+        const std::vector<std::string> texts = FuzzTesting::CopyFuzzTexts(*OpenBytes(c.bytes, 0, "plain-read.pdf"));
+        std::vector<std::string> twice = texts;
+        twice.insert(twice.begin() + 1, texts[0]);
+        // A save reopened with `word` ("" for none) reads two pages of the
+        // file's page, as the peers read them.
+        const auto reads = [&](const std::string& path, const std::string& word) {
+            EXPECT_TRUE(QvtTest::QpdfReadsSave(path, FilePath("plain.pdf"), word.empty() ? nullptr : &word,
+                                               QvtTest::QpdfJudges::Warnings));
+            EXPECT_EQ(twice, FuzzTesting::CopyFuzzTexts(*open(path, word)));
+            EXPECT_EQ(page + " " + page,
+                      Compact(RunCommand("mutool draw -q -F txt " + (word.empty() ? "" : "-p " + word + " ") + path +
+                                         " 2>/dev/null")));
+        };
+        for (const Save& save : saves) {
+            SCOPED_TRACE(c.name + ", " + save.name);
+            // Each save a case of its own: a failure is told, and the next runs.
+            EXPECT_EQ("", LastCode([&] {
+                const bool ours = std::string(save.qpdf).empty();
+                const std::string source = ours ? c.bytes : QpdfVariant(c.bytes, save.qpdf);
+                WriteFile(FilePath("source.pdf"), source);
+                Document::Ptr doc = open(FilePath("source.pdf"), ours ? "" : password);
+                ASSERT_EQ(texts, FuzzTesting::CopyFuzzTexts(*doc));
+                doc->CopyPagesFrom(*doc, {1}, 2, nullptr);
+                if (ours)
+                    ASSERT_TRUE(doc->Encrypt(aes()));
+                else if (!save.incremental)
+                    doc->GetCore()->DocumentADP.Rebuild();
+                const std::string path = FilePath("encrypted.pdf");
+                std::remove(path.c_str());
+                doc->SaveTo(FileStream(path, true), nullptr);
+                doc.reset();
+                EXPECT_EQ(save.incremental, ReadFile(path).compare(0, source.size(), source) == 0);
+                reads(path, password);
+
+                // Saved without its encryption, then encrypted again.
+                doc = open(path, password);
+                ASSERT_TRUE(doc->Decrypt());
+                const std::string plain = FilePath("decrypted.pdf");
+                std::remove(plain.c_str());
+                doc->SaveTo(FileStream(plain, true), nullptr);
+                doc.reset();
+                reads(plain, "");
+                doc = open(plain, "");
+                ASSERT_TRUE(doc->Encrypt(aes()));
+                const std::string again = FilePath("again.pdf");
+                std::remove(again.c_str());
+                doc->SaveTo(FileStream(again, true), nullptr);
+                doc.reset();
+                reads(again, password);
+            }));
+        }
+    }
 }
 
 // RC4 whose encryption dictionary lost /V: nothing tells how strings and

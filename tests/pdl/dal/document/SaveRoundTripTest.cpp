@@ -1,8 +1,8 @@
 // Every file that opens saves, and what it saved opens again with its pages,
 // each with its text, and is read by qpdf: the round trip of the round-trip
 // fuzz target. Files whose save once opened with other pages are read from
-// the faults folder beside a fixture of the same cause; the corpus suite
-// goes over every file of the shared folders.
+// the faults folder beside a fixture of the same cause; the corpus suites
+// go over every file of the shared folders and of ../shared/external.
 #include <gtest/gtest.h>
 
 #include <cstdint>
@@ -168,23 +168,67 @@ std::string SharedFileTestName(const ::testing::TestParamInfo<SharedFile>& info)
     return name;
 }
 
+// The files of ../shared/external, the public test files of other projects:
+// without that folder, one case that skips, saying so.
+std::vector<SharedFile> ExternalFiles()
+{
+    std::vector<SharedFile> files;
+    for (const std::string& path : COS::Testing::FolderPdfFiles(COS::Testing::ExternalDirectory()))
+        files.push_back({QvtTest::ListedName(path), path, {}});
+    if (files.empty())
+        files.push_back({"no_external_folder", "", {}});
+    return files;
+}
+
+// Files of the shared folders whose round trip fails for a cause not mended
+// yet, each with the cause: the round trip still runs and, while it fails,
+// the case skips with the reason; once the failure no longer comes, it says
+// so. None is listed now: every file of ../shared/external passes (the
+// files whose saves qpdf refuses as it refuses the file are QpdfCheck.h's).
+struct KnownRoundTripFault {
+    const char* file;
+    const char* why;
+};
+
+const std::vector<KnownRoundTripFault> kKnownRoundTripFaults = {};
+
+const KnownRoundTripFault* FindKnownRoundTripFault(const std::string& name)
+{
+    for (const KnownRoundTripFault& known : kKnownRoundTripFaults)
+        if (name == known.file)
+            return &known;
+    return nullptr;
+}
+
 class CorpusSaveRoundTrip : public DalTest, public ::testing::WithParamInterface<SharedFile> {};
 
 TEST_P(CorpusSaveRoundTrip, OpensSavesAndOpensAgainWithItsPages)
 {
     const SharedFile& file = GetParam();
+    if (file.path.empty())
+        GTEST_SKIP() << "no ../shared/external beside the checkout (nor QVT_SHARED_EXTERNAL_DIR): its files are "
+                        "not read";
     const std::string bytes = ReadFile(file.path);
     ASSERT_FALSE(bytes.empty());
     const std::string* password = file.password.given ? &file.password.bytes : nullptr;
     std::string saved;
-    EXPECT_EQ("", FuzzTesting::RunRoundTripFuzzInput(reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                                                     bytes.size(), &saved, password));
+    std::string fault = FuzzTesting::RunRoundTripFuzzInput(reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                                                           bytes.size(), &saved, password);
     if (!saved.empty()) {
-        EXPECT_TRUE(QvtTest::QpdfReadsSavedBytes(saved, file.path, password));
+        const ::testing::AssertionResult read = QvtTest::QpdfReadsSavedBytes(saved, file.path, password);
+        if (!read)
+            fault += (fault.empty() ? "" : "\n") + std::string(read.message());
     }
+    const KnownRoundTripFault* known = FindKnownRoundTripFault(QvtTest::ListedName(file.path));
+    if (known && !fault.empty())
+        GTEST_SKIP() << "known: " << known->why << " (" << fault << ")";
+    if (known)
+        std::printf("[ known    ] %s passes now: take it out of the known round-trip faults\n", file.name.c_str());
+    EXPECT_EQ("", fault);
 }
 
 INSTANTIATE_TEST_SUITE_P(Corpus, CorpusSaveRoundTrip, ::testing::ValuesIn(SharedFiles()), SharedFileTestName);
+INSTANTIATE_TEST_SUITE_P(External, CorpusSaveRoundTrip, ::testing::ValuesIn(ExternalFiles()), SharedFileTestName);
 GTEST_ALLOW_UNINSTANTIATED_PARAMETERIZED_TEST(CorpusSaveRoundTrip);
 
 } // namespace

@@ -95,17 +95,17 @@ TEST_F(FontType3Test, GlyphProceduresByNameAndOneBrokenProcedureCostsOneGlyph)
 }
 
 // Glyphs named by a letter or two and their own code read as the code's
-// character in the base encoding; a name that gives no character leaves the
-// code's own: bare numbers, another code's number, more letters, a leading
-// zero. ".notdef" reads as nothing.
+// character in the base encoding, or without one the code itself; a name
+// that gives no character leaves the code's own: bare numbers, another
+// code's number, more letters, a leading zero. ".notdef" reads as nothing.
 TEST_F(FontType3Test, NamesOfTheirOwnCodeReadThroughTheBaseEncoding)
 {
     const std::string font = "<< /Type /Font /Subtype /Type3 /CharProcs << /a65 10 0 R /g119 10 0 R /a39 10 0 R "
-                             "/a66 10 0 R /abc67 10 0 R /a068 10 0 R /72 10 0 R /73 10 0 R >> "
-                             "/FontMatrix [0.001 0 0 0.001 0 0] /FontBBox [0 0 750 750] /FirstChar 39 "
-                             "/LastChar 119 /Encoding << ";
+                             "/a66 10 0 R /abc67 10 0 R /a068 10 0 R /72 10 0 R /73 10 0 R /a194 10 0 R "
+                             "/a233 10 0 R >> /FontMatrix [0.001 0 0 0.001 0 0] /FontBBox [0 0 750 750] "
+                             "/FirstChar 39 /LastChar 233 /Encoding << ";
     const std::string differences =
-        "/Differences [39 /a39 65 /a65 /a65 /abc67 /a068 72 /72 /73 /.notdef 119 /g119] >> ";
+        "/Differences [39 /a39 65 /a65 /a65 /abc67 /a068 72 /72 /73 /.notdef 119 /g119 194 /a194 233 /a233] >> ";
     PdfText pdf;
     pdf.Obj(3, font + differences + ">>")
         .Obj(4, font + "/BaseEncoding /WinAnsiEncoding " + differences + ">>")
@@ -114,9 +114,12 @@ TEST_F(FontType3Test, NamesOfTheirOwnCodeReadThroughTheBaseEncoding)
         .Stream(11, "", "/CIDInit /ProcSet findresource begin 12 dict begin begincmap 1 begincodespacerange "
                         "<00> <FF> endcodespacerange 1 beginbfchar <41> <0058> endbfchar endcmap end end");
     Fixture f(pdf);
-    // StandardEncoding without a base: 39 is quoteright, under WinAnsi quotesingle.
-    EXPECT_EQ(u"\u2019A", f.Make<FontType3>(3)->GetU16Codes("'A"));
-    EXPECT_EQ(u"'Aw", f.Make<FontType3>(4)->GetU16Codes("'Aw"));
+    // Without a base (a Type 3 font has no program to give one) a name of
+    // its own code reads as the code itself, as pdftotext and mutool read
+    // it: 39 quotesingle, 0xC2 A circumflex, 0xE9 e acute (StandardEncoding
+    // gave quoteright, acute and Oslash); under WinAnsi the same.
+    EXPECT_EQ(u"'A\u00C2\u00E9", f.Make<FontType3>(3)->GetU16Codes("'A\xC2\xE9"));
+    EXPECT_EQ(u"'Aw\u00C2\u00E9", f.Make<FontType3>(4)->GetU16Codes("'Aw\xC2\xE9"));
     // Another code's number, more letters, a leading zero, bare numbers.
     EXPECT_EQ(u"BCDHI", f.Make<FontType3>(3)->GetU16Codes("BCDHI"));
     EXPECT_EQ(u"", f.Make<FontType3>(3)->GetU16Codes("J"));

@@ -139,11 +139,17 @@ TEST_F(RendererImagePeers, Jpeg2000Images)
         const std::string w = std::to_string(c.width / 2), h = std::to_string(c.height / 2);
         const std::string size = "/Type /XObject /Subtype /Image /Width " + std::to_string(c.width) + " /Height " +
                                  std::to_string(c.height);
+        // Object 11 is the filter's name, for the filter given by reference.
         const auto pdf = [&](const std::string& name, const std::string& entries, const std::string& data) {
             return Write(name, OnePagePdf("q " + w + " 0 0 " + h + " 0 0 cm /Im Do Q",
                                           "<< /XObject << /Im 10 0 R >> >>",
-                                          {{10, PdfText::StreamBody(size + " " + entries, data)}}, "",
-                                          "0 0 " + w + " " + h));
+                                          {{10, PdfText::StreamBody(size + " " + entries, data)}, {11, "/JPXDecode"}},
+                                          "", "0 0 " + w + " " + h));
+        };
+        const auto draw = [&](const std::string& file) {
+            Document::Ptr document(new Document(FileStream(file, false, true), COS::SecurityHandler::Ptr(),
+                                                DocumentOptions(), nullptr));
+            return RenderPage(document->GetCore(), 0, 72).pixels;
         };
         const std::string path = pdf(std::string(c.name) + ".pdf", std::string("/Filter /JPXDecode ") + c.entries,
                                      coded);
@@ -156,15 +162,15 @@ TEST_F(RendererImagePeers, Jpeg2000Images)
             flate.resize(length);
             const std::string plain =
                 pdf("flate.pdf", "/ColorSpace /DeviceCMYK /BitsPerComponent 8 /Filter /FlateDecode", flate);
-            const auto draw = [&](const std::string& file) {
-                Document::Ptr document(new Document(FileStream(file, false, true), COS::SecurityHandler::Ptr(),
-                                                    DocumentOptions(), nullptr));
-                return RenderPage(document->GetCore(), 0, 72).pixels;
-            };
             EXPECT_TRUE(draw(plain) == draw(path));
         } else {
             Check(c.name, path, 1, {72});
         }
+        // The filter given by reference, or as an element that is one, is
+        // the same filter: the data tells the depth and colours alike.
+        const std::vector<std::uint8_t> direct = draw(path);
+        for (const char* filter : {"/Filter 11 0 R ", "/Filter [11 0 R] "})
+            EXPECT_TRUE(direct == draw(pdf("by-reference.pdf", filter + std::string(c.entries), coded))) << filter;
         EXPECT_TRUE(m_Log.m_Warnings.empty());
     }
 }

@@ -1,0 +1,303 @@
+// What bench/peer-sweep.sh asks of the library for one file, through the C
+// interface alone, each operation in a process of its own so that a crash or
+// a hang of one leaves the others' results:
+//   bench_sweep read FILE WORK PAGES DPI
+//       opens FILE read-only and prints "pages N"; writes the text of every
+//       page into WORK/text-P.txt (its text objects' texts, one a line) and
+//       draws pages into WORK/draw-P.ppm: PAGES is a count from the first
+//       page ("20") or a list of page numbers ("1,7"). The crop box is drawn
+//       at DPI/72 pixels per point, turned by the page's /Rotate, RGB on
+//       white with annotations and form fields: the grid of
+//       `mutool draw -r DPI -c rgb` and `pdftoppm -r DPI -cropbox`. A page
+//       that cannot be read or drawn prints "text P fail: ..." or
+//       "draw P fail: ..."; a page with annotations or widgets prints
+//       "annots P N", one with text objects whose text cannot be read
+//       "text P unread N" (their text left out).
+//   bench_sweep save FILE OUT       FILE saved to the new file OUT
+//   bench_sweep copy-new FILE OUT   every page copied into a new document,
+//                                   saved as OUT
+//   bench_sweep copy-self FILE OUT  every page copied to the end of FILE's
+//                                   own document, saved as OUT
+//   bench_sweep compare
+//       reads lines of two or three PPM files of one page (A B [C]) and
+//       prints for each the shares of pixels that differ between A and B,
+//       A and C, B and C (a pixel differs where no pixel within one pixel of
+//       it in the other image is within 32 on every channel, counted both
+//       ways, the larger share), or 1 for images of sizes more than 2 pixels
+//       apart.
+// Failures print "fail: " and the error's description, and exit 1.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include <unistd.h>
+
+#include "QvtBenchSupport.h"
+#include "pdl/dal/rendering/RenderMetric.h"
+#include "qvt.h"
+
+namespace {
+
+using QvtBench::Utf8;
+using QvtBench::WritePpm;
+
+// The error's code and single-line description, the error closed.
+std::string Describe(QVTError error)
+{
+    int entries = 0;
+    QVTErrorCode code = 0;
+    QVTErrGetNumOfEntries(error, &entries);
+    QVTErrGetCode(error, entries - 1, &code);
+    QVTString text = nullptr;
+    const wchar_t* chars = nullptr;
+    QVTErrGetDesc(error, 1, &text);
+    QVTStrGetChars(text, &chars);
+    std::string line = std::to_string(code) + " " + Utf8(chars);
+    for (char& c : line)
+        if (c == '\n' || c == '\t')
+            c = ' ';
+    QVTCloseHandle(text);
+    QVTCloseHandle(error);
+    return line;
+}
+
+int Fail(QVTError error)
+{
+    std::printf("fail: %s\n", Describe(error).c_str());
+    return 1;
+}
+
+// The page's crop box on the peers' grid, as bench_page_render draws it.
+// The crop box is taken within the media box, as viewers show it (the page
+// gives the crop box as stored).
+QVTError Draw(QVTPage page, double dpi, const std::string& out)
+{
+    double x1 = 0, y1 = 0, x2 = 0, y2 = 0, m1 = 0, n1 = 0, m2 = 0, n2 = 0;
+    int rotation = 0;
+    QVTError error = QVTPageGetCropBox(page, &x1, &y1, &x2, &y2);
+    if (error || (error = QVTPageGetMediaBox(page, &m1, &n1, &m2, &n2)) ||
+        (error = QVTPageGetRotation(page, &rotation)))
+        return error;
+    if (std::max(x1, m1) < std::min(x2, m2) && std::max(y1, n1) < std::min(y2, n2)) {
+        x1 = std::max(x1, m1);
+        y1 = std::max(y1, n1);
+        x2 = std::min(x2, m2);
+        y2 = std::min(y2, n2);
+    }
+    const bool turned = rotation % 180 != 0;
+    const double scale = dpi / 72.0;
+    const int w = std::max(1, int(std::ceil((turned ? y2 - y1 : x2 - x1) * scale - 1e-9)));
+    const int h = std::max(1, int(std::ceil((turned ? x2 - x1 : y2 - y1) * scale - 1e-9)));
+    const double rw = (turned ? h : w) / scale, rh = (turned ? w : h) / scale;
+    const double left = rotation == 180 || rotation == 270 ? x2 - rw : x1;
+    const double bottom = rotation == 0 || rotation == 270 ? y2 - rh : y1;
+    QVTBitmap bitmap = nullptr;
+    if ((error = QVTPageRender(page, w, h, 1, 2, nullptr, left, bottom, left + rw, bottom + rh, left, bottom,
+                               left + rw, bottom + rh, rotation, 0, 1, &bitmap, nullptr, nullptr)))
+        return error;
+    const bool written = WritePpm(out, bitmap);
+    QVTCloseHandle(bitmap);
+    if (!written)
+        std::printf("cannot write %s\n", out.c_str());
+    return nullptr;
+}
+
+// The texts of the page's text objects, one a line; an object whose text
+// cannot be read is left out and counted in `unread` (its error closed).
+QVTError PageText(QVTPage page, std::string& text, int& unread)
+{
+    QVTMemory memory = nullptr;
+    QVTError error = QVTPageGetAllTextObjects(page, &memory);
+    if (error || !memory)
+        return error;
+    int length = 0;
+    const unsigned char* bytes = nullptr;
+    std::vector<QVTTextObject> objects;
+    if (!(error = QVTMemGetLen(memory, &length)) && !(error = QVTMemGetBytes(memory, &bytes))) {
+        objects.resize(std::size_t(length) / sizeof(QVTTextObject));
+        std::memcpy(objects.data(), bytes, objects.size() * sizeof(QVTTextObject));
+    }
+    QVTCloseHandle(memory);
+    for (QVTTextObject object : objects) {
+        QVTString string = nullptr;
+        if (error) {
+        } else if (QVTError failed = QVTTextObjectGetText(object, &string)) {
+            QVTCloseHandle(failed);
+            ++unread;
+        } else {
+            const wchar_t* chars = nullptr;
+            QVTStrGetChars(string, &chars);
+            text += Utf8(chars) + "\n";
+        }
+        QVTCloseHandle(string);
+        QVTCloseHandle(object);
+    }
+    return error;
+}
+
+int Read(const char* path, const std::string& work, const std::string& pagesSpec, double dpi)
+{
+    QVTDocument document = nullptr;
+    QVTError error = QVTDocOpenFromFile(path, 1, 0, 0, nullptr, &document, nullptr, nullptr);
+    int pages = 0;
+    if (error || (error = QVTDocGetNumOfPages(document, &pages))) {
+        QVTCloseHandle(document);
+        return Fail(error);
+    }
+    std::printf("pages %d\n", pages);
+    std::fflush(stdout);
+    std::vector<bool> drawn(std::size_t(pages) + 1, false);
+    if (pagesSpec.find(',') == std::string::npos && pagesSpec.find('+') == std::string::npos) {
+        const long count = std::strtol(pagesSpec.c_str(), nullptr, 10);
+        for (long p = 1; p <= count && p <= pages; ++p)
+            drawn[std::size_t(p)] = true;
+    } else {
+        for (const char* at = pagesSpec.c_str(); *at;) {
+            char* end = nullptr;
+            const long p = std::strtol(at, &end, 10);
+            if (end == at)
+                break;
+            if (p >= 1 && p <= pages)
+                drawn[std::size_t(p)] = true;
+            at = *end ? end + 1 : end;
+        }
+    }
+    for (int p = 1; p <= pages; ++p) {
+        QVTPage page = nullptr;
+        if ((error = QVTDocGetPages(document, p, 1, &page))) {
+            std::printf("text %d fail: %s\n", p, Describe(error).c_str());
+            continue;
+        }
+        int annots = 0, fields = 0;
+        if ((error = QVTPageGetNumOfAnnots(page, &annots)) || (error = QVTPageGetNumOfFields(page, &fields)))
+            std::printf("annots %d fail: %s\n", p, Describe(error).c_str());
+        else if (annots + fields > 0)
+            std::printf("annots %d %d\n", p, annots + fields);
+        std::string text;
+        int unread = 0;
+        if ((error = PageText(page, text, unread))) {
+            std::printf("text %d fail: %s\n", p, Describe(error).c_str());
+        } else {
+            if (unread > 0)
+                std::printf("text %d unread %d\n", p, unread);
+            FILE* file = std::fopen((work + "/text-" + std::to_string(p) + ".txt").c_str(), "wb");
+            if (file) {
+                std::fwrite(text.data(), 1, text.size(), file);
+                std::fclose(file);
+            }
+        }
+        if (drawn[std::size_t(p)] && (error = Draw(page, dpi, work + "/draw-" + std::to_string(p) + ".ppm")))
+            std::printf("draw %d fail: %s\n", p, Describe(error).c_str());
+        std::fflush(stdout);
+        QVTCloseHandle(page);
+    }
+    QVTCloseHandle(document);
+    return 0;
+}
+
+enum class Output { Save, CopyNew, CopySelf };
+
+int Write(const char* path, const char* out, Output what)
+{
+    // Saving to a new file refuses one that holds bytes: the last run's goes.
+    unlink(out);
+    QVTDocument document = nullptr, target = nullptr;
+    QVTError error = QVTDocOpenFromFile(path, 1, 0, 0, nullptr, &document, nullptr, nullptr);
+    int pages = 0;
+    if (error || (error = QVTDocGetNumOfPages(document, &pages))) {
+        QVTCloseHandle(document);
+        return Fail(error);
+    }
+    switch (what) {
+    case Output::Save:
+        error = QVTDocSaveToFile(document, out, nullptr, nullptr);
+        break;
+    case Output::CopyNew:
+        // The new document's own empty page goes once the copies are in.
+        if (!(error = QVTDocCreate(nullptr, 0, 0, &target)) && pages > 0 &&
+            !(error = QVTDocCopyPages(document, 1, pages, target, 1, nullptr, nullptr)))
+            error = QVTDocDeletePages(target, pages + 1, 1, 0);
+        if (!error)
+            error = QVTDocSaveToFile(target, out, nullptr, nullptr);
+        break;
+    case Output::CopySelf:
+        if (pages > 0)
+            error = QVTDocCopyPages(document, 1, pages, document, pages + 1, nullptr, nullptr);
+        if (!error)
+            error = QVTDocSaveToFile(document, out, nullptr, nullptr);
+        break;
+    }
+    QVTCloseHandle(target);
+    QVTCloseHandle(document);
+    if (error)
+        return Fail(error);
+    std::printf("pages %d\n", pages);
+    return 0;
+}
+
+// Each line of standard input names two or three PPM files; prints a line of
+// the distances between the first and the second, the first and the third
+// and the second and the third ("-" for a file that cannot be read).
+int Compare()
+{
+    using namespace Talvorennick::PDL::DAL::Rendering::Testing;
+    auto distance = [](const RgbImage& x, const RgbImage& y) {
+        if (std::abs(x.width - y.width) > 2 || std::abs(x.height - y.height) > 2)
+            return 1.0;
+        return std::max(BadShare(x, y), BadShare(y, x));
+    };
+    char line[8192];
+    while (std::fgets(line, sizeof line, stdin)) {
+        std::vector<std::string> paths;
+        for (char* word = std::strtok(line, " \t\n"); word; word = std::strtok(nullptr, " \t\n"))
+            paths.push_back(word);
+        std::vector<RgbImage> images(paths.size());
+        std::vector<bool> read(paths.size());
+        for (std::size_t i = 0; i < paths.size(); ++i)
+            read[i] = ReadPnm(paths[i], images[i]);
+        std::string out;
+        for (std::size_t i = 0; i < paths.size(); ++i)
+            for (std::size_t j = i + 1; j < paths.size(); ++j) {
+                char figure[32] = "-";
+                if (read[i] && read[j])
+                    std::snprintf(figure, sizeof figure, "%.6f", distance(images[i], images[j]));
+                out += (out.empty() ? "" : " ") + std::string(figure);
+            }
+        std::printf("%s\n", out.c_str());
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::string mode = argc > 1 ? argv[1] : "";
+    if (mode == "compare" && argc == 2)
+        return Compare();
+    const bool read = mode == "read" && argc == 6;
+    const bool write = (mode == "save" || mode == "copy-new" || mode == "copy-self") && argc == 4;
+    if (!read && !write) {
+        std::fprintf(stderr, "usage: bench_sweep read FILE WORK PAGES DPI | save|copy-new|copy-self FILE OUT"
+                             " | compare < LIST\n");
+        return 2;
+    }
+    QVTError error = QVTInitialize();
+    if (error)
+        return Fail(error);
+    int status = 0;
+    if (read) {
+        const double dpi = std::strtod(argv[5], nullptr);
+        status = dpi > 0 && dpi <= 2400 ? Read(argv[2], argv[3], argv[4], dpi) : 2;
+    } else {
+        status = Write(argv[2], argv[3],
+                       mode == "save" ? Output::Save : mode == "copy-new" ? Output::CopyNew : Output::CopySelf);
+    }
+    QVTUninitialize();
+    return status;
+}
