@@ -159,8 +159,17 @@ COS::ObjectPtr Document::ModifiedForm(Memory::SwapableRef& record) const
 void Document::DecodeStream(COS::Object& object) const
 {
     if (object.type == COS::Object::Stream)
-        m_COSDocument->DecodeIndirectObject(object);
+        m_COSDocument->DecodeIndirectObject(object, &m_CurrentForms);
 }
+
+COS::ObjectPtr Document::CurrentForms::ReadIndirectObject(const COS::ObjID& id) const
+{
+    return m_Document.GetCOSObject(id, false);
+}
+
+void Document::CurrentForms::OnStreamLengthRepaired() const { m_Document.m_COSDocument->OnStreamLengthRepaired(); }
+
+void Document::CurrentForms::OnSyntaxRepaired() const { m_Document.m_COSDocument->OnSyntaxRepaired(); }
 
 CEL::Errors Document::GetCOSObject(const COS::Object& reference, COS::ObjectPtr& out) const
 {

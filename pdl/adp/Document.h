@@ -457,7 +457,8 @@ private:
     // date while pinned) and forgotten.
     void DropViews(const COS::ObjID& id);
 
-    // Runs the low-level document's filter chain over a stream in place.
+    // Runs the low-level document's filter chain over a stream in place, the
+    // references of its entries read through m_CurrentForms.
     void DecodeStream(COS::Object& object) const;
     // After a typed object was built from its stored form: the store's copy is
     // no longer the current form.
@@ -603,6 +604,21 @@ private:
     SwapQueue m_LoadedIdle;
     IO::Stream::Ptr m_Stream;
     boost::shared_ptr<COS::Document> m_COSDocument;
+    // What the filters of this document's streams read through references
+    // (/DecodeParms, an image's colour space): each object's current form,
+    // stream data as stored, so that an object made since the file was read
+    // (a copy not saved yet) is not looked for in the file.
+    class CurrentForms : public COS::ObjectSource {
+    public:
+        explicit CurrentForms(const Document& document) : m_Document(document) {}
+        COS::ObjectPtr ReadIndirectObject(const COS::ObjID& id) const override;
+        void OnStreamLengthRepaired() const override;
+        void OnSyntaxRepaired() const override;
+
+    private:
+        const Document& m_Document;
+    };
+    const CurrentForms m_CurrentForms{*this};
     mutable COS::TempStore m_TempStore;
     // IsPlainStreamInFile's looks that told a stream and that did not: a
     // file whose first looks tell none writes its streams otherwise (an

@@ -61,7 +61,7 @@ const std::string& StreamData::ReadReadable(CEL::Errors& damage, std::string& un
     COS::Object work(*m_Encoded);
     const boost::shared_ptr<const Document> decoder = m_Decoder.lock();
     if (decoder)
-        decoder->m_COSDocument->DecodeIndirectObjectPartly(work, damage);
+        decoder->m_COSDocument->DecodeIndirectObjectPartly(work, damage, &decoder->m_CurrentForms);
     else
         COS::Filter::DecodeFilterChainPartly(work, nullptr, false, kLatestVersion, damage);
     if (!damage.empty() || !keep) {
@@ -101,7 +101,7 @@ bool StreamData::NamesFilter(const std::string& filter) const
     const boost::shared_ptr<const Document> decoder = m_Decoder.lock();
     COS::ConstObjectPtr value;
     try {
-        value = COS::ReadFilterList(*m_Encoded, decoder ? decoder->m_COSDocument.get() : nullptr);
+        value = COS::ReadFilterList(*m_Encoded, decoder ? &decoder->m_CurrentForms : nullptr);
     } catch (const CEL::Errors&) {
         return false;
     }
@@ -123,8 +123,8 @@ std::unique_ptr<COS::Filter::ChainReader> StreamData::OpenReader() const
     const boost::shared_ptr<const Document> decoder = m_Decoder.lock();
     if (!decoder)
         return COS::Filter::ChainReader::Open(m_Encoded, nullptr, kLatestVersion);
-    const COS::Document& document = *decoder->m_COSDocument;
-    return COS::Filter::ChainReader::Open(m_Encoded, &document, document.GetFormat().Version);
+    return COS::Filter::ChainReader::Open(m_Encoded, &decoder->m_CurrentForms,
+                                          decoder->m_COSDocument->GetFormat().Version);
 }
 
 std::string& StreamData::GetForChange()
@@ -147,7 +147,7 @@ void StreamData::Decode() const
     COS::Object work(*m_Encoded);
     const boost::shared_ptr<const Document> decoder = m_Decoder.lock();
     if (decoder)
-        decoder->m_COSDocument->DecodeIndirectObject(work);
+        decoder->m_COSDocument->DecodeIndirectObject(work, &decoder->m_CurrentForms);
     else
         COS::Filter::DecodeFilterChain(work, nullptr, false, kLatestVersion);
     NoteDecodedEntries(work);

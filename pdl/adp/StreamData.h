@@ -52,8 +52,8 @@ public:
     // The decoded bytes; the first read runs the filter chain. A failure of
     // decoding passes on and leaves the data encoded. The filter chain
     // resolves parameters given by reference through the typed document's
-    // current low-level document; when the typed document is gone such a
-    // reference fails.
+    // current objects (those made since the file was read among them); when
+    // the typed document is gone such a reference fails.
     const std::string& Get() const;
     // The decoded bytes of data used as far as it can be read (content to
     // draw): when a text or lossless filter meets damage, the bytes decoded

@@ -185,7 +185,10 @@ public:
     // parts of the tree that cannot be walked: an entry appended to
     // `skipped`, or without it a warning. A widget merged with a field of
     // its own is paired with itself even where /Fields does not reach it;
-    // with `unreached`, such a widget goes there instead.
+    // with `unreached`, such a widget is also named there, and so is a widget
+    // of a parent field that /Fields does not reach, paired with that field;
+    // in a document without a form every such widget of the page is paired
+    // and named there (the others are left out without a word).
     std::vector<FieldWidgetPair> EnumTerminalFormFields(const PageHandle& page, CEL::Errors* skipped = nullptr,
                                                         std::vector<FieldHandle>* unreached = nullptr) const;
     // Appends the field to the form's /Fields, making the form first when

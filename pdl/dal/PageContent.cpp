@@ -1,7 +1,7 @@
 // What a page hands out for drawing and editing: its content editor, its root
 // annotations, and (for drawing and scaling) the lists that skip odd items.
 // Drawing takes every annotation but popups, replies among them, and the
-// widgets that no field of the form holds.
+// widgets of no field.
 #include <algorithm>
 #include <memory>
 #include <unordered_set>
@@ -9,6 +9,7 @@
 #include "CEL/Error.h"
 #include "CEL/Progress.h"
 #include "pdl/ErrorCodes.h"
+#include "pdl/adp/Dictionary_Appearance.h"
 #include "pdl/adp/Dictionary_InteractiveForm_Field.h"
 #include "pdl/adp/Dictionary_OC_Group.h"
 #include "pdl/adp/Dictionary_OC_Membership.h"
@@ -110,10 +111,9 @@ bool SurelyDrawsNothing(ADP::Document& document, const Annotation::AnnotHandle& 
     return !normal || (normal->type == COS::Object::Dictionary && normal->dictionary.Empty());
 }
 
-// One item of the annotation run: an annotation, or a widget that no field
-// of the form holds (the document has no form, or its /Fields do not reach
-// the widget), which viewers draw by its appearance stream like any other
-// annotation.
+// One item of the annotation run: an annotation, or a widget of no field (no
+// field entries of its own, no parent field), which viewers draw by its
+// appearance stream like any other annotation.
 struct DrawnItem {
     Annotation::Ptr Annot;
     Page::FieldHandle Widget;
@@ -221,19 +221,28 @@ void DrawLooseWidget(Rendering::Renderer& renderer, const Core::Ptr& core, const
     DrawAppearance(renderer, core, widget->AP, widget->AS, 0, widget->Rect, overlap, rotation, options, turn);
 }
 
-// The widgets of the page's field pairs.
-HeldWidgets WidgetsOf(const std::vector<Core::FieldWidgetPair>& pairs)
+// The widgets, by identity.
+HeldWidgets WidgetsOf(const std::vector<Page::FieldHandle>& widgets)
 {
     HeldWidgets held;
-    for (const Core::FieldWidgetPair& pair : pairs)
-        held.insert(pair.Widget.GetRef());
+    for (const Page::FieldHandle& widget : widgets)
+        held.insert(widget.GetRef());
     return held;
 }
 
-// The fields of the pairs; one that cannot be wrapped is left out, with an
-// entry in `skipped`.
+// Whether the widget has a normal appearance of its own: /AP with /N.
+bool HasNormalAppearance(const Page::FieldHandle& widget)
+{
+    const ADP::Memory::SwapablePtr<ADP::Dictionary_Appearance> appearances = widget->AP;
+    return !appearances.IsEmpty() && (!appearances->N.IsEmpty() || !appearances->N_Dictionary.IsEmpty());
+}
+
+// The fields of the pairs, their widgets added to `held`. One that cannot be
+// wrapped is left out, with an entry in `skipped`; but a widget of
+// `unheld` (/Fields does not reach its field) stays out of `held` instead,
+// and is drawn as a widget of no field.
 std::vector<FormField::Ptr> WrapFields(const Page& page, const std::vector<Core::FieldWidgetPair>& pairs,
-                                       CEL::Errors& skipped)
+                                       const HeldWidgets& unheld, HeldWidgets& held, CEL::Errors& skipped)
 {
     std::vector<FormField::Ptr> fields;
     fields.reserve(pairs.size());
@@ -241,8 +250,11 @@ std::vector<FormField::Ptr> WrapFields(const Page& page, const std::vector<Core:
         try {
             fields.push_back(FormField::Create(page.GetCore(), page.GetPageADP(), pair.Field, pair.Widget));
         } catch (const CEL::Errors& failed) {
+            if (unheld.count(pair.Widget.GetRef()))
+                continue;
             skipped.insert(skipped.end(), failed.begin(), failed.end());
         }
+        held.insert(pair.Widget.GetRef());
     }
     return fields;
 }
@@ -309,15 +321,20 @@ void Page::Render(const Rendering::RenderTarget& target, const std::vector<doubl
     Rendering::OptionalContent optional(*m_Core);
     PDL::RectAltUS overlap;
     CEL::Errors skipped;
-    // The fields of the form come after every annotation; the widgets that
-    // no field holds are drawn among the annotations, among them a widget
-    // with field entries of its own that /Fields does not reach.
+    // The fields of the form come after every annotation, and so do the
+    // widgets of fields that /Fields does not reach or that a document
+    // without a form holds (a page copied within its document or into
+    // another), with field entries of their own or of a parent field: they
+    // draw as the fields they are, as the peers draw them. The widgets of no
+    // field are drawn among the annotations.
     CEL::Errors skippedFields;
     std::vector<FieldHandle> unreached;
     const std::vector<Core::FieldWidgetPair> pairs =
         m_Core->EnumTerminalFormFields(m_PageADP, &skippedFields, &unreached);
-    const std::vector<DrawnItem> annotations =
-        PageAnnotations(m_Core, m_PageADP, Taken::Drawn, WidgetsOf(pairs), skipped);
+    const HeldWidgets unheld = WidgetsOf(unreached);
+    HeldWidgets held;
+    const std::vector<FormField::Ptr> fields = WrapFields(*this, pairs, unheld, held, skippedFields);
+    const std::vector<DrawnItem> annotations = PageAnnotations(m_Core, m_PageADP, Taken::Drawn, held, skipped);
     COS::ReportWarning(skipped);
     // One annotation that cannot be drawn does not cost the page the others,
     // unless the caller asked for strict drawing; whether it is shown is
@@ -337,17 +354,24 @@ void Page::Render(const Rendering::RenderTarget& target, const std::vector<doubl
             else
                 DrawLooseWidget(*renderer, m_Core, item.Widget, drawn, rotation, optional);
         });
-    const std::vector<FormField::Ptr> fields = WrapFields(*this, pairs, skippedFields);
     COS::ReportWarning(skippedFields);
     // A field that cannot be drawn (its stream's box without area) is left
     // out with a warning, strict drawing or not; the page still renders.
-    // Whether it is shown is told as it is drawn.
+    // Whether it is shown is told as it is drawn. A widget of a field that
+    // /Fields does not reach, where it has normal appearances, draws the one
+    // its /AS names, and nothing where there is none: no generated look
+    // stands in.
     DrawItems(
         fields, progress, false, [](const FormField::Ptr&) { return true; },
         [&](const FormField::Ptr& field) {
             const FieldHandle widget = field->GetWidgetADP();
-            if (Shown(*widget.operator->(), widget->F, optional) && Overlap(field->GetDrawnRect(rotation), drawn, overlap))
-                field->Render(*renderer, FormField::Appearance::Normal, overlap, rotation);
+            if (!Shown(*widget.operator->(), widget->F, optional) ||
+                !Overlap(field->GetDrawnRect(rotation), drawn, overlap))
+                return;
+            if (unheld.count(widget.GetRef()) && HasNormalAppearance(widget) &&
+                field->GetAppStmADP(FormField::Appearance::Normal).IsEmpty())
+                return;
+            field->Render(*renderer, FormField::Appearance::Normal, overlap, rotation);
         });
 }
 
@@ -381,7 +405,8 @@ std::vector<FormField::Ptr> FormFieldsSkippingOdd(const Page& page)
     CEL::Errors skipped;
     const std::vector<Core::FieldWidgetPair> pairs =
         page.GetCore()->EnumTerminalFormFields(page.GetPageADP(), &skipped);
-    const std::vector<FormField::Ptr> fields = WrapFields(page, pairs, skipped);
+    HeldWidgets held;
+    const std::vector<FormField::Ptr> fields = WrapFields(page, pairs, HeldWidgets(), held, skipped);
     COS::ReportWarning(skipped);
     return fields;
 }

@@ -511,10 +511,13 @@ QVT_API QVTError QVTDocMovePages(QVTDocument document, int first, int count, int
  * everything its page uses: its content, resources and annotations (the
  * widgets of fields among them). Not copied: what belongs to the source
  * document rather than to a page: its interactive form (the copied widgets
- * are no fields of the target's form), its named destinations and its
- * outline items; a link to a named destination leads nowhere unless the
- * target has a destination of that name. The
- * callback reports 14, 29, 43, 57, 71, 86 and
+ * are no fields of the target's form, and are drawn as the fields they
+ * copy), its named destinations and its outline items; a link to a named
+ * destination leads nowhere unless the target has a destination of that
+ * name. Optional-content groups keep their states: into another document
+ * they are listed in its /OCProperties (a target /OCGs that is no array of
+ * group dictionaries is made one, its other entries left out with a
+ * warning). The callback reports 14, 29, 43, 57, 71, 86 and
  * 100; cancelling at the first report fails with 1014 and changes nothing,
  * later the copy completes. Errors: 2 for a NULL document or a number below
  * 1 (data: that number); 3008 for a position past the target's count + 1
@@ -1286,7 +1289,12 @@ QVT_API QVTError QVTPageRedactContent(QVTPage page, double x1, double y1, double
  * non-zero the page's annotations (replies and popups with a parent aside)
  * and then its form fields are drawn over the content, from their normal
  * appearance streams; hidden ones, those not to be viewed and those whose
- * optional content is off are left out. `callback` (may be NULL) sees the
+ * optional content is off are left out. A widget of a field (its own
+ * field entries, or a parent field) that the form's /Fields do not reach, or
+ * that a document without a form holds (a copied page's), is drawn with the
+ * fields, as the field it copies; where it has normal appearance streams,
+ * only the one its state names. A widget of no field is drawn among the
+ * annotations. `callback` (may be NULL) sees the
  * content run, then one run over the annotations and one over the fields;
  * cancelling fails with 1014. A bitmap 1 pixel wide or high holds only the
  * background.

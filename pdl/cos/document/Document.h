@@ -221,11 +221,13 @@ public:
     bool IsPlainStreamInFile(const ObjID& id) const;
 
     // Replaces a stream's data by the result of its filter chain; false when
-    // there was nothing to decode.
-    bool DecodeIndirectObject(Object& stream) const;
+    // there was nothing to decode. The references of its entries are read
+    // from `references`, or without it from this document's file.
+    bool DecodeIndirectObject(Object& stream, const ObjectSource* references = nullptr) const;
     // The same, reading damaged data as far as it goes
     // (Filter::DecodeFilterChainPartly).
-    bool DecodeIndirectObjectPartly(Object& stream, CEL::Errors& damage) const;
+    bool DecodeIndirectObjectPartly(Object& stream, CEL::Errors& damage,
+                                    const ObjectSource* references = nullptr) const;
     // Decrypts the strings and stream data of an object read from the file,
     // in place. An invalid id throws "PDL::ERR_WRONG_PARAM".
     void DecryptObjectData(Object& object, const ObjID& id) const;

@@ -633,14 +633,15 @@ bool Document::InOpenedBytes(const CRTEntry& entry) const
            container->GetOffset() < m_OpenedLength;
 }
 
-bool Document::DecodeIndirectObject(Object& stream) const
+bool Document::DecodeIndirectObject(Object& stream, const ObjectSource* references) const
 {
-    return Filter::DecodeFilterChain(stream, this, m_Strict, m_Format.Version);
+    return Filter::DecodeFilterChain(stream, references ? references : this, m_Strict, m_Format.Version);
 }
 
-bool Document::DecodeIndirectObjectPartly(Object& stream, CEL::Errors& damage) const
+bool Document::DecodeIndirectObjectPartly(Object& stream, CEL::Errors& damage, const ObjectSource* references) const
 {
-    return Filter::DecodeFilterChainPartly(stream, this, m_Strict, m_Format.Version, damage);
+    return Filter::DecodeFilterChainPartly(stream, references ? references : this, m_Strict, m_Format.Version,
+                                           damage);
 }
 
 } // namespace COS

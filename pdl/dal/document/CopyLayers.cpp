@@ -6,6 +6,7 @@
 #include "pdl/adp/Dictionary_OC_Properties.h"
 #include "pdl/adp/Dictionary_UsageApplication.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
+#include "pdl/ErrorCodes.h"
 #include "pdl/cos/Common.h"
 #include "pdl/cos/Object.h"
 #include "pdl/dal/Core.h"
@@ -151,6 +152,34 @@ bool ChangesHolder(const ADP::Memory::SwapablePtrBase& list, const ADP::Memory::
     return !items.IsEmpty() && !OwnObject(list);
 }
 
+// Whether the target's /OCGs is there but no array of group dictionaries (a
+// number, a dictionary, an array holding strings, nulls or streams), with
+// `left` the number of its entries that name no group (a value that is no
+// array is one entry).
+bool OddGroupList(const ADP::Document& document, const ADP::Dictionary_OC_Properties& properties, std::size_t& left)
+{
+    left = 0;
+    const COS::ConstObjectPtr entry = properties.SaveSerialize()->dictionary.Get("OCGs");
+    if (!entry)
+        return false;
+    COS::ConstObjectPtr value;
+    try {
+        value = Resolved(document, entry);
+    } catch (const CEL::Errors&) {
+        // A reference that cannot be read names no group.
+    }
+    if (!value || value->type != COS::Object::Array) {
+        left = 1;
+        return true;
+    }
+    for (std::size_t i = 0; i < value->array.Size(); ++i) {
+        const COS::ConstObjectPtr element = value->array[i];
+        if (!element || element->type != COS::Object::Reference || !IsGroup(document, element->id))
+            ++left;
+    }
+    return left != 0;
+}
+
 // Loads a list of the target, so that what cannot be read fails before
 // anything changes.
 template <class List>
@@ -228,13 +257,28 @@ void LayerCopy::AddTo(Core& target, const ADP::Document::TransferLinks& links) c
         PropertiesPtr properties = catalog->OCProperties;
         ConfigurationPtr configuration;
         bool listed = true;
+        // A target /OCGs that is not an array of group dictionaries is made
+        // one, of the groups the renderer takes as the target's (those of
+        // the list, or else those /ON and /OFF name) and the copies: a peer
+        // that meets another kind of value or entry there takes no group as
+        // hidden, nor any that /ON or /OFF names after a group it lacks.
+        std::size_t left = 0;
+        bool remade = false;
         if (!properties.IsEmpty()) {
-            listed = !properties->OCGs.IsEmpty();
-            LoadList(properties->OCGs);
+            remade = OddGroupList(document, *properties.operator->(), left);
+            listed = remade || !properties->OCGs.IsEmpty();
+            if (!remade)
+                LoadList(properties->OCGs);
             configuration = properties->D;
         }
-        // The base state as the renderer takes it.
-        const bool baseOn = Rendering::OptionalContent(target).BaseOn();
+        // The base state and the groups as the renderer takes them.
+        Rendering::OptionalContent states(target);
+        const bool baseOn = states.BaseOn();
+        std::vector<COS::ObjID> own;
+        if (remade)
+            for (const COS::ObjID& id : states.Groups())
+                if (IsGroup(document, id))
+                    own.push_back(id);
         if (!configuration.IsEmpty()) {
             LoadList(configuration->ON);
             LoadList(configuration->OFF);
@@ -260,7 +304,9 @@ void LayerCopy::AddTo(Core& target, const ADP::Document::TransferLinks& links) c
         const auto mapped = [&](const COS::ObjectPtr& list) {
             return list ? MapGroups(*list, copies, 0).Value : COS::ObjectPtr();
         };
-        const auto groups = ParsedList<GroupList>(document, listed ? GroupReferences(all) : nullptr);
+        std::vector<COS::ObjID> listing = own;
+        listing.insert(listing.end(), all.begin(), all.end());
+        const auto groups = ParsedList<GroupList>(document, listed ? GroupReferences(listing) : nullptr);
         const auto onItems = ParsedList<GroupList>(document, GroupReferences(on));
         const auto offItems = ParsedList<GroupList>(document, GroupReferences(off));
         // A viewer shows the groups /Order lists. The source's order goes to
@@ -286,7 +332,7 @@ void LayerCopy::AddTo(Core& target, const ADP::Document::TransferLinks& links) c
                                    ChangesHolder(configuration->RBGroups, sets) ||
                                    ChangesHolder(configuration->Locked, locked) ||
                                    ChangesHolder(configuration->AS, applications);
-        const bool propertiesChange = properties.IsEmpty() || ChangesHolder(properties->OCGs, groups) ||
+        const bool propertiesChange = properties.IsEmpty() || remade || ChangesHolder(properties->OCGs, groups) ||
                                       (configurationChanges && !OwnObject(configuration));
         if (propertiesChange && !OwnObject(properties)) {
             catalog.MarkModified();
@@ -303,7 +349,19 @@ void LayerCopy::AddTo(Core& target, const ADP::Document::TransferLinks& links) c
         if (configurationChanges && OwnObject(configuration))
             configuration.MarkModified();
         const ADP::Memory::AutoLockPtr pinConfiguration(configuration);
-        AppendItems(properties->OCGs, groups);
+        if (remade) {
+            properties->m_OtherEntries.Erase("OCGs");
+            properties->OCGs = groups;
+            if (left) {
+                CEL::Errors leftOut;
+                PDL_ADD_BACK(leftOut, ERR_PDF_STRUCTURE, static_cast<unsigned long long>(left));
+                COS::ReportWarning(leftOut.Said(L"the target's list of optional-content groups (/OCGs) was no "
+                                                L"array of groups: it is made one, without {1} entries that name "
+                                                L"no group"));
+            }
+        } else {
+            AppendItems(properties->OCGs, groups);
+        }
         AppendItems(configuration->ON, onItems);
         AppendItems(configuration->OFF, offItems);
         AppendItems(configuration->Order, order);

@@ -25,8 +25,10 @@ public:
     // asked about (between two).
     void Prepare(ADP::Document::TransferLinks& links) const;
     // After the transfer into another document: lists the copied groups in
-    // the target's /OCProperties. A target configuration that cannot be read
-    // is left as it was, with a warning.
+    // the target's /OCProperties. A target /OCGs that is not an array of
+    // group dictionaries is made one, of its groups and the copies, the
+    // other entries left out with a warning. A target configuration that
+    // cannot be read otherwise is left as it was, with a warning.
     void AddTo(Core& target, const ADP::Document::TransferLinks& links) const;
 
 private:

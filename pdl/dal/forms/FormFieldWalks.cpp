@@ -255,16 +255,36 @@ std::vector<FieldPtr> Core::EnumWidgets(const PageHandle& page) const
     return widgets;
 }
 
+namespace {
+
+// The field of a widget that /Fields does not lead to (a copied page's): its
+// parent, where that is a field whose kids hold the widget; else an empty
+// handle.
+FieldPtr UnreachedOwner(const FieldPtr& widget)
+{
+    const FieldPtr parent = widget->Parent;
+    if (parent.IsEmpty() || GetFormFieldDicType(parent) != FormFieldDicType::NoWidget)
+        return FieldPtr();
+    for (const FieldPtr& kid : FormFieldKids(parent))
+        if (SameWalkNode(kid, widget))
+            return parent;
+    return FieldPtr();
+}
+
+} // namespace
+
 std::vector<Core::FieldWidgetPair> Core::EnumTerminalFormFields(const PageHandle& page, CEL::Errors* skipped,
                                                                 std::vector<FieldHandle>* unreached) const
 {
     std::vector<FieldWidgetPair> pairs;
-    if (WalkFormOf(*this).IsEmpty())
+    const bool formless = WalkFormOf(*this).IsEmpty();
+    if (formless && !unreached)
         return pairs;
     CEL::Errors own;
     CEL::Errors& left = skipped ? *skipped : own;
     FormFieldList fields;
-    EnumTerminalFormFields(fields, &left);
+    if (!formless)
+        EnumTerminalFormFields(fields, &left);
     const std::vector<FieldPtr> widgets = EnumWidgets(page);
     pairs.reserve(widgets.size());
     // The merged fields /Fields reaches, made at the first merged widget.
@@ -282,11 +302,17 @@ std::vector<Core::FieldWidgetPair> Core::EnumTerminalFormFields(const PageHandle
                 }
                 if (unreached && !reached.count(widget.GetRef()))
                     unreached->push_back(widget);
-                else
-                    pairs.push_back({widget, widget});
+                pairs.push_back({widget, widget});
                 continue;
             case FormFieldDicType::BareWidget: {
-                const FieldPtr owner = FindWidgetOwner(fields, widget);
+                FieldPtr owner = formless ? FieldPtr() : FindWidgetOwner(fields, widget);
+                if (owner.IsEmpty() && unreached) {
+                    owner = UnreachedOwner(widget);
+                    if (!owner.IsEmpty())
+                        unreached->push_back(widget);
+                }
+                if (owner.IsEmpty() && formless)
+                    continue;
                 if (owner.IsEmpty())
                     break;
                 pairs.push_back({owner, widget});
@@ -295,10 +321,13 @@ std::vector<Core::FieldWidgetPair> Core::EnumTerminalFormFields(const PageHandle
             default:
                 break;
             }
-            PDL_ADD_BACK(left, ERR_PDF_STRUCTURE, widget.GetObjID().objNo);
+            if (!formless)
+                PDL_ADD_BACK(left, ERR_PDF_STRUCTURE, widget.GetObjID().objNo);
         } catch (const CEL::Errors& failed) {
-            // A widget that cannot even be read.
-            left.insert(left.end(), failed.begin(), failed.end());
+            // A widget that cannot even be read; without a form it is no
+            // field's, and the caller meets it as any other widget.
+            if (!formless)
+                left.insert(left.end(), failed.begin(), failed.end());
         }
     }
     if (!skipped)

@@ -7,6 +7,7 @@
 #include "pdl/adp/Dictionary_OC_Properties.h"
 #include "pdl/adp/Stub.h"
 #include "pdl/adp/Values.h"
+#include "pdl/cos/Common.h"
 #include "pdl/cos/Object.h"
 #include "pdl/dal/Core.h"
 
@@ -47,8 +48,17 @@ void OptionalContent::Load()
     if (properties.IsEmpty())
         return;
     if (!properties->OCGs.IsEmpty()) {
-        m_HasKnown = true;
-        AddGroups(properties->OCGs, m_Known, &m_Groups);
+        try {
+            AddGroups(properties->OCGs, m_Known, &m_Groups);
+            m_HasKnown = true;
+        } catch (const CEL::Errors& errors) {
+            // A reference to another kind of object than an array (a
+            // dictionary) is read as any /OCGs of another kind: /ON and /OFF
+            // name the groups.
+            m_Known.clear();
+            m_Groups.clear();
+            COS::ReportWarning(errors);
+        }
     }
     ADP::Memory::SwapablePtr<ADP::Dictionary_OC_Configuration> config = properties->D;
     if (config.IsEmpty())

@@ -83,6 +83,15 @@ inline std::string CorpusFaultFile(const std::string& name)
     return std::string();
 }
 
+// The path of file `name` of the public test files (ExternalDirectory); ""
+// when it is not there.
+inline std::string ExternalFile(const std::string& name)
+{
+    const std::string directory = ExternalDirectory();
+    const std::string path = directory + "/" + name;
+    return !directory.empty() && std::ifstream(path) ? path : std::string();
+}
+
 // The PDF files of `directory` (".pdf" in any case), sorted; none without it.
 inline std::vector<std::string> FolderPdfFiles(const std::string& directory)
 {

@@ -2,6 +2,7 @@
 // judged by the renderer's comparison metric.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <set>
@@ -226,12 +227,13 @@ TEST_F(PageRenderPeers, OddItemsAreSkippedWithAWarning)
 }
 
 // Widgets that no field of the form holds are drawn by their appearance
-// streams like any other annotation, in /Annots order among the others, with
-// their /AS state and flags: in a document without a form, one whose /Fields
-// do not reach them, and a page copied into a new document (which leaves the
-// form behind). Hidden and not-viewed widgets leave no pixel; one without the
-// print flag is still drawn on the screen, as the peers draw it. A field of
-// the form still draws as a field.
+// streams, with their /AS state and flags: in a document without a form, one
+// whose /Fields do not reach them, and a page copied into a new document
+// (which leaves the form behind). Those of a field (of their own, or a
+// parent field) are drawn with the fields, after the other annotations; a
+// widget of no field is drawn among them, in /Annots order. Hidden and
+// not-viewed widgets leave no pixel; one without the print flag is still
+// drawn on the screen, as the peers draw it.
 TEST_F(PageRenderPeers, WidgetsThatNoFieldHoldsAreDrawnByTheirAppearance)
 {
     const std::string form = "/Type /XObject /Subtype /Form /BBox [0 0 20 20]";
@@ -240,7 +242,7 @@ TEST_F(PageRenderPeers, WidgetsThatNoFieldHoldsAreDrawnByTheirAppearance)
         pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R " + acroForm + " >>")
             .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
             .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R"
-                    " /Annots [10 0 R 11 0 R 12 0 R 13 0 R 14 0 R 15 0 R] >>")
+                    " /Annots [10 0 R 11 0 R 12 0 R 13 0 R 14 0 R 15 0 R 17 0 R 18 0 R] >>")
             .Stream(4, "", "0.8 g 0 45 200 10 re f")
             // A check box on, of a field of its own.
             .Obj(10, "<< /Type /Annot /Subtype /Widget /FT /Btn /T (box) /F 4 /P 3 0 R /Rect [10 10 40 40]"
@@ -252,12 +254,17 @@ TEST_F(PageRenderPeers, WidgetsThatNoFieldHoldsAreDrawnByTheirAppearance)
                      " /AP << /N 22 0 R >> >>")
             .Obj(13, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (noview) /F 36 /Rect [130 10 160 40]"
                      " /AP << /N 22 0 R >> >>")
-            // A square over the parent's widget: drawn after it, in /Annots order.
+            // A square under the parent's widget, which is drawn with the
+            // fields, after it.
             .Obj(14, "<< /Type /Annot /Subtype /Square /Rect [60 20 70 30] /AP << /N 23 0 R >> >>")
             // The off state of a field of its own.
             .Obj(15, "<< /Type /Annot /Subtype /Widget /FT /Btn /T (off) /F 4 /Rect [10 60 40 90]"
                      " /AP << /N << /On 20 0 R /Off 21 0 R >> >> /AS /Off >>")
             .Obj(16, "<< /FT /Tx /T (parent) /Kids [11 0 R] >>")
+            // A widget of no field, and a square over it: drawn after it, in
+            // /Annots order.
+            .Obj(17, "<< /Type /Annot /Subtype /Widget /F 4 /Rect [130 60 160 90] /AP << /N 22 0 R >> >>")
+            .Obj(18, "<< /Type /Annot /Subtype /Square /Rect [140 70 150 80] /AP << /N 23 0 R >> >>")
             .Stream(20, form, "0 0.6 0 rg 0 0 20 20 re f")
             .Stream(21, form, "1 0 0 rg 5 5 10 10 re f")
             .Stream(22, form, "0 0 1 rg 0 0 20 20 re f")
@@ -294,7 +301,9 @@ TEST_F(PageRenderPeers, WidgetsThatNoFieldHoldsAreDrawnByTheirAppearance)
         const RgbImage image = Draw(doc, 0, 72, Renderer::Options());
         EXPECT_EQ("010", colour(image, 15, 15)); // the check box's on state
         EXPECT_EQ("001", colour(image, 55, 15)); // the parent's widget
-        EXPECT_EQ("110", colour(image, 65, 25)); // the square over it
+        EXPECT_EQ("001", colour(image, 65, 25)); // over the square
+        EXPECT_EQ("001", colour(image, 135, 65)); // the widget of no field
+        EXPECT_EQ("110", colour(image, 145, 75)); // the square over it
         EXPECT_EQ("111", colour(image, 105, 25)); // hidden
         EXPECT_EQ("111", colour(image, 145, 25)); // not viewed
         EXPECT_EQ("100", colour(image, 25, 75)); // the off state
@@ -377,6 +386,75 @@ TEST_F(PageRenderPeers, FilesWithWidgetsThatNoFieldHoldsDraw)
         copy->SaveTo(FileStream(saved, true), nullptr);
         EXPECT_TRUE(QvtTest::QpdfReadsSave(saved, path));
         Check(name, copy, saved);
+    }
+}
+
+// A form page copied to the end of its own document, and into a new one,
+// draws as the page does: the copies of its widgets are widgets that /Fields
+// does not reach (or of a document without a form) and draw as the fields
+// they copy, a text field's value and the borders of fields without an
+// appearance stream among them, and a check box over the annotation after
+// it. The fixture's field has two widgets of its own, without appearance
+// streams. Each save reads in qpdf, draws so in the peers, and reopened
+// draws the same.
+TEST_F(PageRenderPeers, AFormPageCopiedDrawsAsItsPage)
+{
+    const char* const names[] = {"pdfjs-annotation-tx.pdf", "pdfjs-issue17540.pdf", "pdfjs-issue13003.pdf"};
+    if (COS::Testing::ExternalFile(names[0]).empty())
+        GTEST_SKIP() << "no ../shared/external";
+    PdfText fixture;
+    fixture
+        .Obj(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R] /NeedAppearances true "
+                "/DA (/Helv 12 Tf 0 g) /DR << /Font << /Helv 8 0 R >> >> >> >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Annots [6 0 R 7 0 R] >>")
+        .Obj(5, "<< /FT /Tx /T (parent) /V (hello) /DA (/Helv 12 Tf 0 g) /Kids [6 0 R 7 0 R] >>")
+        .Obj(6, "<< /Type /Annot /Subtype /Widget /Parent 5 0 R /P 3 0 R /F 4 /Rect [10 10 110 40] "
+                "/MK << /BC [1 0 0] >> >>")
+        .Obj(7, "<< /Type /Annot /Subtype /Widget /Parent 5 0 R /P 3 0 R /F 4 /Rect [10 50 110 80] "
+                "/MK << /BC [0 0 1] >> >>")
+        .Obj(8, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
+        .XRef("/Size 9 /Root 1 0 R");
+    const std::string fixturePath = FilePath("kids.pdf");
+    DAL::Testing::WriteFile(fixturePath, fixture.Text());
+    const auto open = [](const std::string& path) {
+        return Document::Ptr(
+            new Document(FileStream(path, false, true), COS::SecurityHandler::Ptr(), DocumentOptions(), nullptr));
+    };
+    std::vector<std::pair<std::string, std::string>> files = {{"widgets of a parent field", fixturePath}};
+    for (const char* name : names)
+        files.push_back({name, COS::Testing::ExternalFile(name)});
+    for (const auto& file : files) {
+        const std::string& name = file.first;
+        const std::string& path = file.second;
+        SCOPED_TRACE(name);
+        ASSERT_FALSE(path.empty());
+        const Document::Ptr same = open(path);
+        const std::uint32_t count = same->GetPagesNum();
+        const RgbImage page = Draw(same, 0, 72, Renderer::Options());
+        // The pixels in which a drawing differs from the page's.
+        const auto differing = [&](const Document::Ptr& doc, std::uint32_t index) {
+            return DifferingPixels(page, Draw(doc, index, 72, Renderer::Options()));
+        };
+        same->CopyPagesFrom(*same, {1}, count + 1, nullptr);
+        const Document::Ptr other = NewDocument();
+        other->CopyPagesFrom(*open(path), {1}, 1, nullptr);
+        const struct {
+            const char* Kind;
+            Document::Ptr Doc;
+            std::uint32_t Copy;
+        } copies[] = {{"same", same, count}, {"new", other, 0}};
+        for (const auto& c : copies) {
+            SCOPED_TRACE(c.Kind);
+            EXPECT_EQ(0, differing(c.Doc, c.Copy));
+            EXPECT_EQ(0, differing(c.Doc, 0));
+            const std::string saved = FilePath(std::string(c.Kind) + ".pdf");
+            c.Doc->SaveTo(FileStream(saved, true), nullptr);
+            EXPECT_TRUE(QvtTest::QpdfReadsSave(saved, path));
+            const Document::Ptr reopened = open(saved);
+            EXPECT_EQ(0, differing(reopened, c.Copy));
+            Check(name, reopened, saved);
+        }
     }
 }
 

@@ -611,6 +611,53 @@ TEST_F(CopyFaults, EditsBesideAPageTheTreeHidesLandWhereThePageListHasThem)
     EXPECT_GT(2 * edits.size(), refused);
 }
 
+// Images whose filter entries or colour space are references: the copies,
+// within the document and into a new one, draw before the save as the page
+// does, the references read as the copied objects and not looked for in the
+// file, which does not hold them yet. The fixture's image is hexadecimal data
+// with /DecodeParms 7 0 R and the indexed colour space 6 0 R; of the public
+// files, one draws an indexed image whose colour space is a reference, one an
+// image whose /DecodeParms is.
+TEST_F(CopyFaults, ACopyDrawsItsImagesBeforeTheSave)
+{
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R "
+                "/Resources << /XObject << /Im1 5 0 R >> >> >>")
+        .Stream(4, "", "q 80 0 0 80 10 10 cm /Im1 Do Q")
+        .Stream(5, "/Type /XObject /Subtype /Image /Width 2 /Height 2 /BitsPerComponent 8 /ColorSpace 6 0 R "
+                   "/Filter /ASCIIHexDecode /DecodeParms 7 0 R",
+                "00010100>")
+        .Obj(6, "[/Indexed /DeviceRGB 1 <ff00000000ff>]")
+        .Obj(7, "<< >>")
+        .XRef("/Size 8 /Root 1 0 R");
+    std::vector<Case> cases = {{"fixture", pdf.Text()}};
+    for (const char* name : {"qpdf-source1.pdf", "pdfjs-issue5280.pdf"}) {
+        const std::string path = COS::Testing::ExternalFile(name);
+        if (path.empty())
+            std::printf("skipped %s: not in ../shared/external\n", name);
+        else
+            cases.push_back({name, ReadFile(path)});
+    }
+    using Rendering::Testing::DifferingPixels;
+    using Rendering::Testing::RenderPage;
+    using Rendering::Testing::RgbImage;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Document::Ptr doc = OpenBytes(c.bytes);
+        const RgbImage page = RenderPage(doc->GetCore(), 0, 72);
+        EXPECT_LT(0, DifferingPixels(page, RgbImage(page.width, page.height))) << "the page draws its image";
+        Document::Ptr other = NewDocument();
+        other->CopyPagesFrom(*doc, {1}, 1, nullptr);
+        doc->CopyPagesFrom(*doc, {1}, 2, nullptr);
+        m_Sink.texts.clear();
+        EXPECT_EQ(0, DifferingPixels(page, RenderPage(doc->GetCore(), 1, 72))) << "within the document";
+        EXPECT_EQ(0, DifferingPixels(page, RenderPage(other->GetCore(), 0, 72))) << "into a new document";
+        EXPECT_EQ(std::vector<std::string>(), m_Sink.texts);
+    }
+}
+
 } // namespace
 } // namespace Testing
 } // namespace DAL

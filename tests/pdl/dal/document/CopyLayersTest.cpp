@@ -300,13 +300,13 @@ TEST_F(CopyLayers, TheTargetConfigurationListsTheCopiesAsTheSourceDoes)
     }
 }
 
-// A target whose /OCProperties cannot be read as a configuration (its
-// /OCGs names a dictionary): the copy completes with a warning, the target's
-// configuration stays as it was and its own page draws as before.
-TEST_F(CopyLayers, ATargetConfigurationThatCannotBeReadIsLeftAsItWas)
+// A target whose page is red, with a blue square of group 5, with /OCGs
+// `groups` and /OFF `off` (object 6 is a dictionary of neither kind).
+std::string TargetWithAGroupOff(const std::string& groups, const std::string& off)
 {
     PdfText pdf;
-    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs 6 0 R /D << /OFF [5 0 R] >> >> >>")
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs " + groups + " /D << /OFF " + off +
+                   " >> >> >>")
         .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
         .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R "
                 "/Resources << /Properties << /T 5 0 R >> >> >>")
@@ -314,8 +314,16 @@ TEST_F(CopyLayers, ATargetConfigurationThatCannotBeReadIsLeftAsItWas)
         .Obj(5, "<< /Type /OCG /Name (Target) >>")
         .Obj(6, "<< /Not /AnArray >>")
         .XRef("/Size 7 /Root 1 0 R");
+    return pdf.Text();
+}
+
+// A target whose /OCProperties cannot be read as a configuration (its /D
+// /OFF names a dictionary): the copy completes with a warning, the target's
+// configuration stays as it was and its own page draws as before.
+TEST_F(CopyLayers, ATargetConfigurationThatCannotBeReadIsLeftAsItWas)
+{
     Document::Ptr source = OpenBytes(LayersFixture("ON"), 0, "source.pdf");
-    Document::Ptr target = OpenBytes(pdf.Text(), 0, "target.pdf");
+    Document::Ptr target = OpenBytes(TargetWithAGroupOff("[5 0 R]", "6 0 R"), 0, "target.pdf");
     const RgbImage own = RenderPage(target->GetCore(), 0, 72);
     const COS::ObjectPtr before = target->GetCore()->Catalog->SaveSerialize();
     const std::size_t warned = m_Sink.count;
@@ -327,6 +335,88 @@ TEST_F(CopyLayers, ATargetConfigurationThatCannotBeReadIsLeftAsItWas)
     EXPECT_EQ("0", Differing(own, RenderPage(target->GetCore(), 0, 72)));
     const std::string path = SaveChecked(*target, "copied.pdf");
     PeersAgree(FilePath("target.pdf"), 1, path, 1);
+}
+
+// Into a target whose /OCGs is not an array of group dictionaries (a number;
+// a dictionary; an array that holds a string, a null and a stream beside its
+// group), the copy makes it one of the target's groups (those of the list,
+// else those its /OFF names) and the copies, the other entries left out with
+// a warning: every peer then hides what the source hides, and the target's
+// own page draws as before, as the peers now draw it too. An undo gives the
+// list back.
+TEST_F(CopyLayers, ATargetListOfGroupsOfOddShapeIsMadeOne)
+{
+    const std::string source = COS::Testing::CorpusFaultFile("hostile/copy-layers-source-hidden-group.pdf");
+    if (source.empty())
+        GTEST_SKIP() << "no hostile/copy-layers-source-hidden-group.pdf in the faults folder";
+    const struct {
+        const char* Name;
+        std::string Bytes; // empty: the file of that name in hostile/
+        std::size_t Groups; // the target's own and the two copied
+    } cases[] = {
+        {"copy-layers-target-ocgs-not-array.pdf", "", 2},
+        {"copy-layers-target-ocgs-holds-non-dictionaries.pdf", "", 3},
+        {"a dictionary", TargetWithAGroupOff("6 0 R", "[5 0 R]"), 3},
+        {"a number", TargetWithAGroupOff("5", "[5 0 R]"), 3},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        std::string bytes = c.Bytes;
+        if (bytes.empty()) {
+            const std::string file = COS::Testing::CorpusFaultFile(std::string("hostile/") + c.Name);
+            ASSERT_FALSE(file.empty());
+            bytes = ReadFile(file);
+        }
+        Document::Ptr from = OpenBytes(ReadFile(source), 0, "source.pdf");
+        const std::pair<RgbImage, RgbImage> expected = Ours(*from, 1);
+        for (const bool undone : {false, true}) {
+            SCOPED_TRACE(undone ? "undone" : "saved");
+            Document::Ptr target = OpenBytes(bytes, undone ? 5 : 0, "target.pdf");
+            const RgbImage own = RenderPage(target->GetCore(), 0, 72);
+            const COS::ObjectPtr before = target->GetCore()->Catalog->SaveSerialize();
+            if (undone)
+                target->TakeSnapshot();
+            const std::size_t warned = m_Sink.count;
+            target->CopyPagesFrom(*from, {1}, 2, nullptr);
+            EXPECT_LT(warned, m_Sink.count);
+            // Every entry of the list names a group.
+            ADP::Document& document = target->GetCore()->DocumentADP;
+            const COS::ConstObjectPtr groups =
+                target->GetCore()->Catalog->SaveSerialize()->dictionary.Get("OCProperties")->dictionary.Get("OCGs");
+            const bool listed = groups && groups->type == COS::Object::Array;
+            EXPECT_TRUE(listed);
+            EXPECT_EQ(c.Groups, listed ? groups->array.Size() : 0);
+            for (std::size_t i = 0; listed && i < groups->array.Size(); ++i) {
+                const COS::ConstObjectPtr entry = groups->array[i];
+                const COS::ConstObjectPtr group =
+                    entry->type == COS::Object::Reference ? document.GetCOSObject(entry->id, false) : nullptr;
+                const COS::ConstObjectPtr type =
+                    group && group->type == COS::Object::Dictionary ? group->dictionary.Get("Type") : nullptr;
+                EXPECT_TRUE(type && type->text == "OCG") << "entry " << i;
+            }
+            EXPECT_EQ("0", Differing(expected.first, Ours(*target, 2).first));
+            EXPECT_EQ("0", Differing(own, RenderPage(target->GetCore(), 0, 72))) << "the target's own page";
+            if (undone) {
+                target->Undo(true);
+                EXPECT_EQ(*before, *target->GetCore()->Catalog->SaveSerialize());
+                continue;
+            }
+            const std::string path = SaveCheckedAsSource(*target, "copied.pdf", FilePath("target.pdf"));
+            WriteFile(FilePath("source.pdf"), ReadFile(source));
+            PeersAgree(FilePath("source.pdf"), 1, path, 2);
+            if (c.Bytes.empty()) {
+                PeersAgree(FilePath("target.pdf"), 1, path, 1);
+                continue;
+            }
+            // The peers, which took no group as hidden beside the list of
+            // another kind, now hide the target's group as we do; the
+            // fixture's squares fall on whole pixels, which every reader
+            // draws alike.
+            const std::pair<RgbImage, RgbImage> peers = Peers(path, 1);
+            EXPECT_EQ("0", Differing(peers.first, own)) << "the target's page, ours beside mutool's";
+            EXPECT_EQ("0", Differing(peers.second, own)) << "the target's page, ours beside pdftoppm's";
+        }
+    }
 }
 
 // The groups a copy adds to the target's configuration go with the copy when

@@ -176,6 +176,16 @@ int BlockSize(double dpi)
     return std::max(32, int(std::lround(32.0 * dpi / 72.0)));
 }
 
+long long DifferingPixels(const RgbImage& a, const RgbImage& b)
+{
+    if (a.width != b.width || a.height != b.height || a.pixels.size() != b.pixels.size())
+        return -1;
+    long long count = 0;
+    for (std::size_t i = 0; i + 2 < a.pixels.size(); i += 3)
+        count += !std::equal(&a.pixels[i], &a.pixels[i] + 3, &b.pixels[i]);
+    return count;
+}
+
 double BadShare(const RgbImage& a, const RgbImage& b)
 {
     const int width = std::min(a.width, b.width), height = std::min(a.height, b.height);

@@ -47,6 +47,10 @@ bool WritePpm(const std::string& path, const RgbImage& image);
 // The image moved right by dx and down by dy, white where nothing came in.
 RgbImage Shifted(const RgbImage& image, int dx, int dy);
 
+// The pixels in which two images of one size differ at all; -1 for images of
+// different sizes.
+long long DifferingPixels(const RgbImage& a, const RgbImage& b);
+
 struct MetricResult {
     double badShare = 0;      // (1) ours against MuPDF
     double peerBadShare = 0;  // (1) poppler against MuPDF
