@@ -142,9 +142,14 @@ TEST_F(PageListFiles, ANodeWithoutKidsIsAnEmptyPage)
 {
     for (const char* file : {"page-tree-node-without-kids-count-3020.pdf", "page-tree-kids-not-array-count-3019.pdf"}) {
         SCOPED_TRACE(file);
-        const std::string path = Testing::CorpusFaultFile(std::string("hostile/") + file);
+        // The faults folder keeps a file in next/ until its fault is mended
+        // there, then in hostile/; either place is read.
+        std::string path;
+        for (const char* folder : {"hostile/", "next/"})
+            if (path.empty())
+                path = Testing::CorpusFaultFile(std::string(folder) + file);
         if (path.empty())
-            GTEST_SKIP() << "no hostile/" << file << " in the faults folder";
+            GTEST_SKIP() << "no " << file << " in the faults folder";
         int reports = 0;
         const QVTMonitor counting = [](void* calls, int, int) {
             ++*static_cast<int*>(calls);
