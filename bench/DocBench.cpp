@@ -13,6 +13,10 @@
 //   bench_doc title FILE OUT  sets the title of FILE and saves the change as
 //                             an incremental update into OUT (a copy of FILE
 //                             with the update appended; replaced)
+//   bench_doc delete FILE first|last|half  opens FILE read-only and deletes
+//                             its first page, its last page or its first
+//                             half in one QVTDocDeletePages; prints the
+//                             pages left. delete-deep: the same with deep set
 //   bench_doc start           QVTInitialize and QVTUninitialize alone
 //   bench_doc pages FILE one  takes a handle for each page, one call a page
 //   bench_doc pages FILE all  the same handles from one QVTDocGetAllPages
@@ -127,6 +131,23 @@ int Title(const char* path, const char* out)
 QVTError OpenReadOnly(const char* path, QVTDocument* document)
 {
     return QVTDocOpenFromFile(path, 1, 0, 0, nullptr, document, nullptr, nullptr);
+}
+
+int Delete(const char* path, const std::string& which, bool deep)
+{
+    QVTDocument document = nullptr;
+    QVTError error = OpenReadOnly(path, &document);
+    int pages = 0;
+    if (error || (error = QVTDocGetNumOfPages(document, &pages)))
+        return Fail(error);
+    const int first = which == "last" ? pages : 1;
+    const int count = which == "half" ? pages / 2 : 1;
+    if ((error = QVTDocDeletePages(document, first, count, deep ? 1 : 0)) ||
+        (error = QVTDocGetNumOfPages(document, &pages)))
+        return Fail(error);
+    QVTCloseHandle(document);
+    std::printf("%d\n", pages);
+    return 0;
 }
 
 int Pages(const char* path, bool oneByOne)
@@ -350,6 +371,8 @@ int Run(int argc, char** argv)
         return Split(argv[2], argv[3]);
     if (mode == "title")
         return Title(argv[2], argv[3]);
+    if (mode == "delete" || mode == "delete-deep")
+        return Delete(argv[2], argv[3], mode == "delete-deep");
     if (mode == "pages")
         return Pages(argv[2], std::strcmp(argv[3], "one") == 0);
     if (mode == "text")
@@ -372,11 +395,12 @@ int main(int argc, char** argv)
     if (mode == "make-text" && argc == 5)
         return MakeText(argv[2], std::atol(argv[3]), std::strcmp(argv[4], "objects") == 0);
     const bool withFile = mode == "count" || mode == "text" || mode == "long-text";
-    const bool withTwo = mode == "copy" || mode == "copy-deep" || mode == "split" || mode == "title" || mode == "pages" || mode == "objects" ||
-                         mode == "render" || mode == "words";
+    const bool withTwo = mode == "copy" || mode == "copy-deep" || mode == "split" || mode == "title" || mode == "pages" ||
+                         mode == "objects" || mode == "render" || mode == "words" || mode == "delete" ||
+                         mode == "delete-deep";
     if (!((mode == "start" && argc == 2) || (withFile && argc == 3) || (withTwo && argc == 4))) {
         std::fprintf(stderr, "usage: bench_doc start | count FILE | copy|copy-deep|split FILE OUT | title FILE OUT"
-                             " | pages FILE one|all | text FILE | words FILE tokens|blocks | long-text N"
+                             " | delete|delete-deep FILE first|last|half | pages FILE one|all | text FILE | words FILE tokens|blocks | long-text N"
                              " | objects FILE PAGE | render FILE DPI | make-text OUT N objects|one\n");
         return 2;
     }

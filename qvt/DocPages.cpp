@@ -103,9 +103,8 @@ QVTError QVTDocDeletePages(QVTDocument document, int first, int count, QVTBool d
         if (count == pagesNum)
             QVT_FAIL_ARG_SAID(L"a document keeps at least one page: deleting all of its pages is refused", count,
                               count);
-        // Each deletion moves the following pages one place forward.
-        for (int i = 0; i < count; ++i)
-            handle.m_Document->DeletePage(static_cast<std::uint32_t>(first), deep != 0);
+        handle.m_Document->DeletePages(static_cast<std::uint32_t>(first), static_cast<std::uint32_t>(count),
+                                       deep != 0);
     });
 }
 

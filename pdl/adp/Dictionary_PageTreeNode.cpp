@@ -7,6 +7,7 @@
 #include "pdl/adp/Readers.h"
 #include "pdl/adp/Rectangle.h"
 #include "pdl/adp/Schema.h"
+#include "pdl/adp/TypeChecks.h"
 #include "pdl/adp/Values.h"
 #include "pdl/adp/Writers.h"
 #include "pdl/cos/Common.h"
@@ -19,11 +20,9 @@ namespace ADP {
 
 namespace {
 
-// As the array's Fill, but a kid told plainly as a page from its bytes is
-// taken without reading it.
+// As the array's Fill, but each kid told apart as ReadKid tells it.
 bool ReadKids(Dictionary_PageTreeNode& node, Document& document, const COS::ConstObjectPtr& value, bool required)
 {
-    typedef Dictionary_PageTreeNode::KidsArray::Item Item;
     COS::ConstObjectPtr elements = value;
     // A reference to one kid where the array belongs (its bracket lost):
     // read as an array of that kid, with a warning.
@@ -43,15 +42,18 @@ bool ReadKids(Dictionary_PageTreeNode& node, Document& document, const COS::Cons
     if (!Detail::PrepareArray(document, array, required))
         return false;
     Dictionary_PageTreeNode::KidsArray kids;
+    std::vector<std::size_t> kidless;
     const COS::Array& items = array->array;
     kids.reserve(items.Size());
     for (std::size_t i = 0; i < items.Size(); ++i) {
-        Item item;
-        if (!TakeCatalogKid(document, items[i], item) && !TakePlainPageKid(document, items[i], item))
-            item = Detail::MakeAlternativesItem<Item>(document, items[i], required);
-        kids.push_back(item);
+        KidRead kid;
+        ReadKid(document, items[i], kid);
+        if (kid.KidlessNode)
+            kidless.push_back(i);
+        kids.push_back(kid.Item);
     }
     node.Kids.swap(kids);
+    node.KidlessNodes.swap(kidless);
     node.KidsRepaired = elements != value;
     return true;
 }
@@ -80,6 +82,31 @@ bool ReadCount(Dictionary_PageTreeNode& node, Document& document, const COS::Con
 COS::ObjectPtr WriteCount(const Dictionary_PageTreeNode& node) { return MakeInteger(node.Count); }
 
 } // namespace
+
+void ReadKid(Document& document, const COS::ConstObjectPtr& element, KidRead& kid)
+{
+    // A kid that names the catalog holds no page; a page that its bytes show
+    // plainly is taken without reading it: the read would find the same,
+    // without a word.
+    if (TakeCatalogKid(document, element, kid.Item) || TakePlainPageKid(document, element, kid.Item))
+        return;
+    {
+        const PeekOnce once(document, *element);
+        kid.Item.ObjectA = CreateElement<Memory::SwapablePtr<Dictionary_PageTreeNode> >(document, element, true);
+        if (kid.Item.ObjectA.IsEmpty())
+            kid.Item.ObjectB = CreateElement<Memory::SwapablePtr<Dictionary_Page> >(document, element, true);
+        const bool byReference = element->type == COS::Object::Reference;
+        if (!kid.Item.ObjectA.IsEmpty() && byReference) {
+            kid.NodeForm = PeekObject(document, *element);
+        } else if (!kid.Item.ObjectB.IsEmpty()) {
+            // The page class took it, so its /Type reads.
+            const COS::ConstObjectPtr form = byReference ? PeekObject(document, *element) : element;
+            kid.KidlessNode = form && form->type == COS::Object::Dictionary && IsKidlessNode(document, form);
+        }
+    }
+    if (kid.Item.NoneSet())
+        kid.Item.m_Kept = KeepElement(element);
+}
 
 bool TakePlainPageKid(Document& document, const COS::ConstObjectPtr& element,
                       Dictionary_PageTreeNode::KidsArray::Item& item)

@@ -26,6 +26,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <string>
 #include <unordered_map>
@@ -201,14 +202,17 @@ public:
     const IO::Stream::Ptr& GetStream() const { return m_Stream; }
     void GetID(std::string& first, std::string& second) const;
     // Every object that the roots reach through references, not passing
-    // through `barrier`; an object that cannot be read ends its branch.
-    std::unordered_set<COS::ObjID, COS::ObjID::Hasher> Reachable(const std::vector<COS::ObjID>& roots,
-                                                                 const COS::ObjID& barrier) const;
-    // Removes from `candidates` what Reachable(roots, barrier) reaches. When
-    // no candidate is a copy made by TransferObjs and left unchanged since,
-    // such copies are not walked: they refer only to one another and to the
-    // objects the copy's completion named, which are walked from instead.
-    void DropReached(const std::vector<COS::ObjID>& roots, const COS::ObjID& barrier,
+    // through the objects of `barriers`; an object that cannot be read ends
+    // its branch.
+    std::unordered_set<COS::ObjID, COS::ObjID::Hasher> Reachable(
+        const std::vector<COS::ObjID>& roots, const std::unordered_set<COS::ObjID, COS::ObjID::Hasher>& barriers) const;
+    // Removes from `candidates` what Reachable(roots, barriers) reaches, in
+    // one walk that ends once no candidate is left. When no candidate is a
+    // copy made by TransferObjs and left unchanged since, such copies are not
+    // walked: they refer only to one another and to the objects the copy's
+    // completion named, which are walked from instead.
+    void DropReached(const std::vector<COS::ObjID>& roots,
+                     const std::unordered_set<COS::ObjID, COS::ObjID::Hasher>& barriers,
                      std::unordered_set<COS::ObjID, COS::ObjID::Hasher>& candidates) const;
     // The next save rewrites the whole file; with `dropUnreachable`, that
     // rewrite leaves out every object that the catalog and the information
@@ -518,6 +522,15 @@ private:
     // reach; the modified entries of the others go into `dropped`.
     std::vector<COS::ObjID> ReachableIDs(const std::vector<COS::ObjID>& ids, const COS::ObjID& catalogID,
                                          const COS::ObjID& docInfoID, std::vector<Memory::ObjRepPtr>& dropped);
+    // Visits the objects reached by reference from `starts`: `enter` says
+    // whether an id is visited (once each: it keeps its own record), and the
+    // walk ends early when `done` says so. An object that cannot be read ends
+    // its branch. The objects are read stream by stream, as a copy takes
+    // them: in the order references are met, a file of many object streams
+    // decodes the same streams again and again. What is reached does not
+    // depend on the order.
+    void WalkReferences(const std::vector<COS::ObjID>& starts, const std::function<bool(const COS::ObjID&)>& enter,
+                        const std::function<bool()>& done) const;
     boost::shared_ptr<COS::Document> RewritePass(const IO::Stream::Ptr& work, const std::vector<COS::ObjID>& ids,
                                                  const COS::ObjID& signatureID, const COS::SigCertSel& selection,
                                                  ObjIDSet& unreadable, std::vector<Memory::ObjRepPtr>& written,

@@ -104,43 +104,6 @@ void EmptyQuietly(const IO::Stream::Ptr& stream)
     }
 }
 
-// Visits the objects reached by reference from `starts`: `enter` says
-// whether an id is visited (once each: it keeps its own record), and the
-// walk ends early when `done` says so. An object that cannot be read ends
-// its branch.
-template <class Enter, class Done>
-void WalkReferences(const Document& doc, const std::vector<COS::ObjID>& starts, Enter enter, Done done)
-{
-    std::vector<COS::ConstObjectPtr> stack;
-    auto reach = [&](const COS::ObjID& id) {
-        if (!enter(id))
-            return;
-        COS::ObjectPtr object;
-        try {
-            if (doc.GetCOSObjectSkeleton(id, object).empty() && object)
-                stack.push_back(object);
-        } catch (const CEL::Errors&) {
-        }
-    };
-    for (const COS::ObjID& id : starts)
-        reach(id);
-    while (!stack.empty() && !done()) {
-        const COS::ConstObjectPtr object = stack.back();
-        stack.pop_back();
-        if (object->type == COS::Object::Reference) {
-            reach(object->id);
-        } else if (object->type == COS::Object::Dictionary || object->type == COS::Object::Stream) {
-            for (std::size_t i = 0; i < object->dictionary.Size(); ++i)
-                if (object->dictionary[i].value)
-                    stack.push_back(object->dictionary[i].value);
-        } else if (object->type == COS::Object::Array) {
-            for (std::size_t i = 0; i < object->array.Size(); ++i)
-                if (object->array[i])
-                    stack.push_back(object->array[i]);
-        }
-    }
-}
-
 } // namespace
 
 bool Document::IsModified() const
@@ -486,39 +449,36 @@ void Document::ReWriteCOSDoc(IO::Stream::Ptr target, const COS::ObjID& signature
     MarkSaved(written, signatureID);
 }
 
-Document::ObjIDSet Document::Reachable(const std::vector<COS::ObjID>& roots, const COS::ObjID& barrier) const
+Document::ObjIDSet Document::Reachable(const std::vector<COS::ObjID>& roots, const ObjIDSet& barriers) const
 {
     ObjIDSet reached;
     WalkReferences(
-        *this, roots,
-        [&](const COS::ObjID& id) { return id.IsValid() && id != barrier && reached.insert(id).second; },
+        roots,
+        [&](const COS::ObjID& id) { return id.IsValid() && !barriers.count(id) && reached.insert(id).second; },
         [] { return false; });
     return reached;
 }
 
-void Document::DropReached(const std::vector<COS::ObjID>& roots, const COS::ObjID& barrier, ObjIDSet& candidates) const
+void Document::DropReached(const std::vector<COS::ObjID>& roots, const ObjIDSet& barriers, ObjIDSet& candidates) const
 {
     if (candidates.empty())
         return;
     bool skipCopies = !m_CopyRuns.empty();
     for (const COS::ObjID& id : candidates)
         skipCopies = skipCopies && !IsUnchangedCopy(id);
-    if (!skipCopies) {
-        for (const COS::ObjID& id : Reachable(roots, barrier))
-            candidates.erase(id);
-        return;
-    }
     // The walk passes over the unchanged copies and starts also from what
     // they refer to outside them: what is reached is what the whole walk
     // reaches outside the copies, or more (an object reached only through
-    // the barrier stays), never less.
+    // a barrier stays), never less.
     std::vector<COS::ObjID> starts = roots;
-    starts.insert(starts.end(), m_CopiesOutside.begin(), m_CopiesOutside.end());
+    if (skipCopies)
+        starts.insert(starts.end(), m_CopiesOutside.begin(), m_CopiesOutside.end());
     ObjIDSet reached;
     WalkReferences(
-        *this, starts,
+        starts,
         [&](const COS::ObjID& id) {
-            if (!id.IsValid() || id == barrier || IsUnchangedCopy(id) || !reached.insert(id).second)
+            if (!id.IsValid() || barriers.count(id) || (skipCopies && IsUnchangedCopy(id)) ||
+                !reached.insert(id).second)
                 return false;
             candidates.erase(id);
             return true;
@@ -529,7 +489,7 @@ void Document::DropReached(const std::vector<COS::ObjID>& roots, const COS::ObjI
 std::vector<COS::ObjID> Document::ReachableIDs(const std::vector<COS::ObjID>& ids, const COS::ObjID& catalogID,
                                               const COS::ObjID& docInfoID, std::vector<Memory::ObjRepPtr>& dropped)
 {
-    const ObjIDSet reached = Reachable({catalogID, docInfoID}, COS::ObjID());
+    const ObjIDSet reached = Reachable({catalogID, docInfoID}, ObjIDSet());
     std::vector<COS::ObjID> kept;
     kept.reserve(ids.size());
     for (const COS::ObjID& id : ids) {

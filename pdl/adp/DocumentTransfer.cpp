@@ -359,6 +359,27 @@ bool Document::PlainTextForCopy(const COS::ObjID& id, COS::PlainText& text) cons
     return m_COSDocument->FindPlainText(id, text, true);
 }
 
+void Document::WalkReferences(const std::vector<COS::ObjID>& starts,
+                              const std::function<bool(const COS::ObjID&)>& enter,
+                              const std::function<bool()>& done) const
+{
+    Transfer::Queue next(*m_COSDocument);
+    const auto reach = [&](const COS::ObjID& id) {
+        if (enter(id))
+            next.Add(id);
+    };
+    for (const COS::ObjID& id : starts)
+        reach(id);
+    while (!next.Empty() && !done()) {
+        COS::ObjectPtr object;
+        try {
+            if (GetCOSObjectSkeleton(next.Next(), object).empty() && object)
+                ForEachReference(*object, reach);
+        } catch (const CEL::Errors&) {
+        }
+    }
+}
+
 Document::ObjIDSet Document::MissingInClosure(const ObjIDSet& excluded,
                                              const std::vector<Memory::SwapablePtr<Memory::Swapable>>& roots) const
 {

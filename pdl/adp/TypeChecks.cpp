@@ -37,6 +37,15 @@ COS::ConstObjectPtr ClassifierValue(Document& document, const COS::Object& objec
     return ReadObject(document, object.dictionary.Get(key), true);
 }
 
+// Whether a node's /Kids can hold kids: an array, or a reference, which may
+// lead to one (or to one kid whose brackets were lost); it is not followed
+// here, so that a classification reads nothing more. A node whose reference
+// leads to neither fails to read.
+bool HoldsKids(const COS::ConstObjectPtr& kids)
+{
+    return kids && (kids->type == COS::Object::Array || kids->type == COS::Object::Reference);
+}
+
 } // namespace
 
 bool CheckDictionaryNameValue(Document& document, const COS::ConstObjectPtr& object, const std::string& key,
@@ -142,12 +151,30 @@ DictionaryType GetDictionaryType(Document& document, COS::ConstObjectPtr object,
             return treeNode ? DictionaryType::PageTreeNode : DictionaryType::Page;
         }
         if (text == "Pages")
-            return entries.Get("Contents") ? DictionaryType::Page : DictionaryType::PageTreeNode;
+            return !entries.Get("Contents") && HoldsKids(entries.Get("Kids")) ? DictionaryType::PageTreeNode
+                                                                                      : DictionaryType::Page;
         return DictionaryType::Unknown;
     }
-    // Without /Type, as other readers do: a node has /Kids, anything else is
-    // a page.
-    return entries.Get("Kids") ? DictionaryType::PageTreeNode : DictionaryType::Page;
+    // Without /Type, as other readers do: a node has /Kids that can hold
+    // kids, anything else is a page.
+    return HoldsKids(entries.Get("Kids")) ? DictionaryType::PageTreeNode : DictionaryType::Page;
+}
+
+bool IsKidlessNode(Document& document, const COS::ConstObjectPtr& object)
+{
+    if (!object)
+        PDL_THROW(ERR_WRONG_PARAM);
+    const COS::Dictionary& entries = object->dictionary;
+    const COS::ConstObjectPtr named = entries.Get("Type");
+    if (!named) {
+        const COS::ConstObjectPtr kids = entries.Get("Kids");
+        return kids && !HoldsKids(kids);
+    }
+    // Most pages say /Type /Page directly.
+    if ((named->type != COS::Object::Reference && named->text != "Pages") || entries.Get("Contents"))
+        return false;
+    const COS::ConstObjectPtr type = ClassifierValue(document, *object, "Type");
+    return type && type->text == "Pages" && !HoldsKids(entries.Get("Kids"));
 }
 
 } // namespace ADP

@@ -55,11 +55,19 @@ bool CheckDictionaryType(Document& document, const COS::ConstObjectPtr& object,
 // any other /Subtype an Annotation. Group PageTree: /Type Page is a Page
 // unless it holds a direct non-empty /Kids array; /Type Pages is a
 // PageTreeNode unless it has /Contents; without /Type, a dictionary with
-// /Kids is a PageTreeNode and any other a Page; another /Type is Unknown. The values' texts
-// are compared whatever their kind. Another group, or an empty object:
+// /Kids is a PageTreeNode and any other a Page; another /Type is Unknown.
+// A would-be node whose /Kids can hold no kids (absent, or a direct value
+// that is no array) is a Page, as other readers take it: IsKidlessNode
+// tells it. The values' texts are
+// compared whatever their kind. Another group, or an empty object:
 // "PDL::ERR_WRONG_PARAM"; a /Subtype or /Type reference that cannot be read
 // throws the read's errors.
 DictionaryType GetDictionaryType(Document& document, COS::ConstObjectPtr object, DictionaryTypeGroup group);
+// Whether the dictionary is one that /Type /Pages without /Contents, or no
+// /Type beside a /Kids, would make a node, but whose /Kids holds no kids: a
+// page, for GetDictionaryType, which the page walk writes as one. Errors as
+// GetDictionaryType's.
+bool IsKidlessNode(Document& document, const COS::ConstObjectPtr& object);
 
 } // namespace ADP
 } // namespace PDL

@@ -9,8 +9,10 @@
 #include <utility>
 
 #include "CEL/Progress.h"
+#include "pdl/adp/Dictionary_Annotation.h"
 #include "pdl/adp/Dictionary_Catalog.h"
 #include "pdl/adp/Dictionary_DocumentInformation.h"
+#include "pdl/adp/Dictionary_InteractiveForm_Field.h"
 #include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/Readers.h"
@@ -129,8 +131,10 @@ Core::Core(IO::Stream::Ptr stream, COS::SecurityHandler::Ptr handler, const Docu
             root.operator->();
         } catch (const CEL::Errors&) {
             const NodeHandle holder = NodeHoldingPage(DocumentADP, root);
-            if (holder.IsEmpty())
+            if (holder.IsEmpty()) {
+                RefuseKidlessRoot(DocumentADP, root);
                 throw;
+            }
             const COS::ObjID id = root.GetObjID();
             CEL::Errors warning;
             PDL_ADD_BACK(warning, ERR_PDF_STRUCTURE, id.objNo, id.genNo);
@@ -294,30 +298,38 @@ void Core::WriteContents(CEL::ProgressMonitor* monitor)
     ReleaseUnrefContent();
 }
 
-// What each page of the list drew when it was last read, who draws each
-// stream, and where each page stands in the list. A page announced changed
+// What each page of the list referred to when it was last read (the content
+// streams it draws, or the annotations its /Annots lists), who refers to each
+// of them, and where each page stands in the list. A page announced changed
 // is read again at the next question and at the one after (an announcement
 // comes before the change, which may end only after the first reading), and
 // at every question while it is pinned (a change may be under way). The
 // table of the list is made again when the list changes. Undo, redo and a
 // save change forms without announcing them: the note is then taken anew.
-struct Core::StreamPages {
+struct Core::PageNote {
     typedef std::unordered_map<COS::ObjID, std::vector<COS::ObjID>, COS::ObjID::Hasher> IDLists;
+    enum Kind { Streams, Annotations };
     // The first place of an indirect page in the list and how often it is
     // listed.
     struct Listed {
         std::size_t Position;
         std::size_t Count;
     };
+    explicit PageNote(Kind what) : What(what) {}
+    const Kind What;
     std::uint64_t Cleaned = 0;
     std::uint64_t ListVersion = 0;
     std::size_t ListSize = 0;
     std::unordered_map<COS::ObjID, Listed, COS::ObjID::Hasher> Index;
     // The places of direct pages, asked at every question.
     std::vector<std::size_t> Direct;
-    // The streams of each page read, and the pages of each stream.
-    IDLists Drawn;
-    IDLists Drawers;
+    // What each page read refers to, and the pages of each object.
+    IDLists Refers;
+    IDLists Referrers;
+    // The indirect /Annots array of each page read, and the pages of each
+    // such array: a change of it is announced for the array.
+    std::unordered_map<COS::ObjID, COS::ObjID, COS::ObjID::Hasher> HolderOf;
+    IDLists Holders;
     // Pages announced changed since the last question.
     std::unordered_set<COS::ObjID, COS::ObjID::Hasher> Touched;
     // Pages to read at the next question; true: and at the one after.
@@ -326,9 +338,10 @@ struct Core::StreamPages {
 
 namespace {
 
-typedef std::unique_ptr<Core::StreamPages> NotePtr;
+typedef std::unique_ptr<Core::PageNote> NotePtr;
+typedef Core::PageNote::IDLists IDLists;
 
-void IndexList(Core::StreamPages& note, const Core::PagesADP& list)
+void IndexList(Core::PageNote& note, const Core::PagesADP& list)
 {
     note.Index.clear();
     note.Direct.clear();
@@ -340,25 +353,36 @@ void IndexList(Core::StreamPages& note, const Core::PagesADP& list)
             note.Direct.push_back(i);
             continue;
         }
-        ++note.Index.emplace(page.GetObjID(), Core::StreamPages::Listed{i, 0}).first->second.Count;
+        ++note.Index.emplace(page.GetObjID(), Core::PageNote::Listed{i, 0}).first->second.Count;
     }
 }
 
-void Forget(Core::StreamPages& note, const COS::ObjID& page)
+// Takes `page` out of the list of each of `keys` in `lists`.
+void Unlist(IDLists& lists, const std::vector<COS::ObjID>& keys, const COS::ObjID& page)
 {
-    const auto drawn = note.Drawn.find(page);
-    if (drawn == note.Drawn.end())
-        return;
-    for (const COS::ObjID& stream : drawn->second) {
-        const auto drawers = note.Drawers.find(stream);
-        if (drawers == note.Drawers.end())
+    for (const COS::ObjID& key : keys) {
+        const auto found = lists.find(key);
+        if (found == lists.end())
             continue;
-        std::vector<COS::ObjID>& pages = drawers->second;
+        std::vector<COS::ObjID>& pages = found->second;
         pages.erase(std::remove(pages.begin(), pages.end(), page), pages.end());
         if (pages.empty())
-            note.Drawers.erase(drawers);
+            lists.erase(found);
     }
-    note.Drawn.erase(drawn);
+}
+
+void Forget(Core::PageNote& note, const COS::ObjID& page)
+{
+    const auto refers = note.Refers.find(page);
+    if (refers != note.Refers.end()) {
+        Unlist(note.Referrers, refers->second, page);
+        note.Refers.erase(refers);
+    }
+    const auto holder = note.HolderOf.find(page);
+    if (holder != note.HolderOf.end()) {
+        Unlist(note.Holders, {holder->second}, page);
+        note.HolderOf.erase(holder);
+    }
 }
 
 // The indirect objects that the page's low-level form names in /Contents,
@@ -376,16 +400,46 @@ bool ContentReferencesOf(const ADP::Document& document, const COS::ObjID& page, 
     return true;
 }
 
-void Read(Core::StreamPages& note, const Core::PageHandle& page, const ADP::Document* unloaded = nullptr)
+// The indirect objects that the /Annots of a page's low-level form (in
+// memory, its current form) lists, and the array when it is indirect. The
+// typed array would read every annotation to tell widgets from the rest.
+void AnnotationReferencesOf(const ADP::Document& document, const COS::ObjID& page, ObjectIDSet& out,
+                            COS::ObjID& holder)
+{
+    const COS::ConstObjectPtr dictionary = ObjectSkeleton(document, page);
+    if (!dictionary || dictionary->type != COS::Object::Dictionary)
+        return;
+    const COS::ConstObjectPtr annots = dictionary->dictionary.Get("Annots");
+    if (annots && annots->type == COS::Object::Reference)
+        holder = annots->id;
+    const COS::ConstObjectPtr array = ResolveSkeleton(document, annots);
+    if (array && array->type == COS::Object::Array)
+        for (std::size_t i = 0; i < array->array.Size(); ++i)
+            if (array->array[i] && array->array[i]->type == COS::Object::Reference)
+                out.insert(array->array[i]->id);
+}
+
+// Reads what the page refers to: its streams from the typed page, or, with
+// `fromDictionary`, from its low-level form; its annotations always so.
+void Read(Core::PageNote& note, const Core::PageHandle& page, const ADP::Document& document,
+          bool fromDictionary = false)
 {
     const COS::ObjID id = page.GetObjID();
     Forget(note, id);
-    ObjectIDSet streams;
-    if (!unloaded || !ContentReferencesOf(*unloaded, id, streams))
-        streams = ContentStreamsOf(page);
-    note.Drawn[id].assign(streams.begin(), streams.end());
-    for (const COS::ObjID& stream : streams)
-        note.Drawers[stream].push_back(id);
+    ObjectIDSet refers;
+    if (note.What == Core::PageNote::Annotations) {
+        COS::ObjID holder;
+        AnnotationReferencesOf(document, id, refers, holder);
+        if (holder.IsValid()) {
+            note.HolderOf[id] = holder;
+            note.Holders[holder].push_back(id);
+        }
+    } else if (!fromDictionary || !ContentReferencesOf(document, id, refers)) {
+        refers = ContentStreamsOf(page);
+    }
+    note.Refers[id].assign(refers.begin(), refers.end());
+    for (const COS::ObjID& object : refers)
+        note.Referrers[object].push_back(id);
 }
 
 bool IsPinned(const Core::PageHandle& page)
@@ -393,25 +447,52 @@ bool IsPinned(const Core::PageHandle& page)
     return page.GetRef()->m_LockCount != 0;
 }
 
+// Whether a direct page's /Annots lists the indirect object; `holder` is
+// its array when that is indirect.
+bool DirectPageLists(const Core::PageHandle& page, const COS::ObjID& object, COS::ObjID& holder)
+{
+    const ADP::Memory::AutoLockPtr pin(page);
+    if (page->Annots.IsEmpty())
+        return false;
+    if (page->Annots.IsIndirect())
+        holder = page->Annots.GetObjID();
+    const ADP::Memory::AutoLockPtr pinArray(page->Annots);
+    for (const auto& item : *page->Annots.operator->()) {
+        if (!item.ObjectA.IsEmpty() && item.ObjectA.IsIndirect() && item.ObjectA.GetObjID() == object)
+            return true;
+        if (!item.ObjectB.IsEmpty() && item.ObjectB.IsIndirect() && item.ObjectB.GetObjID() == object)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 void Core::DropStreamPages()
 {
     m_StreamPages.reset();
+    m_AnnotPages.reset();
 }
 
 void Core::OnObjectChange(const COS::ObjID& id)
 {
     ForgetAnnotAnswersReading(id);
-    if (m_StreamPages && m_StreamPages->Index.count(id) != 0)
-        m_StreamPages->Touched.insert(id);
+    for (PageNote* note : {m_StreamPages.get(), m_AnnotPages.get()}) {
+        if (!note)
+            continue;
+        if (note->Index.count(id) != 0)
+            note->Touched.insert(id);
+        const auto holders = note->Holders.find(id);
+        if (holders != note->Holders.end())
+            note->Touched.insert(holders->second.begin(), holders->second.end());
+    }
 }
 
-bool Core::IsContentStreamShared(const COS::ObjID& stream)
+Core::PageNote& Core::RefreshedNote(std::unique_ptr<PageNote>& kept, const int what)
 {
     const std::uint64_t cleaned = DocumentADP.GetCleanedCount();
-    if (!m_StreamPages || m_StreamPages->Cleaned != cleaned) {
-        NotePtr note(new StreamPages());
+    if (!kept || kept->Cleaned != cleaned) {
+        NotePtr note(new PageNote(static_cast<PageNote::Kind>(what)));
         note->Cleaned = cleaned;
         note->ListVersion = m_PageListVersion;
         note->ListSize = PageList().size();
@@ -423,23 +504,23 @@ bool Core::IsContentStreamShared(const COS::ObjID& stream)
             if (IsPinned(page) || record.m_Modified)
                 note->Unsettled.emplace(listed.first, true);
             else
-                Read(*note, page, (record.m_Object || record.m_View) ? nullptr : &DocumentADP);
+                Read(*note, page, DocumentADP, !record.m_Object && !record.m_View);
         }
-        m_StreamPages = std::move(note);
+        kept = std::move(note);
     }
-    StreamPages& note = *m_StreamPages;
+    PageNote& note = *kept;
     if (note.ListVersion != m_PageListVersion || note.ListSize != PageList().size()) {
         note.ListVersion = m_PageListVersion;
         note.ListSize = PageList().size();
         IndexList(note, PageList());
         std::vector<COS::ObjID> gone;
-        for (const auto& drawn : note.Drawn)
-            if (note.Index.count(drawn.first) == 0)
-                gone.push_back(drawn.first);
+        for (const auto& refers : note.Refers)
+            if (note.Index.count(refers.first) == 0)
+                gone.push_back(refers.first);
         for (const COS::ObjID& page : gone)
             Forget(note, page);
         for (const auto& listed : note.Index)
-            if (note.Drawn.count(listed.first) == 0)
+            if (note.Refers.count(listed.first) == 0)
                 note.Unsettled.emplace(listed.first, true);
     }
     for (const COS::ObjID& page : note.Touched)
@@ -453,7 +534,7 @@ bool Core::IsContentStreamShared(const COS::ObjID& stream)
         }
         const PageHandle& page = PageList()[listed->second.Position];
         const bool pinned = IsPinned(page);
-        Read(note, page);
+        Read(note, page, DocumentADP);
         if (pinned || it->second) {
             it->second = pinned;
             ++it;
@@ -461,10 +542,15 @@ bool Core::IsContentStreamShared(const COS::ObjID& stream)
             it = note.Unsettled.erase(it);
         }
     }
+    return note;
+}
 
+bool Core::IsContentStreamShared(const COS::ObjID& stream)
+{
+    const PageNote& note = RefreshedNote(m_StreamPages, PageNote::Streams);
     std::size_t count = 0;
-    const auto drawers = note.Drawers.find(stream);
-    if (drawers != note.Drawers.end()) {
+    const auto drawers = note.Referrers.find(stream);
+    if (drawers != note.Referrers.end()) {
         for (const COS::ObjID& page : drawers->second) {
             const auto listed = note.Index.find(page);
             if (listed != note.Index.end() && (count += listed->second.Count) >= 2)
@@ -475,6 +561,52 @@ bool Core::IsContentStreamShared(const COS::ObjID& stream)
         if (DrawsStream(PageList()[position], stream) && ++count >= 2)
             return true;
     return false;
+}
+
+std::vector<Core::PageHandle> Core::OtherPagesListing(const COS::ObjID& annotation, const PageHandle& page)
+{
+    const PageNote& note = RefreshedNote(m_AnnotPages, PageNote::Annotations);
+    if (page.IsEmpty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    // The array of `page`: a page that keeps the same one loses the entry
+    // with it.
+    COS::ObjID holder;
+    const COS::ObjID own = page.IsIndirect() ? page.GetObjID() : COS::ObjID();
+    if (!page.IsIndirect()) {
+        DirectPageLists(page, COS::ObjID(), holder);
+    } else {
+        const auto held = note.HolderOf.find(own);
+        if (held != note.HolderOf.end()) {
+            holder = held->second;
+        } else if (note.Index.count(own) == 0) {
+            ObjectIDSet ignored;
+            AnnotationReferencesOf(DocumentADP, own, ignored, holder);
+        }
+    }
+    const auto sameArray = [&](const COS::ObjID& other) { return holder.IsValid() && other == holder; };
+    std::vector<std::size_t> positions;
+    const auto listers = note.Referrers.find(annotation);
+    if (listers != note.Referrers.end()) {
+        for (const COS::ObjID& lister : listers->second) {
+            const auto listed = note.Index.find(lister);
+            const auto held = note.HolderOf.find(lister);
+            if (listed == note.Index.end() || lister == own || (held != note.HolderOf.end() && sameArray(held->second)))
+                continue;
+            positions.push_back(listed->second.Position);
+        }
+    }
+    for (const std::size_t position : note.Direct) {
+        const PageHandle& other = PageList()[position];
+        COS::ObjID otherHolder;
+        if (other.GetRef() != page.GetRef() && DirectPageLists(other, annotation, otherHolder) &&
+            !sameArray(otherHolder))
+            positions.push_back(position);
+    }
+    std::sort(positions.begin(), positions.end());
+    std::vector<PageHandle> pages;
+    for (const std::size_t position : positions)
+        pages.push_back(PageList()[position]);
+    return pages;
 }
 
 void Core::Save(CEL::ProgressMonitor* monitor)

@@ -108,7 +108,8 @@ public:
 
     // The page list, the walk of the page tree finished first: every call
     // that reads the whole list or changes it goes through here. Page number
-    // n is at index n - 1. A failure of the walk is thrown here.
+    // n is at index n - 1. The walk repairs damage of the tree below the
+    // root (PageWalk::WalkTo); another failure of it is thrown here.
     PagesADP& PageList();
     const PagesADP& PageList() const;
     // Whether the document has `count` pages, the tree walked only as far as
@@ -151,8 +152,16 @@ public:
     bool IsContentStreamShared(const COS::ObjID& stream);
     // Call after every change of PageList's entries (undo and redo call it).
     void PageListChanged() { ++m_PageListVersion; }
-    // What IsContentStreamShared keeps between questions (Core.cpp).
-    struct StreamPages;
+    // What IsContentStreamShared and OtherPagesListing keep between
+    // questions (Core.cpp).
+    struct PageNote;
+    // The pages of the list but `page` (in list order, each once) whose
+    // /Annots lists the indirect annotation or widget, answered as
+    // IsContentStreamShared answers, from /Annots read without loading the
+    // annotations. A page that keeps the same /Annots array as `page` is
+    // left out: an entry taken from it goes from both. An empty page:
+    // "PDL::ERR_WRONG_PARAM".
+    std::vector<PageHandle> OtherPagesListing(const COS::ObjID& annotation, const PageHandle& page);
     // Drops, from the front, cached contents that nobody else holds and that
     // hold no recorded change, while eleven or more are cached. Each is
     // written back first; one whose write-back fails stays cached, and the
@@ -298,15 +307,19 @@ private:
     // Who holds Mutex, and how often; changed only by the holder.
     std::atomic<std::thread::id> m_LockOwner{};
     std::size_t m_LockDepth = 0;
-    // Which pages draw each content stream; null until the first question.
-    std::unique_ptr<StreamPages> m_StreamPages;
+    // Which pages draw each content stream, and which list each annotation;
+    // null until the first question.
+    std::unique_ptr<PageNote> m_StreamPages;
+    std::unique_ptr<PageNote> m_AnnotPages;
+    // The note of the kind (PageNote::Kind), made or brought up to date.
+    PageNote& RefreshedNote(std::unique_ptr<PageNote>& kept, int what);
     std::uint64_t m_PageListVersion = 0;
     // What GetAnnotAnswers keeps, for m_AnnotAnswersPage at cleaned count
     // m_AnnotAnswersCleaned; null when nothing is kept.
     std::shared_ptr<const AnnotAnswers> m_AnnotAnswers;
     PageHandle m_AnnotAnswersPage;
     std::uint64_t m_AnnotAnswersCleaned = 0;
-    // The pages may draw what they drew before (undo, redo).
+    // The pages may draw and list what they did before (undo, redo).
     void DropStreamPages();
     // Notes the pages that may draw other streams from now on.
     void OnObjectChange(const COS::ObjID& id) override;

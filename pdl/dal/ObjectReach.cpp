@@ -37,10 +37,10 @@ void AddContentReferences(const ADP::Document& document, const COS::Object& page
                 out.insert(resolved->array[i]->id);
 }
 
-void DropReachable(const ADP::Document& document, const std::vector<COS::ObjID>& roots, const COS::ObjID& barrier,
+void DropReachable(const ADP::Document& document, const std::vector<COS::ObjID>& roots, const ObjectIDSet& barriers,
                    ObjectIDSet& candidates)
 {
-    document.DropReached(roots, barrier, candidates);
+    document.DropReached(roots, barriers, candidates);
 }
 
 } // namespace DAL

@@ -26,9 +26,9 @@ COS::ConstObjectPtr ResolveSkeleton(const ADP::Document& document, const COS::Co
 // content: /Contents itself when it is a reference, and each reference of
 // the array it is or names. No kind is checked.
 void AddContentReferences(const ADP::Document& document, const COS::Object& page, ObjectIDSet& out);
-// Removes from `candidates` every object that a walk from `roots` along
-// references reaches without passing through `barrier`.
-void DropReachable(const ADP::Document& document, const std::vector<COS::ObjID>& roots, const COS::ObjID& barrier,
+// Removes from `candidates` every object that one walk from `roots` along
+// references reaches without passing through an object of `barriers`.
+void DropReachable(const ADP::Document& document, const std::vector<COS::ObjID>& roots, const ObjectIDSet& barriers,
                    ObjectIDSet& candidates);
 
 } // namespace DAL

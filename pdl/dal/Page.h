@@ -297,7 +297,8 @@ public:
                                                   const PDL::RectAltUS& rect);
 
     // Removes the widget from /Annots (the entry goes with its last item),
-    // then the emptied levels of the field tree up to /Fields, deleting their
+    // and from the /Annots of every other page that lists it too, then the
+    // emptied levels of the field tree up to /Fields, deleting their
     // objects; the last signature field clears the form's "signatures exist"
     // flag. A widget not on this page: "PDL::ERR_OBJECT_NOT_FOUND"; a parent
     // whose /Kids lacks the child: "PDL::ERR_INCONSISTENCY".

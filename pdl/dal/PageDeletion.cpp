@@ -1,7 +1,9 @@
-// Deleting a page: its annotations, the outline items that lead to it, its
-// place in the tree and the list, and in deep mode its contents and
+// Deleting pages: their annotations, the outline items that lead to them,
+// their places in the tree and the list, and in deep mode their contents and
 // XObjects. Objects are deleted only when nothing left in the document
-// reaches them, so that what other pages, forms or annotations share stays.
+// reaches them, so that what other pages, fields, name trees or annotations
+// share stays: one walk of the document per deletion, however many pages it
+// deletes, tells.
 #include <algorithm>
 #include <exception>
 #include <unordered_set>
@@ -176,44 +178,29 @@ void CollectXObjects(const ADP::Document& document, const COS::ConstObjectPtr& r
     }
 }
 
-// The page's content streams (and an indirect /Contents array) and the
-// XObjects of its own resources.
-IDSet DeepCandidates(const ADP::Document& document, const COS::ObjID& pageID)
-{
-    IDSet candidates;
-    const COS::ConstObjectPtr page = ObjectSkeleton(document, pageID);
-    if (!IsDictionary(page))
-        return candidates;
-    AddContentReferences(document, *page, candidates);
-    CollectXObjects(document, page->dictionary.Get("Resources"), candidates, 0);
-    return candidates;
-}
-
 // The page's annotations (widgets excepted: their fields stay in the form)
-// and the pop-ups they name.
-IDSet PageAnnotations(const ADP::Document& document, PageADPPtr& page)
+// and the pop-ups they name, added to `out`.
+void AddPageAnnotations(const ADP::Document& document, PageADPPtr& page, IDSet& out)
 {
-    IDSet annotations;
     if (page->Annots.IsEmpty())
-        return annotations;
+        return;
     ADP::Memory::SwapablePtr<ADP::Dictionary_Page::AnnotsArray> annots = page->Annots;
     std::vector<ADP::Dictionary_Page::AnnotsArray::Item> items;
     try {
         items.assign(annots->begin(), annots->end());
     } catch (const CEL::Errors&) {
         // An /Annots that cannot be read leaves its annotations in the store.
-        return annotations;
+        return;
     }
     for (const ADP::Dictionary_Page::AnnotsArray::Item& item : items) {
         if (item.ObjectB.IsEmpty() || !item.ObjectB.IsIndirect())
             continue;
-        annotations.insert(item.ObjectB.GetObjID());
+        out.insert(item.ObjectB.GetObjID());
         const COS::ConstObjectPtr annotation = ObjectSkeleton(document, item.ObjectB.GetObjID());
         const COS::ConstObjectPtr popup = IsDictionary(annotation) ? annotation->dictionary.Get("Popup") : nullptr;
         if (popup && popup->type == COS::Object::Reference)
-            annotations.insert(popup->id);
+            out.insert(popup->id);
     }
-    return annotations;
 }
 
 void DeleteIDs(ADP::Document& document, const IDSet& ids)
@@ -227,14 +214,15 @@ void DeleteIDs(ADP::Document& document, const IDSet& ids)
     }
 }
 
-} // namespace
-
-void Document::DeletePage(const std::uint32_t n, const bool deep)
+// Takes page n out of the tree and the list and deletes its dictionary,
+// adding to `candidates` what may go with it and to `deleted` the page.
+void RemovePage(Document& document, const std::uint32_t n, const bool deep, IDSet& candidates, IDSet& deleted)
 {
-    Core& core = *DocCore;
+    const Core::Ptr& owner = document.DocCore;
+    Core& core = *owner;
     if (core.Catalog.IsEmpty())
         PDL_THROW(ERR_INCONSISTENCY);
-    const std::uint32_t count = GetPagesNum();
+    const std::uint32_t count = document.GetPagesNum();
     if (n == 0 || n > count)
         PDL_THROW(ERR_OUT_OF_RANGE, n);
     if (count == 1)
@@ -250,17 +238,21 @@ void Document::DeletePage(const std::uint32_t n, const bool deep)
     if (parent.IsEmpty())
         PDL_THROW(ERR_PDF_STRUCTURE, n);
     ADP::Document& typed = core.DocumentADP;
-    const COS::ObjID pageID = page.IsIndirect() ? page.GetObjID() : COS::ObjID();
-    const IDSet candidates = deep && page.IsIndirect() ? DeepCandidates(typed, pageID) : IDSet();
-
-    DeleteIDs(typed, PageAnnotations(typed, page));
+    if (deep && page.IsIndirect()) {
+        const COS::ConstObjectPtr dictionary = ObjectSkeleton(typed, page.GetObjID());
+        if (IsDictionary(dictionary)) {
+            AddContentReferences(typed, *dictionary, candidates);
+            CollectXObjects(typed, dictionary->dictionary.Get("Resources"), candidates, 0);
+        }
+    }
+    AddPageAnnotations(typed, page, candidates);
 
     ADP::Memory::SwapablePtr<ADP::Dictionary_Catalog> catalog = core.Catalog;
     if (!catalog->Outlines.IsEmpty()) {
         // A damaged outline ends the clean-up where it is met; the page is
         // deleted all the same.
         try {
-            OutlineCleaner(DocCore, page.GetRef()).Clean(catalog->Outlines, 0);
+            OutlineCleaner(owner, page.GetRef()).Clean(catalog->Outlines, 0);
         } catch (const CEL::Errors&) {
         }
     }
@@ -268,8 +260,8 @@ void Document::DeletePage(const std::uint32_t n, const bool deep)
     PageNodePtr node = parent;
     node.MarkModified();
     node->Kids.erase(node->Kids.begin() + static_cast<std::ptrdiff_t>(FindPageKid(parent, page)));
-    UpdatePageTreeCounts(DocCore, -1, parent, PageNodePtr());
-    DeleteEmptyNodes(parent);
+    UpdatePageTreeCounts(owner, -1, parent, PageNodePtr());
+    document.DeleteEmptyNodes(parent);
     core.PageList().erase(core.PageList().begin() + (n - 1));
     core.PageListChanged();
 
@@ -277,17 +269,55 @@ void Document::DeletePage(const std::uint32_t n, const bool deep)
     // dictionary at the next save.
     if (core.ContentExists(page))
         core.GetContent(page)->Abandon();
-    if (deep) {
-        IDSet unused = candidates;
-        std::vector<COS::ObjID> roots{catalog.GetObjID()};
-        if (!core.Info.IsEmpty() && core.Info.IsIndirect())
-            roots.push_back(core.Info.GetObjID());
-        DropReachable(typed, roots, pageID, unused);
-        DeleteIDs(typed, unused);
-        typed.Rebuild();
-    }
-    if (page.IsIndirect())
+    if (page.IsIndirect()) {
+        deleted.insert(page.GetObjID());
         typed.DeleteObject(page);
+    }
+}
+
+} // namespace
+
+void Document::DeletePage(const std::uint32_t n, const bool deep)
+{
+    DeletePages(n, 1, deep);
+}
+
+void Document::DeletePages(const std::uint32_t first, const std::uint32_t count, const bool deep)
+{
+    Core& core = *DocCore;
+    ADP::Document& typed = core.DocumentADP;
+    // What the deleted pages reached and goes with them unless what is kept
+    // still reaches it, and the pages themselves, which the walk that tells
+    // does not pass.
+    IDSet candidates, deleted;
+    bool any = false;
+    const auto finish = [&] {
+        if (!any)
+            return;
+        if (!candidates.empty()) {
+            std::vector<COS::ObjID> roots;
+            if (!core.Catalog.IsEmpty() && core.Catalog.IsIndirect())
+                roots.push_back(core.Catalog.GetObjID());
+            if (!core.Info.IsEmpty() && core.Info.IsIndirect())
+                roots.push_back(core.Info.GetObjID());
+            for (const COS::ObjID& page : deleted)
+                candidates.erase(page);
+            DropReachable(typed, roots, deleted, candidates);
+            DeleteIDs(typed, candidates);
+        }
+        if (deep)
+            typed.Rebuild();
+    };
+    try {
+        for (std::uint32_t i = 0; i < count; ++i) {
+            RemovePage(*this, first, deep, candidates, deleted);
+            any = true;
+        }
+    } catch (...) {
+        finish();
+        throw;
+    }
+    finish();
 }
 
 } // namespace DAL

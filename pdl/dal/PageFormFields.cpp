@@ -90,6 +90,24 @@ void DeleteIndirect(Core& core, const FieldHandle& node)
 }
 
 // A new field of the kind on the page, after the name tests.
+// Takes the widget's items off the page's /Annots; an /Annots left empty
+// goes.
+void TakeWidgetOff(const Page::PageHandle& page, const FieldHandle& widget)
+{
+    Page::PageHandle held = page;
+    std::size_t entries = 0;
+    if (!held->Annots.IsEmpty())
+        for (const auto& item : *held->Annots.operator->())
+            if (!item.ObjectA.IsEmpty() && item.ObjectA.GetRef() == widget.GetRef())
+                ++entries;
+    for (; entries > 0; --entries)
+        PageRemoveAnnot(page, widget);
+    if (!held->Annots.IsEmpty() && held->Annots->empty()) {
+        held.MarkModified();
+        held->Annots = ADP::Memory::SwapablePtr<ADP::Dictionary_Page::AnnotsArray>();
+    }
+}
+
 template <class Kind>
 boost::shared_ptr<Kind> NewField(const Page& page, const std::u16string& name, const PDL::RectAltUS& rect)
 {
@@ -222,14 +240,15 @@ void Page::RemoveFormField(const FieldHandle& field, const FieldHandle& widget)
     PDL_PAGE_CHECK();
     if (field.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);
+    // The widget leaves every page that shows it, as its field leaves the
+    // form: no page keeps an entry of a deleted object.
+    const std::vector<PageHandle> others =
+        widget.IsEmpty() || !widget.IsIndirect() ? std::vector<PageHandle>()
+                                                 : m_Core->OtherPagesListing(widget.GetObjID(), m_PageADP);
     PageRemoveAnnot(m_PageADP, widget);
-    {
-        PageHandle page = m_PageADP;
-        if (!page->Annots.IsEmpty() && page->Annots->empty()) {
-            page.MarkModified();
-            page->Annots = ADP::Memory::SwapablePtr<ADP::Dictionary_Page::AnnotsArray>();
-        }
-    }
+    TakeWidgetOff(m_PageADP, widget);
+    for (const PageHandle& other : others)
+        TakeWidgetOff(other, widget);
     // Taken before anything is deleted.
     ADP::Dictionary_InteractiveFormPtr form = FormOf(*m_Core);
     const bool signature = !form.IsEmpty() && (form->SigFlags & PageSignaturesExist) && IsSignatureField(field);

@@ -1,6 +1,7 @@
 #include "pdl/dal/PageWalk.h"
 
 #include <cstdint>
+#include <string>
 #include <unordered_set>
 #include <utility>
 
@@ -11,6 +12,7 @@
 #include "pdl/adp/Dictionary_PageTreeNode.h"
 #include "pdl/adp/Readers.h"
 #include "pdl/adp/SchemaBase.h"
+#include "pdl/adp/TypeChecks.h"
 #include "pdl/cos/Common.h"
 #include "pdl/cos/Object.h"
 #include "pdl/ErrorCodes.h"
@@ -34,15 +36,14 @@ const std::size_t kMaxParentHops = 64;
 typedef ADP::Dictionary_PageTreeNode::KidsArray::Item KidItem;
 
 // A kid of a node on the walk: its node or page handle (neither for a kid of
-// another kind) and, for a node read from its form, that form as peeked.
-struct Kid {
-    KidItem Item;
-    COS::ConstObjectPtr Form;
-};
+// another kind), for a node read from its form, that form as peeked, and
+// whether a page is one read from a node without kids.
+typedef ADP::KidRead Kid;
 
 // A node on the walk's path: its kids, the next to walk, the length of the
-// page list when it was entered, its /Count as the typed node reads it, and
-// the places in Kids of the kids the walk leaves out (in increasing order).
+// page list when it was entered, its /Count as the typed node reads it, the
+// places in Kids of the kids the walk leaves out (in increasing order), and
+// whether a direct kid was repaired (the node is then written again).
 struct Level {
     NodeHandle Node;
     std::vector<Kid> Kids;
@@ -50,6 +51,7 @@ struct Level {
     std::size_t PagesBefore;
     std::uint32_t Count;
     std::vector<std::size_t> Dropped;
+    bool KidRepaired;
 };
 
 // Whether the node's form can be walked without a typed node: /Kids a direct
@@ -68,28 +70,6 @@ bool WalkableForm(const COS::ConstObjectPtr& form)
     return true;
 }
 
-// A kid told apart as the typed node's /Kids does (one peek for both
-// alternatives); a node keeps the form peeked.
-Kid ReadKid(ADP::Document& document, const COS::ConstObjectPtr& element)
-{
-    Kid kid;
-    // A kid that names the catalog holds no page; a page that its bytes show
-    // plainly is taken without reading it: the read would find the same,
-    // without a word.
-    if (ADP::TakeCatalogKid(document, element, kid.Item) || ADP::TakePlainPageKid(document, element, kid.Item))
-        return kid;
-    {
-        const ADP::PeekOnce once(document, *element);
-        kid.Item.ObjectA = ADP::CreateElement<NodeHandle>(document, element, true);
-        kid.Item.ObjectB = ADP::CreateElement<PageHandle>(document, element, true);
-        if (!kid.Item.ObjectA.IsEmpty() && element->type == COS::Object::Reference)
-            kid.Form = ADP::PeekObject(document, *element);
-    }
-    if (kid.Item.AllSet())
-        PDL_THROW(ERR_PDF_STRUCTURE);
-    return kid;
-}
-
 // The kids and /Count of a node from its form, with the errors and warnings
 // the typed node gives in reading its entries, in their order, but without a
 // typed node: the walk of a large tree builds none.
@@ -105,8 +85,11 @@ void ReadForm(ADP::Document& document, const COS::ConstObjectPtr& form, Level& l
                                             Context& c = *static_cast<Context*>(data);
                                             const COS::Array& elements = c.Form->dictionary.Get("Kids")->array;
                                             c.Walked.Kids.reserve(elements.Size());
-                                            for (std::size_t i = 0; i < elements.Size(); ++i)
-                                                c.Walked.Kids.push_back(ReadKid(c.Document, elements[i]));
+                                            // Each told apart as the typed node's /Kids does.
+                                            for (std::size_t i = 0; i < elements.Size(); ++i) {
+                                                c.Walked.Kids.emplace_back();
+                                                ADP::ReadKid(c.Document, elements[i], c.Walked.Kids.back());
+                                            }
                                         },
                                         &context};
     ADP::Dictionary_PageTreeNode entries;
@@ -119,7 +102,9 @@ Kid ReadKidAt(ADP::Document& document, const COS::ObjID& id)
 {
     const COS::ObjectPtr reference(new COS::Object());
     reference->MakeReference(id);
-    return ReadKid(document, reference);
+    Kid kid;
+    ADP::ReadKid(document, reference, kid);
+    return kid;
 }
 
 } // namespace
@@ -160,11 +145,34 @@ NodeHandle NodeHoldingPage(ADP::Document& document, const NodeHandle& named)
     return NodeHandle();
 }
 
+void RefuseKidlessRoot(ADP::Document& document, const NodeHandle& named)
+{
+    if (named.IsEmpty() || !named.IsIndirect())
+        return;
+    const COS::ObjectPtr reference(new COS::Object());
+    reference->MakeReference(named.GetObjID());
+    const COS::ConstObjectPtr form = ADP::PeekObject(document, *reference);
+    try {
+        if (!form || form->type != COS::Object::Dictionary || !ADP::IsKidlessNode(document, form))
+            return;
+    } catch (const CEL::Errors&) {
+        return;
+    }
+    if (!form->dictionary.Get("Kids"))
+        PDL_THROW(ERR_PDF_OBJECT_DAMAGED, std::string("Kids"));
+    PDL_THROW(ERR_PDF_SYNTAX);
+}
+
 // Depth first without recursion, so that a deep tree cannot exhaust the
 // stack. Each node is walked once: a node met again (a loop, or a node
 // shared by two parents) would repeat pages without end or without bound,
 // so the repeated reference is left out with a warning naming the node
 // whose /Kids holds it, and the walk goes on.
+// Damage below the root never ends the walk: a node that cannot be read is
+// left out as a kid of another kind is, and a node without kids of its own
+// (no /Kids, or one that is no array) is the page other readers take it
+// for, written as a page. What the open did not read can thus fail no later
+// call.
 // /Count is only a hint: a node whose count differs from the pages the walk
 // finds below it gets the walk's count, with a warning naming it.
 // The tree is left as the walk read it, so that a save writes the pages the
@@ -187,8 +195,14 @@ struct PageWalk::State {
 
     // Leaves the last level of the path, whose pages end the list.
     void Leave(const Pages& pages);
-    // Makes the node the last level of the path; false for a node met before.
+    // Makes the node the last level of the path; false for a node met
+    // before. A node that cannot be read throws its errors.
     bool Enter(const NodeHandle& node, const NodeHandle& parent, COS::ConstObjectPtr form, std::size_t listed);
+    // Notes a kid of `level` that the walk leaves out, with a warning naming
+    // the node (the reasons, if any, before it).
+    void Drop(Level& level, std::size_t place, const CEL::Errors& reasons);
+    // Writes a page read from a node without kids as a page.
+    void TakeKidlessNode(Level& level, const PageHandle& page);
     // Takes the next kid of the last level, or leaves it.
     void Step(Pages& pages, CEL::ProgressReporter* reporter);
     // Once the path is empty: the warnings kept for the end, the catalog.
@@ -206,7 +220,7 @@ void PageWalk::State::Leave(const Pages& pages)
         parent.Dropped.push_back(parent.Next - 1);
         return;
     }
-    if (level.Count == count && level.Dropped.empty())
+    if (level.Count == count && level.Dropped.empty() && !level.KidRepaired)
         return;
     // One warning for each of the first nodes: a hostile tree may have
     // millions.
@@ -255,7 +269,7 @@ bool PageWalk::State::Enter(const NodeHandle& node, const NodeHandle& parent, CO
         COS::ReportWarning(warning);
         return false;
     }
-    Level level{node, {}, 0, listed, 0, {}};
+    Level level{node, {}, 0, listed, 0, {}, false};
     // A node the document holds only in its file is read from its form.
     const ADP::Memory::SwapableRef* record = node.GetRef();
     const bool inFile = record && record->IsOnlyInTheFile();
@@ -275,9 +289,15 @@ bool PageWalk::State::Enter(const NodeHandle& node, const NodeHandle& parent, CO
         if (held->KidsRepaired)
             held.MarkModified();
         const ADP::Dictionary_PageTreeNode::KidsArray& kids = held->Kids;
+        const std::vector<std::size_t>& kidless = held->KidlessNodes;
         level.Kids.reserve(kids.size());
-        for (const KidItem& item : kids)
-            level.Kids.push_back(Kid{item, COS::ConstObjectPtr()});
+        for (std::size_t i = 0, k = 0; i < kids.size(); ++i) {
+            const bool taken = k < kidless.size() && kidless[k] == i;
+            k += taken ? 1 : 0;
+            level.Kids.emplace_back();
+            level.Kids.back().Item = kids[i];
+            level.Kids.back().KidlessNode = taken && !kids[i].ObjectB.IsEmpty();
+        }
         level.Count = held->Count;
     }
     Path.push_back(std::move(level));
@@ -296,11 +316,21 @@ void PageWalk::State::Step(Pages& pages, CEL::ProgressReporter* reporter)
     Kid& kid = level.Kids[place];
     if (!kid.Item.ObjectA.IsEmpty()) {
         const NodeHandle node = kid.Item.ObjectA, parent = level.Node;
-        const COS::ConstObjectPtr form = std::move(kid.Form);
+        const COS::ConstObjectPtr form = std::move(kid.NodeForm);
         // `level` is gone once a level is added.
-        if (!Enter(node, parent, form, pages.size()))
+        bool entered = false;
+        try {
+            entered = Enter(node, parent, form, pages.size());
+        } catch (const CEL::Errors& errors) {
+            // A node that cannot be read holds no page the walk can give.
+            Drop(Path.back(), place, errors);
+            return;
+        }
+        if (!entered)
             Path.back().Dropped.push_back(place);
     } else if (!kid.Item.ObjectB.IsEmpty()) {
+        if (kid.KidlessNode)
+            TakeKidlessNode(level, kid.Item.ObjectB);
         pages.push_back(kid.Item.ObjectB);
         if (reporter)
             reporter->SetProgress(static_cast<long long>(pages.size()));
@@ -308,11 +338,41 @@ void PageWalk::State::Step(Pages& pages, CEL::ProgressReporter* reporter)
         // A kid that is neither node nor page (null, a missing object, a
         // number, another dictionary) holds no page: it is left out, with a
         // warning naming its node.
-        level.Dropped.push_back(place);
-        if (Skipped.size() < kMaxCountWarnings) {
-            const COS::ObjID id = level.Node.GetObjID();
-            PDL_ADD_BACK(Skipped, ERR_PDF_STRUCTURE, id.objNo, id.genNo);
-        }
+        Drop(level, place, CEL::Errors());
+    }
+}
+
+void PageWalk::State::Drop(Level& level, std::size_t place, const CEL::Errors& reasons)
+{
+    level.Dropped.push_back(place);
+    // One warning for each of the first kids: a hostile tree may have
+    // millions.
+    if (Skipped.size() >= kMaxCountWarnings)
+        return;
+    Skipped.insert(Skipped.end(), reasons.begin(), reasons.end());
+    const COS::ObjID id = level.Node.GetObjID();
+    PDL_ADD_BACK(Skipped, ERR_PDF_STRUCTURE, id.objNo, id.genNo);
+}
+
+void PageWalk::State::TakeKidlessNode(Level& level, const PageHandle& page)
+{
+    // Its /Type (a node's) and its /Kids (none to hold) would make other
+    // readers take it for a node again.
+    try {
+        PageHandle written = page;
+        written.MarkModified();
+        written->m_OtherEntries.Erase("Type");
+        written->m_OtherEntries.Erase("Kids");
+    } catch (const CEL::Errors&) {
+        // A page that cannot be built fails where it is used, as any page.
+        return;
+    }
+    // A direct page is written with its node.
+    if (!page.IsIndirect())
+        level.KidRepaired = true;
+    if (Skipped.size() < kMaxCountWarnings) {
+        const COS::ObjID id = page.IsIndirect() ? page.GetObjID() : level.Node.GetObjID();
+        PDL_ADD_BACK(Skipped, ERR_PDF_OBJECT_DAMAGED, id.objNo, id.genNo, std::string("Kids"));
     }
 }
 

@@ -40,11 +40,16 @@ public:
     // Appends pages to `pages` (which holds what the walk gave so far and
     // nothing else) until it holds `count` or the tree is done, setting the
     // reporter (if any) to the length of the list; true when it holds
-    // `count`. A kid that is neither a node nor a page, or a node met a
-    // second time, is left out with a warning "PDL::ERR_PDF_STRUCTURE" with
-    // the object number and generation of the node that holds it. Each node
-    // is left as the walk read it, once the walk is past it. A failure of the
-    // walk is thrown again by every later call that needs more pages.
+    // `count`. A kid that is neither a node nor a page, a node met a second
+    // time and a node that cannot be read (its errors first) are left out
+    // with a warning "PDL::ERR_PDF_STRUCTURE" with the object number and
+    // generation of the node that holds it; a page read from a node without
+    // kids of its own is written as a page, with a warning
+    // "PDL::ERR_PDF_OBJECT_DAMAGED" with its number and generation (its
+    // node's, when it is direct) and "Kids". Each node is left as the walk
+    // read it, once the walk is past it. Damage of the tree thus throws
+    // nothing; another failure (no memory, the reporter's cancel) is thrown
+    // again by every later call that needs more pages.
     bool WalkTo(Pages& pages, std::size_t count, CEL::ProgressReporter* reporter);
     bool Done() const;
 
@@ -58,6 +63,12 @@ private:
 // or no node of the chain holds the page; the chain is followed a bounded
 // number of nodes, each once.
 PageWalk::NodeHandle NodeHoldingPage(ADP::Document& document, const PageWalk::NodeHandle& named);
+
+// When the catalog's /Pages names a node without kids of its own, which
+// reads as a page: fails as such a node always failed to read, with
+// "PDL::ERR_PDF_OBJECT_DAMAGED" and "Kids" when it has no /Kids, else with
+// "PDL::ERR_PDF_SYNTAX". Nothing for any other object.
+void RefuseKidlessRoot(ADP::Document& document, const PageWalk::NodeHandle& named);
 
 } // namespace DAL
 } // namespace PDL

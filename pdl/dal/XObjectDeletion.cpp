@@ -122,7 +122,7 @@ void DeleteXObjectsRecursively(const boost::shared_ptr<Core>& core,
         roots.push_back(core->Catalog.GetObjID());
     if (!core->Info.IsEmpty() && core->Info.IsIndirect())
         roots.push_back(core->Info.GetObjID());
-    DropReachable(document, roots, COS::ObjID(), unused);
+    DropReachable(document, roots, ObjectIDSet(), unused);
     for (const XObject& xobject : order)
         if (unused.count(xobject.handle.GetObjID()))
             document.DeleteObject(xobject.handle);

@@ -343,8 +343,8 @@ QVT_API QVTError QVTDocCreate(const wchar_t* creator, int undoDepth, QVTBool tex
  * not UTF-8; 3037 for a file that cannot be opened in that mode (data: the
  * path, the system's reason, its code text such as "STD::2:ENOENT"); 3008
  * for an empty file (data: the path); 3026 for a wrong password; another
- * 3xxx code for a damaged file;
- * 3012 before QVTInitialize.
+ * 3xxx code for a damaged file (a page tree only as the pages section below
+ * says); 3012 before QVTInitialize.
  */
 QVT_API QVTError QVTDocOpenFromFile(const QVTPathChar* path, QVTBool readOnly, int undoDepth, QVTBool textAsBlocks,
                                     const char* password, QVTDocument* document, QVTMonitor callback,
@@ -433,6 +433,17 @@ QVT_API QVTError QVTDocSaveToMemory(QVTDocument document, QVTMemory* memory, QVT
  * with QVTCloseHandle); it denotes the page itself, not its position, and
  * stays usable after the document handle is closed. Every call returns new
  * handles, also for pages returned before.
+ * A damaged page tree is read as other readers read it: a kid that is
+ * neither node nor page, a node met a second time and a node that cannot be
+ * read are left out, a node without kids of its own (no /Kids, or one that
+ * is no array) is an empty page, and a wrong /Count gives way to the pages
+ * counted; the document then counts as changed, and a save writes the tree
+ * so read. Without a progress callback the open reads the tree only as far
+ * as calls need its pages, and none of these repairs fails a later call:
+ * only the open fails on a damaged tree, with or without a callback, when
+ * the catalog's /Pages leads to no node of a tree: 3020 (data: "Kids") or
+ * 3019 for a node without kids of its own, 3005 or 3019 for another object
+ * (a page that no node up its /Parent chain holds, or no dictionary).
  */
 
 /* *count = the number of pages. */
@@ -466,8 +477,11 @@ QVT_API QVTError QVTDocCreatePage(QVTDocument document, int position, QVTPage* p
 /*
  * Deletes pages first to first+count-1 with their annotations and the
  * outline items that lead to them; a non-zero `deep` also removes their
- * contents and the images and forms that only they use. A document keeps at
- * least one page. Errors: 2 for first or count below 1 (data: that value), a
+ * contents and the images and forms that only they use. What the rest of
+ * the document still reaches stays: an annotation another page also lists
+ * (it stays there), the popup of an annotation that stays, a widget and its
+ * field, what a name tree names; what only the deleted pages shared goes
+ * with them. A document keeps at least one page. Errors: 2 for first or count below 1 (data: that value), a
  * run past the last page (data: first, count) or a count equal to the number
  * of pages (data: count); 3018 for a page that the page tree lists twice,
  * or whose place in it cannot be told (data: its number). Pages are deleted
@@ -1396,7 +1410,7 @@ QVT_API QVTError QVTPageCreateRadioButtonField(QVTPage page, const wchar_t* name
 /*
  * Removes the fields of `count` handles from their pages and from the field
  * tree; a parent left without kids goes too, a field with other widgets
- * keeps them. Every element is checked before the first removal, so a bad
+ * keeps them. A widget that several pages list leaves all of them. Every element is checked before the first removal, so a bad
  * one removes nothing. The handles stay open. Errors: 2 for a NULL array, a
  * count below 1 (data: it) or a NULL element (data: its index); 4001 for an
  * element of another family.
@@ -1969,7 +1983,9 @@ QVT_API QVTError QVTPageGetAllAnnots(QVTPage page, QVTMemory* memory);
 /*
  * Deletes annotations of any pages and documents, each with its popup, its
  * replies and its state replies; a popup is detached from its parent, group
- * members are released, appearance streams stay. Every element is checked
+ * members are released, appearance streams stay. An annotation that another
+ * page lists too only leaves the page of its handle, and stays on the
+ * other, with its popup. Every element is checked
  * before the first deletion: a NULL one (2, data: its index) or one that is
  * not an annotation (4001) deletes nothing. Then they are deleted in order;
  * an annotation already gone (deleted with an earlier element, or given

@@ -9,7 +9,7 @@
 // while every page is fetched and used as the C interface uses it (its
 // number, boxes, rotation, annotations and content, then the objects it
 // loaded let go). An open that fails where that walk finds a list fails the
-// check too, and so does a count where that walk fails.
+// check too: damage below the root fails no call, the open included.
 #include <cstdint>
 #include <string>
 #include <unordered_set>
@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "CEL/Error.h"
+#include "CEL/Progress.h"
 #include "pdl/adp/Dictionary_Catalog.h"
 #include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/Dictionary_PageTreeNode.h"
@@ -83,9 +84,9 @@ inline bool ReadKidInFull(ADP::Document& document, const ADP::Dictionary_PageTre
 }
 
 // The pages under `root` in depth-first /Kids order, each node walked once
-// (one met again is left out, as is a kid that is neither node nor page),
-// every kid read in full. False when a kid is both or a node fails to read
-// (the open fails then).
+// (one met again is left out, as are a node that fails to read and a kid
+// that is neither node nor page), every kid read in full. False when a kid
+// is both, or the root fails to read.
 inline bool WalkEveryKid(ADP::Document& document, const PageListNode& root, std::vector<Core::PageHandle>& pages)
 {
     typedef ADP::Dictionary_PageTreeNode::KidsArray KidsArray;
@@ -107,7 +108,13 @@ inline bool WalkEveryKid(ADP::Document& document, const PageListNode& root, std:
             if (!page.IsEmpty()) {
                 pages.push_back(page);
             } else if (!node.IsEmpty() && visited.insert(node.GetRef()).second) {
-                path.emplace_back(node->Kids, 0);
+                KidsArray kids;
+                try {
+                    kids = node->Kids;
+                } catch (const CEL::Errors&) {
+                    continue;
+                }
+                path.emplace_back(kids, 0);
             }
         }
     } catch (const CEL::Errors&) {
@@ -170,6 +177,28 @@ inline void UsePage(Core& core, const Page& page)
     }
 }
 
+// A monitor that never cancels: an open with it walks the whole tree.
+struct PatientMonitor : CEL::ProgressMonitor {
+    bool Show(long long&, long long&) override { return true; }
+    void SetProgress(long long) override {}
+    void Hide() override {}
+    bool Abort() override { return false; }
+};
+
+// The page list of the input opened with a monitor, which walks the whole
+// tree at the open; "failed" when the open fails.
+inline std::string MonitoredOpenText(const std::uint8_t* input, size_t size)
+{
+    PatientMonitor monitor;
+    try {
+        const Document opened(IO::Stream::Ptr(new IO::ConstMemBuffer(reinterpret_cast<const char*>(input), size)),
+                              COS::SecurityHandler::Ptr(), DocumentOptions(), &monitor);
+        return PageListText(opened.DocCore->PageList());
+    } catch (const CEL::Errors&) {
+        return "failed";
+    }
+}
+
 // "" when every check holds, else what failed.
 inline std::string RunPageListFuzzInput(const std::uint8_t* input, size_t size)
 {
@@ -181,6 +210,8 @@ inline std::string RunPageListFuzzInput(const std::uint8_t* input, size_t size)
         document.reset(new Document(IO::Stream::Ptr(new IO::ConstMemBuffer(reinterpret_cast<const char*>(input), size)),
                                     COS::SecurityHandler::Ptr(), DocumentOptions(), nullptr));
     } catch (const CEL::Errors&) {
+        if (MonitoredOpenText(input, size) != "failed")
+            return "the open failed without a monitor, not with one";
         // A root that does not read as a node is put right by the open, or
         // not: the walk has nothing to say about it.
         try {
@@ -202,26 +233,27 @@ inline std::string RunPageListFuzzInput(const std::uint8_t* input, size_t size)
     // empty one of its own), no pages.
     if (core.Catalog.IsEmpty() || core.Catalog->Pages.IsEmpty() || !rooted)
         return core.PageList().empty() ? "" : "pages without a page tree";
-    if (!walked) {
-        try {
-            document->GetPagesNum();
-        } catch (const CEL::Errors&) {
-            return "";
-        }
-        return "the document counted its pages where the walk of every kid fails";
-    }
+    if (!walked)
+        return "the document opened where the walk of every kid fails";
     // Before anything needs the whole list: the pages walked to one by one.
-    std::string walkedTo;
-    std::uint32_t walkedPages = 0;
-    while (walkedPages < kPageListFuzzPages && core.HasPages(walkedPages + 1))
-        walkedTo += PageListText(std::vector<Core::PageHandle>{core.WalkedPage(walkedPages++)});
+    std::string walkedTo, opened;
+    std::uint32_t walkedPages = 0, count = 0;
+    try {
+        while (walkedPages < kPageListFuzzPages && core.HasPages(walkedPages + 1))
+            walkedTo += PageListText(std::vector<Core::PageHandle>{core.WalkedPage(walkedPages++)});
+        opened = PageListText(core.PageList());
+        count = document->GetPagesNum();
+    } catch (const CEL::Errors& errors) {
+        return "the walk failed after the open, with " + errors.back().GetCode();
+    }
     // Fewer than the cap: the walk is done, and these are all the pages.
     if (walkedPages < kPageListFuzzPages ? walkedTo != expected : walkedTo != expected.substr(0, walkedTo.size()))
         return "the pages walked to are not the walk's:\n" + walkedTo + "against\n" + expected;
-    const std::string opened = PageListText(core.PageList());
     if (opened != expected)
         return "the page list after the open is not the walk's:\n" + opened + "against\n" + expected;
-    const std::uint32_t count = document->GetPagesNum();
+    const std::string monitored = MonitoredOpenText(input, size);
+    if (monitored != expected)
+        return "the open with a monitor gives another list:\n" + monitored + "against\n" + expected;
     for (std::uint32_t n = 1; n <= count && n <= kPageListFuzzPages; ++n) {
         try {
             const Page::Ptr page = document->GetPage(n);

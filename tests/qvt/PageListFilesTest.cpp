@@ -1,7 +1,8 @@
-// The page list the C interface gives out on files whose page tree keeps the
-// kids of a node in an object stream, one of them no page: the count after
-// the open is the number of pages the tree holds, and the list changes only
-// by the caller's own edits, however its pages are then fetched and used.
+// The page list the C interface gives out on files whose page tree is
+// damaged (kids of a node kept in an object stream, one of them no page; a
+// node without kids of its own): the count after the open is the number of
+// pages the tree holds, and the list changes only by the caller's own
+// edits, however its pages are then fetched and used.
 // Files from ../shared/corpus-faults/hostile (skipped where it is missing).
 #include <string>
 #include <vector>
@@ -131,6 +132,68 @@ TEST_F(PageListFiles, ACopyAtTheCountPlusOneAppends)
     const std::string saved = SaveCopy(doc, "appended.pdf");
     EXPECT_TRUE(QpdfAccepts(saved));
     EXPECT_EQ(count + 2, QpdfPages(saved));
+}
+
+// A node that holds no kids of its own (node 12: no /Kids, or /Kids 7) is
+// the empty page other readers take it for: the count is theirs from the
+// open on, with a callback or without, every call answers, and the save
+// writes the node as a page, which every reader then reads clean.
+TEST_F(PageListFiles, ANodeWithoutKidsIsAnEmptyPage)
+{
+    for (const char* file : {"page-tree-node-without-kids-count-3020.pdf", "page-tree-kids-not-array-count-3019.pdf"}) {
+        SCOPED_TRACE(file);
+        const std::string path = Testing::CorpusFaultFile(std::string("hostile/") + file);
+        if (path.empty())
+            GTEST_SKIP() << "no hostile/" << file << " in the faults folder";
+        int reports = 0;
+        const QVTMonitor counting = [](void* calls, int, int) {
+            ++*static_cast<int*>(calls);
+            return 0;
+        };
+        QVTDocument monitored = nullptr;
+        ASSERT_EQ("ok", Result(QVTDocOpenFromFile(path.c_str(), 1, 0, 0, nullptr, &monitored, counting, &reports)));
+        Owned ownedMonitored(monitored);
+        EXPECT_LT(0, reports);
+        EXPECT_EQ(5, Pages(monitored));
+
+        Owned document = Open(path, nullptr, 0, 2);
+        QVTDocument doc = document.get();
+        QVTPage pages[2] = {nullptr, nullptr};
+        ASSERT_EQ("ok", Result(QVTDocGetPages(doc, 4, 2, pages)));
+        Owned fourth(pages[0]), fifth(pages[1]);
+        double box[4] = {0, 0, 0, 0};
+        EXPECT_EQ("ok", Result(QVTPageGetMediaBox(pages[1], &box[0], &box[1], &box[2], &box[3])));
+        EXPECT_EQ(792, box[3]);
+        EXPECT_EQ(5, Pages(doc));
+        EXPECT_EQ("100 102 104 106 12", ObjectNumbers(doc));
+        QVTBool modified = 0;
+        EXPECT_EQ("ok", Result(QVTDocIsModified(doc, &modified)));
+        EXPECT_TRUE(modified) << "the node is to be written as a page";
+        EXPECT_EQ("ok", Result(QVTDocTakeSnapshot(doc)));
+
+        Owned copy = NewDocument();
+        EXPECT_EQ("ok", Result(QVTDocCopyPages(doc, 2, 1, copy.get(), 1, nullptr, nullptr)));
+        EXPECT_EQ("ok", Result(QVTDocCopyPages(doc, 1, 5, copy.get(), 1, nullptr, nullptr)));
+        EXPECT_EQ(7, Pages(copy.get()));
+
+        QVTMemory memory = nullptr;
+        ASSERT_EQ("ok", Result(QVTDocSaveToMemory(doc, &memory, nullptr, nullptr)));
+        const std::string saved = WriteScratch(std::string(file) + ".saved.pdf", TakeBytes(memory));
+        EXPECT_EQ("0\n", Shell("qpdf --check " + Quote(saved) + " >/dev/null 2>&1; echo $?")) << "no warning";
+        EXPECT_EQ("5\n", Shell("qpdf --show-pages " + Quote(saved) + " | grep -c '^page'"));
+        EXPECT_EQ("0\n", Shell("mutool pages " + Quote(saved) + " 2>&1 | grep -c error"));
+        EXPECT_EQ((std::vector<std::string>{"P1", "P2", "P3", "P4", ""}), PageTexts(saved));
+        Owned again = Open(saved);
+        EXPECT_EQ(5, Pages(again.get()));
+        EXPECT_EQ("ok", Result(QVTDocIsModified(again.get(), &modified)));
+        EXPECT_FALSE(modified) << "nothing left to repair";
+
+        QVTPage created = nullptr;
+        EXPECT_EQ("ok", Result(QVTDocCreatePage(doc, 6, &created)));
+        Owned ownedCreated(created);
+        EXPECT_EQ("ok", Result(QVTDocDeletePages(doc, 5, 1, 0)));
+        EXPECT_EQ(5, Pages(doc));
+    }
 }
 
 } // namespace

@@ -4,7 +4,10 @@
 // whole set is found first, from one walk of the page's /Annots, and checked
 // (listed on the page, an object of its own); only then does anything
 // change. The set is gathered on a work list that enters no annotation
-// twice, so /IRT rings and long reply chains end.
+// twice, so /IRT rings and long reply chains end. What another page also
+// lists only leaves this page, and so does the popup of such an
+// annotation: the other page still shows them.
+#include <functional>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -38,19 +41,33 @@ struct DeletionPlan {
     // replies and state replies.
     std::vector<AnnotationHandle> doomed;
     std::unordered_set<const void*> doomedRefs;
+    // What leaves the page but stays in the document, as another page lists
+    // it (or the annotation whose popup it is).
+    std::vector<AnnotationHandle> taken;
+    std::unordered_set<const void*> takenRefs;
     std::vector<AnnotationHandle> released;
     // Popups that stay while their /Parent goes, with the annotation that
     // still uses each (empty: none does).
     std::vector<std::pair<AnnotationHandle, AnnotationHandle> > adopted;
 };
 
-// The first annotation, outside the plan, that still shows the popup.
+// The first annotation of the page, outside the plan, that still shows the
+// popup.
 AnnotationHandle RemainingUser(const AnnotAnswers& answers, const DeletionPlan& plan, const AnnotationHandle& popup)
 {
     for (const AnnotationHandle& user : answers.PopupUsers(popup))
-        if (!plan.doomedRefs.count(user.GetRef()))
+        if (!plan.doomedRefs.count(user.GetRef()) && !plan.takenRefs.count(user.GetRef()))
             return user;
     return AnnotationHandle();
+}
+
+// Whether an annotation that leaves the page but stays uses the popup.
+bool UsedByTaken(const AnnotAnswers& answers, const DeletionPlan& plan, const AnnotationHandle& popup)
+{
+    for (const AnnotationHandle& user : answers.PopupUsers(popup))
+        if (plan.takenRefs.count(user.GetRef()))
+            return true;
+    return false;
 }
 
 // Whether the handle's object loads: a /Parent may name an object deleted
@@ -65,7 +82,9 @@ bool Loads(const AnnotationHandle& handle)
     }
 }
 
-DeletionPlan MakePlan(const PageDictHandle& page, const AnnotationHandle& annotation)
+// `listedElsewhere` tells what another page lists.
+DeletionPlan MakePlan(const PageDictHandle& page, const AnnotationHandle& annotation,
+                      const std::function<bool(const AnnotationHandle&)>& listedElsewhere)
 {
     const AnnotAnswers answers(page);
     DeletionPlan plan;
@@ -86,19 +105,22 @@ DeletionPlan MakePlan(const PageDictHandle& page, const AnnotationHandle& annota
         }
         const AnnotationHandle next = work.back();
         work.pop_back();
-        if (plan.doomedRefs.count(next.GetRef()))
+        if (plan.doomedRefs.count(next.GetRef()) || plan.takenRefs.count(next.GetRef()))
             continue;
         if (!next.IsIndirect())
             PDL_THROW(ERR_WRONG_PARAM);
         if (!answers.Lists(next))
             PDL_THROW(ERR_OBJECT_NOT_FOUND);
-        plan.doomedRefs.insert(next.GetRef());
-        plan.doomed.push_back(next);
+        const bool stays = listedElsewhere(next) || UsedByTaken(answers, plan, next);
+        (stays ? plan.takenRefs : plan.doomedRefs).insert(next.GetRef());
+        (stays ? plan.taken : plan.doomed).push_back(next);
         const Dict& dict = DictOfAnnot(next);
         const AnnotationHandle popup = Dict::IsMarkup(dict.subtype) ? dict.markup.Popup : AnnotationHandle();
-        for (const AnnotationHandle& member : answers.Find(AnnotAnswers::Subordinates, next))
-            if (released.insert(member.GetRef()).second)
-                plan.released.push_back(member);
+        // The members of an annotation that stays keep it.
+        if (!stays)
+            for (const AnnotationHandle& member : answers.Find(AnnotAnswers::Subordinates, next))
+                if (released.insert(member.GetRef()).second)
+                    plan.released.push_back(member);
         // Taken from the back: the replies, then the state replies, each
         // list in /Annots order; the popup once the rest is known.
         const std::vector<AnnotationHandle>& states = answers.Find(AnnotAnswers::StateReplies, next);
@@ -108,14 +130,25 @@ DeletionPlan MakePlan(const PageDictHandle& page, const AnnotationHandle& annota
         if (!popup.IsEmpty() && seenPopups.insert(popup.GetRef()).second)
             popups.push_back(popup);
     }
+    // An answer that stays for another page while what it answers goes
+    // becomes a root there.
+    for (const AnnotationHandle& taken : plan.taken) {
+        const Dict& dict = DictOfAnnot(taken);
+        if (Dict::IsMarkup(dict.subtype) && plan.doomedRefs.count(dict.markup.IRT.GetRef()) &&
+            released.insert(taken.GetRef()).second)
+            plan.released.push_back(taken);
+    }
     // Popups of the page that stay while their /Parent goes pass to an
-    // annotation that still uses them, or lose the /Parent.
+    // annotation that still uses them, or lose the /Parent; one that leaves
+    // for another page loses it.
     for (const AnnotationHandle& popup : answers.OwnedPopups()) {
         if (plan.doomedRefs.count(popup.GetRef()))
             continue;
         const AnnotationHandle parent = DictOfAnnot(popup).Popup_Parent;
         if (plan.doomedRefs.count(parent.GetRef()))
-            plan.adopted.emplace_back(popup, RemainingUser(answers, plan, popup));
+            plan.adopted.emplace_back(popup, plan.takenRefs.count(popup.GetRef())
+                                                 ? AnnotationHandle()
+                                                 : RemainingUser(answers, plan, popup));
     }
     // The parents of doomed popups are loaded now, changed later; one that
     // does not load is left alone.
@@ -181,7 +214,9 @@ void AnnotDelete(const boost::shared_ptr<Core>& core, const PageDictHandle& page
 {
     if (!core || page.IsEmpty() || annotation.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);
-    const DeletionPlan plan = MakePlan(page, annotation);
+    const DeletionPlan plan = MakePlan(page, annotation, [&](const AnnotationHandle& handle) {
+        return !core->OtherPagesListing(handle.GetObjID(), page).empty();
+    });
     for (const AnnotationHandle& doomed : plan.doomed)
         Unlink(plan, doomed);
     for (auto adopted : plan.adopted) {
@@ -193,6 +228,9 @@ void AnnotDelete(const boost::shared_ptr<Core>& core, const PageDictHandle& page
         member->markup.IRT = AnnotationHandle();
         member->markup.rt = Dict::Markup::RT::R;
     }
+    for (const AnnotationHandle& taken : plan.taken)
+        for (std::size_t n = DeletedEntries(page, taken); n > 0; --n)
+            PageRemoveAnnot(page, taken);
     // Answers before what they answer, as a deletion one level at a time
     // would go.
     for (auto it = plan.doomed.rbegin(); it != plan.doomed.rend(); ++it) {

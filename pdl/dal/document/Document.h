@@ -149,13 +149,22 @@ public:
     // A new empty page of the default size that becomes page n (1 to
     // count + 1, else "PDL::ERR_OUT_OF_RANGE" with n).
     Page::Ptr AddPage(const std::uint32_t n);
-    // Removes page n with its annotations and the outline items that lead to
-    // it; with `deep` also its content streams and the XObjects of its own
-    // resources that nothing else in the document still uses (the next save
-    // then rewrites the file). The only page: "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION";
-    // a page the list holds twice, or whose kid in the tree cannot be told
-    // (WalkedParent): "PDL::ERR_PDF_STRUCTURE" with n, before any change.
+    // Removes page n with the outline items that lead to it and its
+    // annotations (with the popups they name); with `deep` also its content
+    // streams and the XObjects of its own resources (the next save then
+    // rewrites the file). What else the document still reaches stays: an
+    // annotation another page lists, the popup of an annotation that stays,
+    // a stream of another page, what a field or a name tree names. The only
+    // page: "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION"; a page the list holds
+    // twice, or whose kid in the tree cannot be told (WalkedParent):
+    // "PDL::ERR_PDF_STRUCTURE" with n, before any change.
     void DeletePage(const std::uint32_t n, const bool deep);
+    // Pages first to first + count - 1, each as DeletePage deletes it, one
+    // after the other; what may go with them is told by one walk of what the
+    // document reaches once they are gone, so that what only they shared
+    // goes too. A failure leaves the pages before it deleted, and what only
+    // they reached goes.
+    void DeletePages(const std::uint32_t first, const std::uint32_t count, const bool deep);
     // Page `from` becomes page `to`, keeping the attributes it inherited.
     void MovePage(const std::uint32_t from, const std::uint32_t to);
     // Removes `node` when its /Kids is empty, then each ancestor so emptied.

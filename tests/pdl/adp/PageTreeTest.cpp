@@ -11,6 +11,7 @@
 #include "pdl/adp/PageTreeWalk.h"
 #include "pdl/adp/Rectangle.h"
 #include "pdl/adp/Streams.h"
+#include "pdl/adp/TypeChecks.h"
 #include "pdl/adp/TypedDocumentSupport.h"
 #include "pdl/adp/Values.h"
 
@@ -55,6 +56,8 @@ TEST_F(PageTree, KidsAndPagesAreToldApartByTheirKeys)
         const char* dictionary;
         bool node;
         bool page;
+        // A page that IsKidlessNode tells.
+        bool kidless = false;
     };
     const Case cases[] = {
         {"<< /Type /Pages /Kids [] /Count 0 >>", true, false},
@@ -65,11 +68,22 @@ TEST_F(PageTree, KidsAndPagesAreToldApartByTheirKeys)
         // Without /Type, as other readers classify them.
         {"<< /Kids [3 0 R] /Count 1 >>", true, false},
         {"<< /MediaBox [0 0 10 10] >>", false, true},
+        // A /Kids by reference may lead to the kids (or to one kid whose
+        // brackets were lost), and is not followed to tell.
+        {"<< /Type /Pages /Kids 7 0 R /Count 2 >>", true, false},
+        {"<< /Type /Pages /Kids 3 0 R /Count 1 >>", true, false},
+        // A would-be node without kids to hold is a page, as other readers
+        // take it.
+        {"<< /Type /Pages /Count 1 >>", false, true, true},
+        {"<< /Type /Pages /Kids 5 /Count 0 >>", false, true, true},
+        {"<< /Kids 5 /Count 1 >>", false, true, true},
+        {"<< /Type /Pages /Contents 5 0 R >>", false, true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.dictionary);
         EXPECT_EQ(!Make<Dictionary_PageTreeNode>(c.dictionary).IsEmpty(), c.node);
         EXPECT_EQ(!Make<Dictionary_Page>(c.dictionary).IsEmpty(), c.page);
+        EXPECT_EQ(c.kidless, ADP::IsKidlessNode(Doc(), Obj(c.dictionary)));
     }
     // A reference is tested only when resolved.
     EXPECT_FALSE(Make<Dictionary_PageTreeNode>("3 0 R").IsEmpty());
@@ -115,9 +129,13 @@ TEST_F(PageTree, NodeKidsCountAndInheritableEntries)
 
 TEST_F(PageTree, NodeEntriesThatMustBeThere)
 {
+    // Without kids to hold it is a page, which the node refuses; a /Kids by
+    // reference must lead to them.
     const std::pair<const char*, ErrorCode> cases[] = {
-        {"<< /Type /Pages /Count 1 >>", ERR_PDF_OBJECT_DAMAGED},
-        {"<< /Type /Pages /Kids 5 /Count 0 >>", ERR_PDF_SYNTAX},
+        {"<< /Type /Pages /Count 1 >>", ERR_INCONSISTENCY},
+        {"<< /Type /Pages /Kids 5 /Count 0 >>", ERR_INCONSISTENCY},
+        {"<< /Type /Pages /Kids 99 0 R /Count 1 >>", ERR_OBJECT_NOT_FOUND},
+        {"<< /Type /Pages /Kids 5 0 R /Count 1 >>", ERR_PDF_SYNTAX},
         {"[1 2]", ERR_PDF_SYNTAX},
     };
     for (const auto& c : cases) {

@@ -124,7 +124,10 @@ TEST_F(TypeChecks, ClassificationByGroup)
         {tree, "<< /Type /Page /Kids [] >>", DictionaryType::Page},
         {tree, "<< /Type /Page /Kids 9 0 R >>", DictionaryType::Page},
         {tree, "<< /Type /Pages /Contents 14 0 R >>", DictionaryType::Page},
-        {tree, "<< /Type /Pages >>", DictionaryType::PageTreeNode},
+        {tree, "<< /Type /Pages /Kids [] >>", DictionaryType::PageTreeNode},
+        // A would-be node without kids to hold is a page.
+        {tree, "<< /Type /Pages >>", DictionaryType::Page},
+        {tree, "<< /Type /Pages /Kids 5 >>", DictionaryType::Page},
         {tree, "<< /Type /Catalog >>", DictionaryType::Unknown},
         // Without /Type, /Kids alone tells a node from a page.
         {tree, "<< /Kids 9 0 R >>", DictionaryType::PageTreeNode},

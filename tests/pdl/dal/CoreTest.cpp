@@ -40,6 +40,14 @@ std::string ManyPages(int count, bool filtered = false)
     return pdf.Text();
 }
 
+// A monitor that never cancels: an open with it walks the whole tree.
+struct Patient : CEL::ProgressMonitor {
+    bool Show(long long&, long long&) override { return true; }
+    void SetProgress(long long) override {}
+    void Hide() override {}
+    bool Abort() override { return false; }
+};
+
 class CoreTest : public DalTest {
 protected:
     void TearDown() override
@@ -388,6 +396,44 @@ TEST_F(PageTreeLoopTest, ACatalogRootThatIsAPageGivesWayToTheNodeHoldingIt)
     }
 }
 
+// A catalog /Pages that names a node without kids of its own (which reads
+// as a page) fails the open, with a monitor or without, as such a root
+// always did, unless a node up its /Parent chain holds it, as for a page.
+TEST_F(PageTreeLoopTest, ACatalogRootWithoutKidsFailsTheOpenAsBefore)
+{
+    const struct {
+        const char* Root;
+        const char* Outcome;
+    } cases[] = {
+        {"/Count 1", "PDL::ERR_PDF_OBJECT_DAMAGED"},
+        {"/Kids 7 /Count 1", "PDL::ERR_PDF_SYNTAX"},
+        {"/Kids 5 0 R /Count 1", "PDL::ERR_PDF_SYNTAX"},
+        {"/Parent 4 0 R /Count 1", "pages 3"},
+    };
+    Patient patient;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Root);
+        PdfText pdf;
+        pdf.Obj(1, "<< /Type /Catalog /Pages 3 0 R >>")
+            .Obj(3, std::string("<< /Type /Pages ") + c.Root + " >>")
+            .Obj(4, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+            .Obj(5, "12")
+            .XRef("/Size 6 /Root 1 0 R");
+        WriteFile(FilePath("root.pdf"), pdf.Text());
+        for (CEL::ProgressMonitor* monitor : {static_cast<CEL::ProgressMonitor*>(nullptr),
+                                              static_cast<CEL::ProgressMonitor*>(&patient)}) {
+            std::string outcome = LastCode([&] {
+                m_Doc.reset(
+                    new Document(FileStream(FilePath("root.pdf")), COS::SecurityHandler::Ptr(), DocumentOptions(), monitor));
+            });
+            if (outcome.empty())
+                outcome = "pages " + PageNumbers();
+            m_Doc.reset();
+            EXPECT_EQ(c.Outcome, outcome);
+        }
+    }
+}
+
 // A node whose /Kids lost its "[" (a stray "]" after one reference) and a
 // page whose /MediaBox lost its "]" before the page's ">>": both read in
 // lenient reading, the kid as an array of one, each with a warning, and the
@@ -485,23 +531,42 @@ TEST_F(CoreTest, TheWalkAtOpenBuildsNoNodeOrPage)
 }
 
 // Nodes with damaged entries, some read from their file forms and some
-// through typed nodes (a /Kids by reference, a direct kid): the pages, the
-// warnings in their order and the failure of the open, entry by entry, are
-// those the walk through typed nodes gave, in a plain file and with the tree
-// in an object stream; reading the pages later warns of nothing again.
-TEST_F(PageTreeLoopTest, DamagedNodesGiveThePagesWarningsAndFailuresOfTypedNodes)
+// through typed nodes (a /Kids by reference, a direct kid): the pages and
+// the warnings in their order, entry by entry, are those the walk through
+// typed nodes gives, in a plain file and with the tree in an object stream,
+// without a monitor and with one; reading the pages later warns of nothing
+// again. No damage below the root fails the open or a later call: a node
+// without kids of its own is a page, one that cannot be read is left out.
+TEST_F(PageTreeLoopTest, DamagedNodesGiveThePagesAndWarningsOfTypedNodes)
 {
+    // Direct nodes nested deeper than the typed layer builds them.
+    std::string nested = "4 0 R";
+    for (int depth = 0; depth < 101; ++depth)
+        nested = "<< /Type /Pages /Kids [" + nested + "] /Count 1 >>";
     const struct {
         const char* Name;
-        const char* Node3;
+        std::string Node3;
         const char* Outcome;
     } cases[] = {
         {"a plain node", "/Kids [5 0 R 6 0 R] /Count 2", "pages 5 6 4"},
-        {"no /Kids", "/Count 2", "failed PDL::ERR_PDF_OBJECT_DAMAGED Kids "},
-        {"/Kids of another kind", "/Kids 7 /Count 2", "failed PDL::ERR_PDF_SYNTAX  "},
+        // Read as a page, as other readers read it, and written as one.
+        {"no /Kids", "/Count 2", "pages 3 4; PDL::ERR_PDF_OBJECT_DAMAGED 3 0; PDL::ERR_PDF_OBJECT_DAMAGED 2 0"},
+        {"/Kids null", "/Kids null /Count 2",
+         "pages 3 4; PDL::ERR_PDF_OBJECT_DAMAGED 3 0; PDL::ERR_PDF_OBJECT_DAMAGED 2 0"},
+        {"/Kids of another kind", "/Kids 7 /Count 2",
+         "pages 3 4; PDL::ERR_PDF_OBJECT_DAMAGED 3 0; PDL::ERR_PDF_OBJECT_DAMAGED 2 0"},
         {"/Kids by reference", "/Kids 8 0 R /Count 2", "pages 5 6 4"},
-        {"/Kids naming a missing object", "/Kids 9 0 R /Count 2", "failed PDL::ERR_PDF_OBJECT_DAMAGED Kids "},
+        // A reference to a missing object reads as null: no /Kids.
+        {"/Kids naming a missing object", "/Kids 40 0 R /Count 2",
+         "pages 3 4; PDL::ERR_PDF_OBJECT_DAMAGED 3 0; PDL::ERR_PDF_OBJECT_DAMAGED 2 0"},
+        // A node whose /Kids leads to no kids cannot be read: left out.
+        {"/Kids naming a number", "/Kids 7 0 R /Count 2",
+         "pages 4; PDL::ERR_PDF_SYNTAX  ; PDL::ERR_PDF_STRUCTURE 2 0; PDL::ERR_PDF_OBJECT_DAMAGED 2 0"},
         {"a direct page among the kids", "/Kids [5 0 R << /Type /Page /Parent 3 0 R >>] /Count 2", "pages 5 0 4"},
+        {"a direct node without /Kids among the kids", "/Kids [5 0 R << /Type /Pages /Count 1 >>] /Count 2",
+         "pages 5 0 4; PDL::ERR_PDF_OBJECT_DAMAGED 3 0"},
+        {"direct nodes nested too deep", "/Kids [5 0 R " + nested + "] /Count 2",
+         "pages 4; PDL::ERR_PDF_STRUCTURE  ; PDL::ERR_PDF_STRUCTURE 2 0; PDL::ERR_PDF_OBJECT_DAMAGED 2 0"},
         {"a null kid", "/Kids [5 0 R null 6 0 R] /Count 2", "pages 5 6 4; PDL::ERR_PDF_STRUCTURE 3 0"},
         {"a kid naming a missing object", "/Kids [5 0 R 40 0 R 6 0 R] /Count 2", "pages 5 6 4; PDL::ERR_PDF_STRUCTURE 3 0"},
         {"a number among the kids", "/Kids [5 0 R 6 0 R 12] /Count 2", "pages 5 6 4; PDL::ERR_PDF_STRUCTURE 3 0"},
@@ -514,15 +579,21 @@ TEST_F(PageTreeLoopTest, DamagedNodesGiveThePagesWarningsAndFailuresOfTypedNodes
         {"a second /Type, of a page", "/Type /Page /Kids [5 0 R 6 0 R] /Count 2", "pages 5 6 4"},
         {"/Count wrong and /Rotate wrong", "/Kids [5 0 R 6 0 R] /Count 5 /Rotate /R", "pages 5 6 4; PDL::ERR_PDF_OBJECT_DAMAGED 3 0"},
     };
-    const auto outcome = [&](const std::string& bytes) {
+    Patient patient;
+    const auto outcome = [&](const std::string& bytes, bool monitored) {
         m_Sink.texts.clear();
         m_Doc.reset();
         std::string text;
         try {
-            Open(bytes);
+            if (monitored) {
+                WriteFile(FilePath("monitored.pdf"), bytes);
+                m_Doc.reset(new Document(FileStream(FilePath("monitored.pdf")), COS::SecurityHandler::Ptr(),
+                                         DocumentOptions(), &patient));
+            } else {
+                Open(bytes);
+            }
             text = "pages " + PageNumbers();
         } catch (const CEL::Errors& errors) {
-            // The walk fails where the open's walk of the whole tree failed.
             m_Doc.reset();
             text = "failed";
             for (const CEL::Error& error : errors) {
@@ -557,9 +628,10 @@ TEST_F(PageTreeLoopTest, DamagedNodesGiveThePagesWarningsAndFailuresOfTypedNodes
             .Obj(4, "<< /Type /Page /Parent 2 0 R >>")
             .Obj(5, "<< /Type /Page /Parent 3 0 R >>")
             .Obj(6, "<< /Type /Page /Parent 3 0 R >>")
+            .Obj(7, "12")
             .Obj(8, "[5 0 R 6 0 R]")
             .XRef("/Size 10 /Root 1 0 R");
-        const std::string fromPlain = outcome(plain.Text());
+        const std::string fromPlain = outcome(plain.Text(), false);
         PdfText packed("1.5");
         packed.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
             .ObjStm(10, {{2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 3 >>"},
@@ -567,10 +639,13 @@ TEST_F(PageTreeLoopTest, DamagedNodesGiveThePagesWarningsAndFailuresOfTypedNodes
                          {4, "<< /Type /Page /Parent 2 0 R >>"},
                          {5, "<< /Type /Page /Parent 3 0 R >>"},
                          {6, "<< /Type /Page /Parent 3 0 R >>"},
+                         {7, "12"},
                          {8, "[5 0 R 6 0 R]"}})
             .XRefStream(11, "/Size 12 /Root 1 0 R");
         EXPECT_EQ(c.Outcome, fromPlain);
-        EXPECT_EQ(fromPlain, outcome(packed.Text()));
+        EXPECT_EQ(fromPlain, outcome(packed.Text(), false));
+        EXPECT_EQ(fromPlain, outcome(plain.Text(), true));
+        EXPECT_EQ(fromPlain, outcome(packed.Text(), true));
     }
 }
 
@@ -662,9 +737,8 @@ TEST_F(PageTreeLoopTest, KidsInObjectStreamsAreReadByTheOpen)
 
 // Without a monitor the open walks the tree only as far as calls need its
 // pages: page 1 reads the first node, the count the rest. The list, the
-// warnings and the repairs are the whole walk's, only later; a failure of the
-// walk fails every call that needs the pages past it, and with a monitor the
-// open itself, as before.
+// warnings and the repairs are the whole walk's, only later, and damage
+// past the pages given fails no later call.
 TEST_F(PageTreeLoopTest, TheTreeIsWalkedAsFarAsACallNeedsItsPages)
 {
     // Node 4 lists node 3 a second time and counts wrong; node 5, the root's
@@ -702,28 +776,25 @@ TEST_F(PageTreeLoopTest, TheTreeIsWalkedAsFarAsACallNeedsItsPages)
     const Core::PageHandle last = again.DocumentADP.GetObjectPtr(COS::ObjID(9, 0));
     EXPECT_EQ(4u, Page(m_Doc->DocCore, last).GetPageNo());
 
-    // Node 5 without /Kids: the pages before it are given, the count and the
-    // save fail as the open's walk of the whole tree failed.
+    // Node 5 without /Kids: the page other readers take it for. The pages
+    // before it are given first; then the count, the save and an open with a
+    // monitor give it too.
     const std::string bad = file("<< /Type /Pages /Parent 2 0 R /Count 1 >>");
     Open(bad);
     EXPECT_EQ(8u, m_Doc->GetPage(3)->GetPageADP().GetObjID().objNo);
-    for (int round = 0; round < 2; ++round)
-        EXPECT_EQ("PDL::ERR_PDF_OBJECT_DAMAGED", LastCode([&] { m_Doc->GetPagesNum(); }));
-    EXPECT_EQ("PDL::ERR_PDF_OBJECT_DAMAGED", LastCode([&] { m_Doc->GetPage(4); }));
-    EXPECT_EQ("PDL::ERR_PDF_OBJECT_DAMAGED",
-              LastCode([&] { m_Doc->SaveTo(FileStream(FilePath("out.pdf"), true), nullptr); }));
-    EXPECT_EQ(7u, m_Doc->GetPage(2)->GetPageADP().GetObjID().objNo);
+    EXPECT_EQ(4u, m_Doc->GetPagesNum());
+    EXPECT_EQ(5u, m_Doc->GetPage(4)->GetPageADP().GetObjID().objNo);
+    m_Doc->SaveTo(FileStream(FilePath("out.pdf"), true), nullptr);
+    EXPECT_TRUE(QpdfChecks(FilePath("out.pdf")));
     m_Doc.reset();
-    WriteFile(FilePath("bad.pdf"), bad);
-    struct Patient : CEL::ProgressMonitor {
-        bool Show(long long&, long long&) override { return true; }
-        void SetProgress(long long) override {}
-        void Hide() override {}
-        bool Abort() override { return false; }
-    } patient;
-    EXPECT_EQ("PDL::ERR_PDF_OBJECT_DAMAGED", LastCode([&] {
-                  Document(FileStream(FilePath("bad.pdf")), COS::SecurityHandler::Ptr(), DocumentOptions(), &patient);
-              }));
+    Patient patient;
+    for (const char* name : {"out.pdf", "bad.pdf"}) {
+        SCOPED_TRACE(name);
+        if (std::string(name) == "bad.pdf")
+            WriteFile(FilePath(name), bad);
+        m_Doc.reset(new Document(FileStream(FilePath(name)), COS::SecurityHandler::Ptr(), DocumentOptions(), &patient));
+        EXPECT_EQ("6 7 8 5", PageNumbers());
+    }
 }
 
 TEST_F(CoreTest, TheLockIsRecursiveAndRefusesOtherThreads)

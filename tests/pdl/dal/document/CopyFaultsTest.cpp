@@ -500,9 +500,9 @@ TEST_F(CopyFaults, ACopyDecodedBeforeTheSaveSaves)
 
 // Page 2's /Parent names page 1's content stream, page 3's the catalog and
 // page 4's an object that cannot be read, no page-tree node, page 5's a node
-// without /Kids that cannot be built: nothing is inherited through them (the
-// last two with a warning), and the copy excludes none but the node (page
-// 1's copy keeps its content).
+// without /Kids, which reads as a page: nothing is inherited through them
+// (the unreadable one with a warning), and the copy excludes none but that
+// one (page 1's copy keeps its content).
 TEST_F(CopyFaults, APageWhoseParentIsNoNodeInheritsNothingAndIsCopied)
 {
     PdfText pdf;
@@ -531,8 +531,7 @@ TEST_F(CopyFaults, APageWhoseParentIsNoNodeInheritsNothingAndIsCopied)
     Document::Ptr doc = NewDocument();
     doc->CopyPagesFrom(*source, {1, 2, 3, 4, 5}, 1, nullptr);
     const std::vector<std::string>& warned = m_Sink.texts;
-    for (const char* warning : {"PDL::ERR_PDF_OBJECT_DAMAGED 11", "PDL::ERR_PDF_OBJECT_DAMAGED 14"})
-        EXPECT_NE(warned.end(), std::find(warned.begin(), warned.end(), warning)) << warning;
+    EXPECT_NE(warned.end(), std::find(warned.begin(), warned.end(), "PDL::ERR_PDF_OBJECT_DAMAGED 11"));
     const std::vector<std::string> facts = PageFacts(SaveChecked(*doc, "copied.pdf"));
     ASSERT_EQ(6u, facts.size());
     EXPECT_EQ("rot:0 MediaBox:0.00 0.00 300.00 300.00 CropBox:0.00 0.00 300.00 300.00 text:One", facts[0]);
