@@ -6,6 +6,10 @@
 //                             saves it as OUT (replaced)
 //   bench_doc copy-deep FILE OUT  the same, the first page deleted with its
 //                             content (QVTDocDeletePages with deep set)
+//   bench_doc split FILE OUT  copies each page of FILE into a new document
+//                             of its own, saved as OUT-N.pdf (N the page
+//                             number; replaced), as `qpdf --split-pages`
+//                             splits a file; prints the page count
 //   bench_doc title FILE OUT  sets the title of FILE and saves the change as
 //                             an incremental update into OUT (a copy of FILE
 //                             with the update appended; replaced)
@@ -80,6 +84,31 @@ int Copy(const char* path, const char* out, bool deep)
         (error = QVTDocSaveToFile(target, out, nullptr, nullptr)))
         return Fail(error);
     QVTCloseHandle(target);
+    QVTCloseHandle(source);
+    std::printf("%d\n", pages);
+    return 0;
+}
+
+int Split(const char* path, const char* out)
+{
+    QVTDocument source = nullptr;
+    QVTError error = QVTDocOpenFromFile(path, 1, 0, 0, nullptr, &source, nullptr, nullptr);
+    if (error)
+        return Fail(error);
+    int pages = 0;
+    if ((error = QVTDocGetNumOfPages(source, &pages)))
+        return Fail(error);
+    for (int number = 1; number <= pages; ++number) {
+        const std::string name = std::string(out) + "-" + std::to_string(number) + ".pdf";
+        unlink(name.c_str());
+        QVTDocument target = nullptr;
+        if ((error = QVTDocCreate(nullptr, 0, 0, &target)) ||
+            (error = QVTDocCopyPages(source, number, 1, target, 1, nullptr, nullptr)) ||
+            (error = QVTDocDeletePages(target, 2, 1, 0)) ||
+            (error = QVTDocSaveToFile(target, name.c_str(), nullptr, nullptr)))
+            return Fail(error);
+        QVTCloseHandle(target);
+    }
     QVTCloseHandle(source);
     std::printf("%d\n", pages);
     return 0;
@@ -338,6 +367,8 @@ int Run(int argc, char** argv)
         return Count(argv[2]);
     if (mode == "copy" || mode == "copy-deep")
         return Copy(argv[2], argv[3], mode == "copy-deep");
+    if (mode == "split")
+        return Split(argv[2], argv[3]);
     if (mode == "title")
         return Title(argv[2], argv[3]);
     if (mode == "delete" || mode == "delete-deep")
@@ -364,10 +395,11 @@ int main(int argc, char** argv)
     if (mode == "make-text" && argc == 5)
         return MakeText(argv[2], std::atol(argv[3]), std::strcmp(argv[4], "objects") == 0);
     const bool withFile = mode == "count" || mode == "text" || mode == "long-text";
-    const bool withTwo = mode == "copy" || mode == "copy-deep" || mode == "title" || mode == "pages" || mode == "objects" ||
-                         mode == "render" || mode == "words" || mode == "delete" || mode == "delete-deep";
+    const bool withTwo = mode == "copy" || mode == "copy-deep" || mode == "split" || mode == "title" || mode == "pages" ||
+                         mode == "objects" || mode == "render" || mode == "words" || mode == "delete" ||
+                         mode == "delete-deep";
     if (!((mode == "start" && argc == 2) || (withFile && argc == 3) || (withTwo && argc == 4))) {
-        std::fprintf(stderr, "usage: bench_doc start | count FILE | copy|copy-deep FILE OUT | title FILE OUT"
+        std::fprintf(stderr, "usage: bench_doc start | count FILE | copy|copy-deep|split FILE OUT | title FILE OUT"
                              " | delete|delete-deep FILE first|last|half | pages FILE one|all | text FILE | words FILE tokens|blocks | long-text N"
                              " | objects FILE PAGE | render FILE DPI | make-text OUT N objects|one\n");
         return 2;

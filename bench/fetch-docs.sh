@@ -42,6 +42,7 @@ lilypond-notation.pdf|lilypond-doc-pdf|usr/share/doc/lilypond/html/Documentation
 lilypond-learning.pdf|lilypond-doc-pdf|usr/share/doc/lilypond/html/Documentation/learning.pdf
 gs-color-management.pdf|ghostscript-doc|usr/share/doc/ghostscript/GS9_Color_Management.pdf
 form-english.pdf|cups-filters|usr/share/cups/data/form_english.pdf
+form-russian.pdf|cups-filters|usr/share/cups/data/form_russian.pdf
 metre.pdf|texlive-latex-extra-doc|usr/share/doc/texlive-doc/latex/metre/metre.pdf
 circ.pdf|texlive-latex-extra-doc|usr/share/doc/texlive-doc/latex/circ/circ.pdf
 schulschriften.pdf|texlive-fonts-extra-doc|usr/share/doc/texlive-doc/fonts/schulschriften/schulschriften.pdf
@@ -54,6 +55,9 @@ r-intro.pdf|r-doc-pdf|usr/share/R/doc/manual/R-intro.pdf
 r-admin.pdf|r-doc-pdf|usr/share/R/doc/manual/R-admin.pdf
 r-lang.pdf|r-doc-pdf|usr/share/R/doc/manual/R-lang.pdf
 r-faq.pdf|r-doc-pdf|usr/share/R/doc/manual/R-FAQ.pdf
+r-data.pdf|r-doc-pdf|usr/share/R/doc/manual/R-data.pdf
+r-ints.pdf|r-doc-pdf|usr/share/R/doc/manual/R-ints.pdf
+r-refman.pdf|r-doc-pdf|usr/share/R/doc/manual/fullrefman.pdf
 '
 
 # Documents joined from the fetched ones with `qpdf --empty --pages`, as a

@@ -265,6 +265,10 @@ void Document::SaveTo(IO::Stream::Ptr target, CEL::ProgressMonitor* monitor)
                 m_WorkStream = work;
             }
             SaveObjects(true, signatureID, selection, monitor);
+            // A document without changes is the copy alone, which nothing
+            // synced yet; after changes the file is synced already.
+            if (direct)
+                IO::FlushIfFile(*target);
             if (!direct) {
                 point = TakeSavePoint();
                 bool switched = false;

@@ -36,12 +36,6 @@ namespace {
 const std::int64_t kHeadSize = 17;
 const std::size_t kCopyPiece = 65536;
 
-void FlushIfFile(IO::Stream& stream)
-{
-    if (IO::File* file = dynamic_cast<IO::File*>(&stream))
-        file->Flush();
-}
-
 // Copies the first `length` bytes of `from` to the start of `to`.
 void CopyBytes(const IO::Stream& from, IO::Stream& to, std::int64_t length)
 {
@@ -87,7 +81,7 @@ void Document::Recover(const SavePoint& point)
             if (head != point.m_Head)
                 stream.PutChars(0, point.m_Head);
         }
-        FlushIfFile(stream);
+        IO::FlushIfFile(stream);
 
         boost::shared_ptr<COS::Document> fresh;
         IO::Stream::Ptr work = point.m_Stream;
@@ -159,13 +153,13 @@ void Document::Publish(COS::Document& document, IO::Stream::Ptr target, CEL::Pro
         target->Resize(0, 0);
         document.SwitchStream(target, monitor);
         switched = true;
-        FlushIfFile(*target);
+        IO::FlushIfFile(*target);
     } catch (...) {
         try {
             target->Resize(0, 0);
             if (former)
                 CopyBytes(*former, *target, length);
-            FlushIfFile(*target);
+            IO::FlushIfFile(*target);
         } catch (...) {
             // Nothing more can be done for the target; the first failure is
             // the one to report.

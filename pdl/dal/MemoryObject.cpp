@@ -1,5 +1,6 @@
 #include "pdl/dal/MemoryObject.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -19,10 +20,18 @@ namespace {
 // Blocks from this size on are mapped at once.
 const std::size_t kMapAtOnceBytes = std::size_t(1) << 20;
 
+// Pages looked at to tell a block fresh from the system from one the heap
+// hands out again.
+const std::size_t kLookedAtPages = 256;
+
 // Maps the whole pages of [from, from + size) that the block's first writes
 // would otherwise fault in one at a time (a 150 dpi page bitmap of 6 MB is
 // 1,500 faults): one request to the kernel, which gives the same zeroed
-// pages. Where the kernel lacks the request, the pages fault in as before.
+// pages. A block the heap hands out again is mapped already, and the request
+// would walk each of its pages for nothing (a document drawn page after page
+// reuses one bitmap's pages): it is made only when most of the block's first
+// pages are not mapped. Where the kernel lacks the request, the pages fault
+// in as before.
 void MapAtOnce(unsigned char* from, std::size_t size)
 {
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
@@ -34,8 +43,18 @@ void MapAtOnce(unsigned char* from, std::size_t size)
     const std::uintptr_t page = std::uintptr_t(pageSize);
     const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(from) + page - 1) & ~(page - 1);
     const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(from) + size) & ~(page - 1);
-    if (last > first)
-        madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+    if (last <= first)
+        return;
+    const std::size_t looked = std::min<std::size_t>(kLookedAtPages, (last - first) / page);
+    unsigned char resident[kLookedAtPages];
+    if (mincore(reinterpret_cast<void*>(first), looked * page, resident) == 0) {
+        std::size_t mapped = 0;
+        for (std::size_t i = 0; i < looked; ++i)
+            mapped += resident[i] & 1;
+        if (2 * mapped > looked)
+            return;
+    }
+    madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
 #else
     (void)from;
     (void)size;

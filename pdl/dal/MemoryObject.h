@@ -1,8 +1,9 @@
 #pragma once
 // A growable byte block from the C heap, for results made of bytes. It owns
 // its block and frees it with free(); ownership moves with the object. The
-// pages of a large block are mapped when it is made or grown, all at once,
-// not at each first write.
+// pages of a large block fresh from the system are mapped when it is made or
+// grown, all at once, not at each first write; those the heap hands out
+// again are mapped already.
 #include <cstddef>
 
 namespace Talvorennick {

@@ -91,6 +91,35 @@ bool Names(const std::string& path, std::uint64_t device, std::uint64_t inode)
     throw CEL::Errors(CEL::ErrorInfo(GetErrorCodeString(code)), function, line, path, system.data[0], system.code);
 }
 
+std::atomic<std::uint64_t> g_FileSyncs(0);
+std::atomic<std::uint64_t> g_FolderSyncs(0);
+
+// The file's data and the metadata a read of it needs (its length), not its
+// times: what makes the bytes durable.
+int SyncData(int fd)
+{
+    g_FileSyncs.fetch_add(1, std::memory_order_relaxed);
+#if defined(__linux__)
+    return ::fdatasync(fd);
+#else
+    return ::fsync(fd);
+#endif
+}
+
+// Syncs the folder of `path`, so that a name made or changed in it is on the
+// disk. The name's file is complete by then: a folder that cannot be synced
+// (a file system that does not take it) fails nothing.
+void SyncFolder(const std::string& path)
+{
+    const std::string folder = FolderOf(path);
+    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (dir >= 0) {
+        g_FolderSyncs.fetch_add(1, std::memory_order_relaxed);
+        ::fsync(dir);
+        ::close(dir);
+    }
+}
+
 // The file's bytes go straight to the system: the C library's buffer would
 // keep a failed write and hand it over again at every later call.
 std::FILE* Unbuffered(std::FILE* file)
@@ -120,6 +149,7 @@ File::File(const std::wstring& path, bool create, bool readOnly, std::int64_t wi
         FailFile(ERR_FILE_OPEN, path, EISDIR, __PRETTY_FUNCTION__, __LINE__);
     }
     m_ReadOnly = !create && readOnly;
+    m_NameUnsynced = create;
     if (!create && !FileAccess::SeekEnd(m_File, m_Length)) {
         const int error = errno;
         std::fclose(m_File);
@@ -144,7 +174,9 @@ boost::shared_ptr<File> File::CreateNew(const std::wstring& path)
             CEL_THROW(CEL::CErrorInfo(error), path);
         FailFile(ERR_FILE_SAVE, path, error, __PRETTY_FUNCTION__, __LINE__);
     }
-    return boost::shared_ptr<File>(new File(path, file));
+    boost::shared_ptr<File> created(new File(path, file));
+    created->m_NameUnsynced = true;
+    return created;
 }
 
 File::~File()
@@ -246,12 +278,7 @@ void File::ReplaceOriginal()
     m_Replaces.clear();
     // The new name reaches the disk with the folder. The file is replaced
     // already, so a failure here is not the caller's failure.
-    const std::string folder = FolderOf(target);
-    const int dir = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (dir >= 0) {
-        ::fsync(dir);
-        ::close(dir);
-    }
+    SyncFolder(target);
 }
 
 void File::WritePending() const
@@ -259,6 +286,7 @@ void File::WritePending() const
     if (m_Pending.empty())
         return;
     const std::int64_t start = m_Length - static_cast<std::int64_t>(m_Pending.size());
+    m_Unsynced = true;
     if (!FileAccess::Write(m_File, start, m_Pending.data(), m_Pending.size()))
         CEL_THROW(CEL::CErrorInfo(errno));
     m_Pending.clear();
@@ -387,6 +415,7 @@ void File::WriteThrough(std::int64_t position, const char* data, size_t count)
 {
     WritePending();
     m_Window.ClearIfTouched(position, count);
+    m_Unsynced = true;
     if (!FileAccess::Write(m_File, position, data, count)) {
         const int error = errno;
         // Part of a write past the end may have reached the file: the file
@@ -407,11 +436,38 @@ void File::Flush()
     if (m_ReadOnly)
         return;
     WritePending();
+    SyncBytes();
+    // A replacement's name is synced when it takes the original's place.
+    if (m_NameUnsynced && m_Replaces.empty()) {
+        SyncFolder(SysPath(m_Path));
+        m_NameUnsynced = false;
+    }
+}
+
+void File::SyncBytes() const
+{
+    if (!m_Unsynced)
+        return;
     errno = 0;
-    if (std::fflush(m_File) != 0 || fsync(fileno(m_File)) != 0) {
+    if (std::fflush(m_File) != 0 || SyncData(fileno(m_File)) != 0) {
         const int error = errno != 0 ? errno : EIO;
         CEL_THROW(CEL::CErrorInfo(error));
     }
+    m_Unsynced = false;
+}
+
+File::Syncs File::SyncsMade()
+{
+    Syncs made;
+    made.files = g_FileSyncs.load(std::memory_order_relaxed);
+    made.folders = g_FolderSyncs.load(std::memory_order_relaxed);
+    return made;
+}
+
+void FlushIfFile(Stream& stream)
+{
+    if (File* file = dynamic_cast<File*>(&stream))
+        file->Flush();
 }
 
 bool File::IsReadOnly() const
@@ -438,6 +494,7 @@ bool File::Resize(std::int64_t size, char fill)
     }
     WritePending();
     // Also cuts what a failed write left past the stream's end.
+    m_Unsynced = true;
     if (!FileAccess::Truncate(m_File, size))
         CEL_THROW(CEL::CErrorInfo(errno));
     m_Length = size;

@@ -70,8 +70,20 @@ public:
 
     // Hands buffered writes to the system and waits until they are on the
     // disk, so that a failed write is reported here rather than lost when
-    // the file is closed. Nothing happens for a read-only file.
+    // the file is closed: the file's data and what reading it back needs
+    // (its length), not its times. A file this stream created also has its
+    // name synced, once: the folder that holds it, after the first sync of
+    // its bytes. Only what changed since the last Flush waits: a second one
+    // without writes in between returns at once. Nothing happens for a
+    // read-only file.
     void Flush();
+    // How many syncs of files' bytes and of folders the process's files have
+    // made: for tests and benchmarks that hold a save to what it syncs.
+    struct Syncs {
+        std::uint64_t files = 0;
+        std::uint64_t folders = 0;
+    };
+    static Syncs SyncsMade();
 
     // Bytes waiting in the append buffer.
     size_t GetPendingSize() const { return m_Pending.size(); }
@@ -105,6 +117,8 @@ private:
     void WritePending() const;
     // Writes straight to the file, after the append buffer.
     void WriteThrough(std::int64_t position, const char* data, size_t count);
+    // Syncs the bytes handed to the system since the last sync.
+    void SyncBytes() const;
 
     std::wstring m_Path;
     std::FILE* m_File = nullptr;
@@ -117,6 +131,10 @@ private:
     char m_LastByte = 0;
     bool m_LastKnown = false;
     bool m_ReadOnly = false;
+    // Bytes (or a length) handed to the system since the last sync.
+    mutable bool m_Unsynced = false;
+    // Created by this stream under its name, its folder not synced since.
+    bool m_NameUnsynced = false;
     mutable FileWindow m_Window;
     // A replacement: the path it is to be renamed to and the identity of the
     // file found there; it is removed when destroyed while the path is set.
@@ -124,6 +142,9 @@ private:
     std::uint64_t m_ReplacesDevice = 0;
     std::uint64_t m_ReplacesInode = 0;
 };
+
+// File::Flush where `stream` is a file on disk; nothing for other streams.
+void FlushIfFile(Stream& stream);
 
 } // namespace IO
 } // namespace PDL

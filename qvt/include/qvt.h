@@ -396,11 +396,20 @@ QVT_API QVTError QVTDocIsModified(QVTDocument document, QVTBool* modified);
  * lacks keeps naming nothing: no new object takes that number, and where the
  * number reserved for the information dictionary of a file that has none is
  * one of them, the objects that name it are written anew without the
- * reference. A save that fails leaves the file as it
- * was and the document ready to be saved again. Errors: 8 for a document that
- * lives in memory (opened from memory or last saved to memory); 3041 for a
- * document opened read-only; 3012 for one created and never saved to a file
- * (its sentence says that QVTDocSaveToFile gives it one).
+ * reference. A save that fails leaves the file as it was and the document
+ * ready to be saved again. A save that succeeds is on the disk when it
+ * returns, so that a crash or a power loss after it keeps
+ * the file as saved: an update is synced once it is complete (its bytes and
+ * the file's length, one fdatasync), and a file written anew beside the old
+ * one is synced before a rename puts it in the old one's place and the
+ * folder is synced after it (so that the name leads to the new file). A
+ * save without changes writes and syncs nothing. A sync costs wall time,
+ * not CPU: from well under a millisecond on a local SSD to tens of
+ * milliseconds on a disk that must write the blocks. Errors: 8 for a
+ * document that lives in memory (opened from memory or last saved to
+ * memory); 3041 for a document opened read-only; 3012 for one created and
+ * never saved to a file (its sentence says that QVTDocSaveToFile gives it
+ * one).
  */
 QVT_API QVTError QVTDocSave(QVTDocument document, QVTMonitor callback, void* userData);
 
@@ -418,6 +427,10 @@ QVT_API QVTError QVTDocSave(QVTDocument document, QVTMonitor callback, void* use
  * path (data: the path), which is never overwritten, also when it appears
  * while the call runs; 1006 for a path that is not UTF-8; 3038 when the file
  * cannot be created (data as for 3037 of QVTDocOpenFromFile). A failed save removes the file it created.
+ * The new file is on the disk when the call returns: its bytes and length
+ * are synced once, when it is complete, and its folder once after that, so
+ * that its name survives a crash too (two syncs a file; see QVTDocSave for
+ * what they cost).
  */
 QVT_API QVTError QVTDocSaveToFile(QVTDocument document, const QVTPathChar* path, QVTMonitor callback,
                                   void* userData);
@@ -426,7 +439,7 @@ QVT_API QVTError QVTDocSaveToFile(QVTDocument document, const QVTPathChar* path,
  * *memory = a new memory object (owned by the caller) holding the complete
  * document as a PDF file, in the form and version QVTDocSaveToFile writes.
  * The document then lives in memory on its own copy of these bytes:
- * QVTDocSave refuses it. Drops every undo and redo step.
+ * QVTDocSave refuses it. Drops every undo and redo step. Nothing is synced.
  */
 QVT_API QVTError QVTDocSaveToMemory(QVTDocument document, QVTMemory* memory, QVTMonitor callback, void* userData);
 

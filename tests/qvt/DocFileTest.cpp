@@ -16,6 +16,7 @@
 #include "pdl/cos/CorpusSupport.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/Page.h"
+#include "pdl/io/File.h"
 #include "qvt/Handles.h"
 
 using namespace QvtTest;
@@ -114,6 +115,50 @@ TEST_F(DocFile, ASavedFileIsCompleteOnDiskBeforeTheDocumentCloses)
     EXPECT_EQ(ReadFile(second), ReadFile(first));
     EXPECT_TRUE(QpdfAccepts(second));
     EXPECT_EQ(QpdfPages(second), 1);
+}
+
+TEST_F(DocFile, ASaveSyncsItsFileOnceAndANewFilesFolderOnce)
+{
+    // What a durable file needs and no more: its bytes once they are all
+    // written, and for a new file its name, through the folder.
+    namespace IO = Talvorennick::PDL::IO;
+    QVTDocument raw = nullptr;
+    ASSERT_EQ(Failure(QVTDocCreate(L"qvt tests", 0, 0, &raw)), "");
+    Owned document(raw);
+    struct Step {
+        const char* what;
+        std::function<void()> save;
+        std::uint64_t files, folders;
+    };
+    const std::vector<Step> steps = {
+        {"a new file", [&] { SaveCopy(raw, "first.pdf"); }, 1, 1},
+        {"an unchanged save in place", [&] { ASSERT_EQ(Failure(QVTDocSave(raw, nullptr, nullptr)), ""); }, 0, 0},
+        {"an incremental save",
+         [&] {
+             QVTPage page = nullptr;
+             ASSERT_EQ(Failure(QVTDocCreatePage(raw, 2, &page)), "");
+             QVTCloseHandle(page);
+             ASSERT_EQ(Failure(QVTDocSave(raw, nullptr, nullptr)), "");
+         },
+         1, 0},
+        {"a new file of an unchanged document", [&] { SaveCopy(raw, "second.pdf"); }, 1, 1},
+        {"a rewrite in place",
+         [&] {
+             ASSERT_EQ(Failure(QVTDocDeletePages(raw, 1, 1, 1)), "");
+             ASSERT_EQ(Failure(QVTDocSave(raw, nullptr, nullptr)), "");
+         },
+         1, 1},
+    };
+    for (const Step& step : steps) {
+        const IO::File::Syncs before = IO::File::SyncsMade();
+        step.save();
+        const IO::File::Syncs after = IO::File::SyncsMade();
+        EXPECT_EQ(after.files - before.files, step.files) << step.what;
+        EXPECT_EQ(after.folders - before.folders, step.folders) << step.what;
+    }
+    const std::string saved = Scratch("second.pdf");
+    EXPECT_TRUE(QpdfAccepts(saved));
+    EXPECT_EQ(QpdfPages(saved), 1);
 }
 
 TEST_F(DocFile, NullCreatorRecordsNone)

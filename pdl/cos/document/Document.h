@@ -393,6 +393,8 @@ public:
     // stream, its entry in use again at generation 0.
     void StandInForFreedCompressed();
     // Copies the file into the empty, writable target and continues there.
+    // Nothing is synced: the save that follows syncs the file once it is
+    // complete (Finalize), or its caller does where nothing follows.
     void SwitchStream(IO::Stream::Ptr target, CEL::ProgressMonitor* monitor);
     // Finishes the revision the save wrote: information dictionary, header,
     // object stream, signature dictionary, cross-reference section, end of

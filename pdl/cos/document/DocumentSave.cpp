@@ -153,8 +153,7 @@ void Document::AppendFileTail()
 
 void Document::FlushStream()
 {
-    if (IO::File* file = dynamic_cast<IO::File*>(m_Stream.get()))
-        file->Flush();
+    IO::FlushIfFile(*m_Stream);
 }
 
 void Document::WriteSignatureDictionary(SigPlaceholders& placeholders)

@@ -263,9 +263,6 @@ void Document::SwitchStream(IO::Stream::Ptr target, CEL::ProgressMonitor* monito
         progress.SetProgress(copied);
     }
     m_Stream = target;
-    // A save that adds nothing after the copy must still leave the whole
-    // file on disk.
-    FlushStream();
 }
 
 } // namespace COS

@@ -243,15 +243,11 @@ public:
         agg::int8u comps[channels];
         color_channels<Color>::get(c, comps);
 #if defined(__SSE2__)
+        // The colour's lanes are made at the first eight pixels that take
+        // them: most glyphs of text at 72 dpi are narrower than eight.
         constexpr bool laned = pix_width == 3;
         __m128i colour[3];
-        if constexpr (laned) {
-            alignas(16) std::uint16_t bytes[24];
-            for (int k = 0; k < 24; ++k)
-                bytes[k] = comps[k % 3];
-            for (int k = 0; k < 3; ++k)
-                colour[k] = _mm_load_si128(reinterpret_cast<const __m128i*>(bytes) + k);
-        }
+        bool colourMade = false;
 #endif
         agg::int8u* row = pix_ptr(x, y);
         const int step = m_rbuf->stride();
@@ -268,6 +264,13 @@ public:
                     }
 #if defined(__SSE2__)
                     if constexpr (laned) {
+                        if (!colourMade) {
+                            const short c0 = comps[0], c1 = comps[1], c2 = comps[2];
+                            colour[0] = _mm_setr_epi16(c0, c1, c2, c0, c1, c2, c0, c1);
+                            colour[1] = _mm_setr_epi16(c2, c0, c1, c2, c0, c1, c2, c0);
+                            colour[2] = _mm_setr_epi16(c1, c2, c0, c1, c2, c0, c1, c2);
+                            colourMade = true;
+                        }
                         blend_opaque_eight(p, colour, covers + i);
                         i += 7;
                         p += 7 * pix_width;
