@@ -1046,11 +1046,12 @@ void Renderer::DrawImage(const Options& options, Core& core, std::uint32_t width
                    (bitsPerComponent == 1 || bitsPerComponent == 2 || bitsPerComponent == 4 || bitsPerComponent == 8) &&
                    width <= kMaxIndexedWidth;
 
-    // In a pattern cell the image is converted once for all cells; an image
-    // drawn anywhere else ends the cells' images.
+    // In a pattern cell the image is converted once for all cells (without
+    // the pattern shortcuts, through the bands at every cell); an image drawn
+    // anywhere else ends the cells' images.
     draw.wholeImage = nullptr;
     ImageStore& store = Images();
-    if (m_InPatternCell && !draw.indexed) {
+    if (m_InPatternCell && !draw.indexed && m_PatternShortcuts) {
         ImageStore::PatternKey key;
         key.m_Hash = HashBytes(samples, std::size_t(needed));
         key.m_Samples = samples;

@@ -139,12 +139,13 @@ TEST_F(RendererPatterns, RepeatedCellsChangeNoPixel)
 TEST_F(RendererPatterns, KeptReductionsAndAreaMasksChangeNoPixel)
 {
     // Cells that draw an image much smaller than its grid, with a soft mask,
-    // take the reduction of the first cell and the spans of earlier cells
-    // that meet the device grid alike; pattern areas one after another
-    // clear the bounds of the area before, a shading between them fills the
-    // mask again, an image drawn outside the cells ends what they kept.
-    // Drawn with these shortcuts and without, three times in one renderer,
-    // the pixels are the same on every target.
+    // take the reduction of the first cell, the samples an earlier cell
+    // converted and the spans of earlier cells that meet the device grid
+    // alike; pattern areas one after another clear the bounds of the area
+    // before, a shading between them fills the mask again, an image drawn
+    // outside the cells ends what they kept. Drawn with these shortcuts and
+    // without, three times in one renderer, the pixels are the same on every
+    // target.
     std::vector<int> samples, soft, colours;
     for (int y = 0; y < 64; ++y)
         for (int x = 0; x < 64; ++x) {
