@@ -18,6 +18,7 @@
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -110,7 +111,7 @@ public:
     bool IsCatalogInFile() const { return m_CatalogInFile; }
     bool IsDocInfoInFile() const { return m_DocInfoInFile; }
     // The next save writes a header at offset 0: the file's own lies later.
-    bool GetRewriteHeader() const { return m_Writer.RewritesHeader(); }
+    bool GetRewriteHeader() const;
     // The file's cross-reference data was wrong and the table was corrected
     // from a scan of its bytes: rebuilt while opening, or positions moved
     // when an object was missed later. A finished revision, whose section
@@ -137,9 +138,9 @@ public:
     // The decoded object streams kept with the copy's limits or the usual
     // ones (ObjectStreamCache::SetWide); never throws.
     void SetObjectStreamsWide(bool wide) const { m_ObjectStreams.SetWide(wide); }
-    const ObjectWriter& GetObjectWriter() const { return m_Writer; }
+    const ObjectWriter& GetObjectWriter() const;
     const EncryptionState& GetEncryption() const { return m_Encryption; }
-    const SignRequest& GetSignRequest() const { return m_SignRequest; }
+    const SignRequest& GetSignRequest() const;
 
     // Trailer value checks; they use no member.
     bool CheckTrailerCatalog(const ConstObjectPtr& value) const;
@@ -400,24 +401,9 @@ public:
     bool Finalize(CEL::ProgressMonitor* monitor);
 
 private:
-    struct SaveCheckpoint;
-    struct SigPlaceholders;
-
-    // Direct write: header line, object text, "endobj"; returns the offset.
-    std::int64_t AppendIndirectObject(const ObjID& id, const Object& object);
-    // The section is a cross-reference stream.
-    bool UseCRTStream() const;
-    ObjectPtr CRTBuildTrailer(bool streamForm) const;
-    void CRTWriteTable(const CrossRefTable::Runs& runs);
-    void CRTWriteStream(const ObjID& id, Object& stream, const CrossRefTable::Runs& runs);
-    void RewriteFileHeader();
-    void AppendFileTail();
-    // Steps of a signed save: the signature dictionary with placeholders,
-    // then, once the file is complete, the byte ranges and the signature.
-    void WriteSignatureDictionary(SigPlaceholders& placeholders);
-    void SignRevision(const SigPlaceholders& placeholders);
-    // Pushes buffered bytes of a file stream to the disk; write errors throw.
-    void FlushStream();
+    // The save (SavePart.h); its own state is the object writer and the
+    // signing request.
+    class SavePart;
 
     // The ranges start at 0, reach the end of the stream and leave out one
     // gap that holds exactly the signature value.
@@ -518,15 +504,6 @@ private:
     // loads without a word; null for the stream being written and for a
     // load that warns (the read gives the warnings).
     DecodedObjectStream::Ptr QuietObjectStream(const CRTEntry& entry) const;
-    // Whether a stored text may be written as it stands under the id: not
-    // for the catalog, the information dictionary or the pending signature,
-    // which a save fixes up, nor before PDF 1.2. A missing id or a text
-    // without its closing white space throws, as does a read-only file.
-    bool TakesStoredText(const ObjID& id, const std::string& text) const;
-    // Appends a stored text as the id's object and enters its place.
-    void AppendStoredText(const ObjID& id, const std::string& text);
-    // Puts an object's text into the open object stream, opening one first.
-    void AddToObjectStream(const ObjID& id, const std::string& text);
     ObjectPtr ReadWithDefault(const ObjID& id, bool skeleton) const;
     // `from`: the object's id when its bytes are the file's own (read at
     // the open), whose references to numbers handed out since name nothing;
@@ -541,9 +518,6 @@ private:
     bool InOpenedBytes(const CRTEntry& entry) const;
     // The `from` of RemoveBrokenReferences for the object of `entry`.
     const ObjID* ReadFromOpenedBytes(const CRTEntry& entry) const;
-    // Writes anew, as read now, the objects of m_NamingCreated that this
-    // revision does not write otherwise.
-    void RewriteObjectsNamingCreated();
 
     bool m_Strict;
     bool m_TrailerRead;
@@ -599,9 +573,8 @@ private:
     CrossRefTable m_CRT;
     CRTSnapshots m_Snapshots;
     EncryptionState m_Encryption;
-    ObjectWriter m_Writer;
     mutable ObjectStreamCache m_ObjectStreams;
-    SignRequest m_SignRequest;
+    const std::unique_ptr<SavePart> m_Save;
 
     // Nesting of reads in progress, and the object streams being decoded,
     // so that a stream reached again through its own contents is refused.

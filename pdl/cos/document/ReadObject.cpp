@@ -19,6 +19,7 @@
 #include "pdl/cos/DamageErrors.h"
 #include "pdl/cos/ObjectChecks.h"
 #include "pdl/cos/Reader.h"
+#include "pdl/cos/document/SavePart.h"
 #include "pdl/cos/filters/FilterChain.h"
 #include "pdl/cos/read/PageScan.h"
 #include "pdl/ErrorCodes.h"
@@ -273,8 +274,8 @@ ObjectPtr Document::ReadCompressedObject(const CRTEntry& entry, bool skeleton) c
     const ObjNo container = entry.m_Container;
 
     ObjectPtr object;
-    if (m_Writer.IsOpen() && container == m_Writer.GetStreamID().objNo) {
-        object = m_Writer.ReadObject(entry, skeleton, this, m_Format.Version, m_Strict);
+    if (m_Save->GetWriter().IsOpen() && container == m_Save->GetWriter().GetStreamID().objNo) {
+        object = m_Save->GetWriter().ReadObject(entry, skeleton, this, m_Format.Version, m_Strict);
     } else {
         DecodedObjectStream::Ptr stream = m_ObjectStreams.Find(container);
         if (!stream) {
@@ -342,7 +343,7 @@ bool Document::ReadsQuietly(const ObjID& id) const
 
 DecodedObjectStream::Ptr Document::QuietObjectStream(const CRTEntry& entry) const
 {
-    if (m_Writer.IsOpen() && entry.m_Container == m_Writer.GetStreamID().objNo)
+    if (m_Save->GetWriter().IsOpen() && entry.m_Container == m_Save->GetWriter().GetStreamID().objNo)
         return DecodedObjectStream::Ptr();
     DecodedObjectStream::Ptr stream = m_ObjectStreams.Find(entry.m_Container);
     if (!stream) {
@@ -626,7 +627,7 @@ bool Document::InOpenedBytes(const CRTEntry& entry) const
         return false;
     if (entry.m_Container == 0)
         return entry.GetOffset() > 0 && entry.GetOffset() < m_OpenedLength;
-    if (m_Writer.IsOpen() && entry.m_Container == m_Writer.GetStreamID().objNo)
+    if (m_Save->GetWriter().IsOpen() && entry.m_Container == m_Save->GetWriter().GetStreamID().objNo)
         return false;
     const CRTEntry* container = m_CRT.FindInUse(ObjID(entry.m_Container, 0));
     return container && container->m_Container == 0 && container->GetOffset() > 0 &&
