@@ -13,6 +13,7 @@
 #include "pdl/cos/Common.h"
 #include "pdl/cos/DamageErrors.h"
 #include "pdl/cos/Writer.h"
+#include "pdl/cos/document/ReadPart.h"
 #include "pdl/cos/document/SavePart.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/FileSystem.h"
@@ -110,6 +111,7 @@ Document::Document(IO::Stream::Ptr stream, bool strict, const PDFFormat& format,
       m_Options(options),
       m_Snapshots(undoLimit, true),
       m_Encryption(handler),
+      m_Read(new ReadPart(*this)),
       m_Save(new SavePart(*this)),
       m_ReadNesting(0)
 {
@@ -167,6 +169,7 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
       m_Options(options),
       m_Snapshots(undoLimit, false),
       m_Encryption(handler),
+      m_Read(new ReadPart(*this)),
       m_Save(new SavePart(*this)),
       m_ReadNesting(0)
 {

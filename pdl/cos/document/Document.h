@@ -7,14 +7,12 @@
 // read on demand; only decoded object streams are cached.
 //
 // The state lives in components that own it: the cross-reference table
-// (CrossRefTable), its change history (CRTSnapshots), the object-stream cache
-// (ObjectStreamCache), the object writer with the object stream it fills
-// (ObjectWriter), the encryption set-up (EncryptionState) and the signing
-// request (SignRequest). The document ties them together: Document.cpp
-// (construction, versions, trailer checks), XRefSections.cpp, XRefStream.cpp
-// and Repair.cpp (loading), ReadObject.cpp (reading objects), ObjectTable.cpp
-// (the table operations), DocumentWrite.cpp, StreamEncoding.cpp,
-// XRefOutput.cpp and DocumentSave.cpp (saving), DocumentSignature.cpp.
+// (CrossRefTable), its change history (CRTSnapshots) and the encryption
+// set-up (EncryptionState), held here, and two parts the document holds and
+// forwards to: the reads through object streams with their cache
+// (ReadPart.h) and the save with the object writer and the signing request
+// (SavePart.h). tests/layout/floors.txt lists what each file of this folder
+// owns.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -36,11 +34,6 @@
 #include "pdl/cos/document/DocumentOptions.h"
 #include "pdl/cos/encryption/EncryptionState.h"
 #include "pdl/cos/encryption/SecurityHandler.h"
-#include "pdl/cos/read/ObjectStreamCache.h"
-#include "pdl/cos/read/PlainScan.h"
-#include "pdl/cos/save/ObjectWriter.h"
-#include "pdl/cos/signatures/SigStatus.h"
-#include "pdl/cos/signatures/SignRequest.h"
 #include "pdl/cos/signatures/SignatureTypes.h"
 #include "pdl/cos/xref/CRTEntry.h"
 #include "pdl/cos/xref/CRTSnapshots.h"
@@ -57,6 +50,12 @@ namespace PDL {
 namespace COS {
 
 struct ObjectCrypt;
+class ObjectStreamCache;
+class Reader;
+class ObjectWriter;
+struct PlainText;
+class SignRequest;
+struct SigStatus;
 
 class Document : public ObjectSource, private boost::noncopyable {
 public:
@@ -66,7 +65,7 @@ public:
     // Largest object number a live object may carry.
     static constexpr ObjNo MaxObjNo = CrossRefTable::MaxObjNo;
     // Decoded object streams kept at most.
-    static constexpr std::size_t MaxCachedObjectStreams = ObjectStreamCache::MaxStreams;
+    static constexpr std::size_t MaxCachedObjectStreams = 10;
     // Numbers that references name without an object, noted while reading,
     // at most.
     static constexpr std::size_t kMaxNotedNumbers = std::size_t(1) << 16;
@@ -134,10 +133,10 @@ public:
     // The components, for inspection.
     const CrossRefTable& GetCRT() const { return m_CRT; }
     const CRTSnapshots& GetSnapshots() const { return m_Snapshots; }
-    const ObjectStreamCache& GetObjectStreamCache() const { return m_ObjectStreams; }
+    const ObjectStreamCache& GetObjectStreamCache() const;
     // The decoded object streams kept with the copy's limits or the usual
     // ones (ObjectStreamCache::SetWide); never throws.
-    void SetObjectStreamsWide(bool wide) const { m_ObjectStreams.SetWide(wide); }
+    void SetObjectStreamsWide(bool wide) const;
     const ObjectWriter& GetObjectWriter() const;
     const EncryptionState& GetEncryption() const { return m_Encryption; }
     const SignRequest& GetSignRequest() const;
@@ -291,9 +290,8 @@ public:
     // "PDL::ERR_WRONG_PARAM".
     SigStatus SigValidate(const Object& signature, CEL::ProgressMonitor* monitor) const;
 
-    // --- output: table snapshots, writing, stream encoding, cross-reference
-    // sections, finishing a save (DocumentSnapshots.cpp, DocumentWrite.cpp,
-    // StreamEncoding.cpp, XRefOutput.cpp, DocumentSave.cpp) ---
+    // --- output: table snapshots (CRT.cpp); writing, stream encoding,
+    // cross-reference sections and finishing a save (the save part) ---
 
     // Filters that EncodeIndirectObjectInternal can put in front of a
     // stream's own.
@@ -404,6 +402,9 @@ private:
     // The save (SavePart.h); its own state is the object writer and the
     // signing request.
     class SavePart;
+    // The reads through object streams and the quiet reads (ReadPart.h);
+    // its own state is the cache of decoded object streams.
+    class ReadPart;
 
     // The ranges start at 0, reach the end of the stream and leave out one
     // gap that holds exactly the signature value.
@@ -468,42 +469,6 @@ private:
 
     // Empty when the object header is not at the entry's position.
     ObjectPtr ReadDirectObject(const CRTEntry& entry, bool skeleton, bool decrypt) const;
-    ObjectPtr ReadCompressedObject(const CRTEntry& entry, bool skeleton) const;
-    // The decoded object stream, not yet kept.
-    DecodedObjectStream::Ptr LoadObjectStream(ObjNo container) const;
-    // The first `most` bytes of an object outside object streams, to tell
-    // its kind from; `cut` when the file goes on after them. False for an
-    // encrypted file, a changed entry or an offset outside the file.
-    bool FirstBytesToTell(const CRTEntry& entry, std::int64_t most, std::string& bytes, bool& cut) const;
-    // IsPlainPageInFile for an object outside object streams.
-    bool IsPlainPageAt(const CRTEntry& entry) const;
-    // Whether the references of the text of `entry`'s object name what a
-    // read of the object names: not so where the file's own bytes name a
-    // number handed out since the open.
-    bool NamesAsRead(const CRTEntry& entry, const PlainText& text) const;
-    // FindPlainText for an object outside object streams.
-    bool FindPlainTextAt(const CRTEntry& entry, unsigned maxDepth, PlainText& text, bool streams) const;
-    // IsPlainStreamInFile for an object outside object streams.
-    bool IsPlainStreamAt(const CRTEntry& entry) const;
-    // For a stream whose plain dictionary starts at `begin` of the bytes
-    // and whose data would start at `dataStart` of the file: true, with its
-    // data into `text` when `data` is set, when the reader takes it by the
-    // dictionary's length as it stands (see FindPlainText); false otherwise.
-    bool FindPlainStreamData(const std::string& bytes, std::size_t begin, std::int64_t dataStart,
-                             PlainText& text, bool data) const;
-    // Whether a read of the id goes straight to the file or to a kept object
-    // stream: not strict, object streams kept, neither the catalog nor the
-    // information dictionary (which have defaults of their own), nor a
-    // hidden number.
-    bool ReadsQuietly(const ObjID& id) const;
-    // `read` of the entry of `id` where ReadsQuietly, nested as a read
-    // nests; false on any failure, which the read that follows reports.
-    template <class Read>
-    bool ReadQuietEntry(const ObjID& id, Read read) const;
-    // The kept object stream of an entry inside one, loaded and kept when it
-    // loads without a word; null for the stream being written and for a
-    // load that warns (the read gives the warnings).
-    DecodedObjectStream::Ptr QuietObjectStream(const CRTEntry& entry) const;
     ObjectPtr ReadWithDefault(const ObjID& id, bool skeleton) const;
     // `from`: the object's id when its bytes are the file's own (read at
     // the open), whose references to numbers handed out since name nothing;
@@ -573,13 +538,11 @@ private:
     CrossRefTable m_CRT;
     CRTSnapshots m_Snapshots;
     EncryptionState m_Encryption;
-    mutable ObjectStreamCache m_ObjectStreams;
+    const std::unique_ptr<ReadPart> m_Read;
     const std::unique_ptr<SavePart> m_Save;
 
-    // Nesting of reads in progress, and the object streams being decoded,
-    // so that a stream reached again through its own contents is refused.
+    // Nesting of reads in progress.
     mutable unsigned int m_ReadNesting;
-    mutable std::vector<ObjNo> m_ObjStmsLoading;
     // Object streams a repair found (position, id), not yet indexed.
     std::vector<std::pair<std::int64_t, ObjID>> m_PendingObjectStreams;
 };
