@@ -60,6 +60,7 @@ ObjID Document::CRTGetFreeEntry(bool reuse)
         this);
 }
 
+// Fills m_NumbersInFile once.
 void Document::FindNumbersInFile()
 {
     if (m_NumbersInFileFound)

@@ -275,6 +275,7 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
     }
 }
 
+// The version the catalog's /Version gives with a header of 1.4 or later.
 PDFVersion Document::CatalogVersion(PDFVersion headerVersion) const
 {
     ObjectPtr value = ReadIndirectObjectInternal(m_CatalogID, true, true, false)->dictionary.Get("Version");

@@ -196,28 +196,10 @@ public:
         bool& m_Flag;
         const bool m_Before;
     };
-    // Whether reading the object would surely give, without a warning, a
-    // dictionary whose /Type is the direct name /Page and that has no /Kids,
-    // told from its bytes (in the file, or in an object stream decoded and
-    // kept as a read would) without reading it as an object. False when not
-    // sure: an object changed here, an encrypted file's object outside object
-    // streams, a token the scan does not take, any failure (the read that
-    // follows reports it).
+    // The quiet reads, forwarded to the read part: ReadPart.h says what
+    // each tells.
     bool IsPlainPageInFile(const ObjID& id) const;
-    // The text of a dictionary or an array, in an object stream or in the
-    // file, when reading it would surely give, without a warning, what its
-    // bytes say (PlainScan): the bytes that hold it, where the object begins
-    // and ends in them, and its marks. A copy that only renumbers the object
-    // takes it from there. Told as IsPlainPageInFile tells pages; false when
-    // not sure, and for an encrypted file's object outside object streams.
-    // With `streams`, a stream in the file is given too when its dictionary
-    // is plain and its data is where a direct /Length of digits says, ended
-    // by "endstream", with no Crypt filter and no filter given by
-    // reference: the dictionary's text, and the data as the reader reads it.
     bool FindPlainText(const ObjID& id, PlainText& text, bool streams = false) const;
-    // Whether the object, outside object streams, is surely read without a
-    // warning as a stream, told as FindPlainText with `streams` tells one
-    // without reading its data. False when not sure.
     bool IsPlainStreamInFile(const ObjID& id) const;
 
     // Replaces a stream's data by the result of its filter chain; false when
@@ -231,6 +213,10 @@ public:
     // Decrypts the strings and stream data of an object read from the file,
     // in place. An invalid id throws "PDL::ERR_WRONG_PARAM".
     void DecryptObjectData(Object& object, const ObjID& id) const;
+    // Encrypts the strings and stream data of an object to be written, in
+    // place, reading what its stream's filter entries name from `values`
+    // (this document when null). An invalid id throws "PDL::ERR_WRONG_PARAM".
+    void EncryptObjectData(Object& object, const ObjID& id, const ObjectSource* values = nullptr) const;
     // Sets up the per-object cipher with this document's encryption state.
     void SetUpObjectCrypt(ObjectCrypt& crypt) const;
 
@@ -328,74 +314,25 @@ public:
     // The document changed since it was opened or last saved.
     bool IsModified() const;
 
-    // Appends a changed object of a save: directly or into an object stream,
-    // encrypted when a handler is set. The catalog gets /Type and /Version,
-    // the information dictionary /Producer; a null among the /Kids of a
-    // dictionary (or of the direct kids it lists) is left out; the pending
-    // signature dictionary is held back. An id that is not an existing
-    // object: "PDL::ERR_OBJECT_NOT_FOUND" (the number). `values`, when
-    // given, holds the objects of the save as its caller has them: the
-    // encryption reads there what a stream's filter entries name, which may
-    // be an object not written yet; else this document.
+    // The save's operations, forwarded to the save part: SavePart.h says
+    // what each does and throws.
     void WriteIndirectObject(const ObjID& id, const Object& object, const ObjectSource* values = nullptr);
-    // Writes as given, directly or into the open object stream.
     void WriteIndirectObjectInternal(const ObjID& id, const Object& object, const ObjectSource* values = nullptr);
-    // Appends an object as `bytes` between "N G obj" and "endobj", as
-    // ReadIndirectObjectBytes gave them. An id that is not an existing
-    // object: "PDL::ERR_OBJECT_NOT_FOUND" (the number); a document that
-    // encrypts, or the pending signature dictionary:
-    // "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION".
     void WriteIndirectObjectBytes(const ObjID& id, const std::string& bytes);
-    // Writes a dictionary or an array of a save given as its text, ended by
-    // white space, as WriteIndirectObject would write the object that the
-    // reader reads from it, when nothing of it is to be fixed up or
-    // encrypted on its own: not the catalog, the information dictionary, the
-    // pending signature dictionary or a text whose /Kids may hold a null;
-    // into an object stream, or directly when the document does not
-    // encrypt. False, writing nothing, otherwise.
-    // An id that is not an existing object: "PDL::ERR_OBJECT_NOT_FOUND".
     bool WriteIndirectObjectText(const ObjID& id, const std::string& text);
-    // The same for a stream given as its text (its dictionary, its data
-    // between the keywords, ended by white space) whose filters and length
-    // are those to be written: directly, when the document does not encrypt.
-    // False, writing nothing, otherwise, and for the catalog, the
-    // information dictionary and the pending signature dictionary.
     bool WriteIndirectStreamText(const ObjID& id, const std::string& text);
-    // Writes an object stream (`encrypt` true) or a cross-reference stream
-    // directly; with `encrypt` and a handler the object is encrypted in place.
     void WriteCRTOrObjectStream(const ObjID& id, Object& object, bool encrypt);
     void CreateObjectStream();
-    // Writes and closes the open object stream, if it holds objects.
     void FlushCompressedObjects();
-    // Encrypts the strings and stream data of an object to be written, in
-    // place, reading what its stream's filter entries name from `values`
-    // (this document when null). An invalid id throws "PDL::ERR_WRONG_PARAM".
-    void EncryptObjectData(Object& object, const ObjID& id, const ObjectSource* values = nullptr) const;
-
     Compression GetCompression() const;
     void SetCompression(const Compression& compression);
-    // Compresses a stream by the document's policy. References in the stream
-    // dictionary are resolved through `source` (null: the document itself).
-    // `identity` marks the stream of a /V 4 document to stay unencrypted.
     bool EncodeIndirectObject(Object& stream, const ObjectSource* source, bool identity) const;
-    // Puts one filter in front of the stream's filters; false when the stream
-    // has no data. `fastFlate`: Flate at its fast level, for the object
-    // streams and cross-reference streams the save builds.
     bool EncodeIndirectObjectInternal(Object& stream, FilterType filter, bool image, std::uint32_t width,
                                       std::uint32_t height, std::uint8_t bitsPerComponent,
                                       const std::string& colorSpace, bool fastFlate = false) const;
-
-    // Brings the table into its final shape and appends one cross-reference
-    // section with its trailer. `monitor` may be null.
     void CRTSave(CEL::ProgressMonitor* monitor);
-    // Writes a null object in place of each object freed from an object
-    // stream, its entry in use again at generation 0.
     void StandInForFreedCompressed();
-    // Copies the file into the empty, writable target and continues there.
     void SwitchStream(IO::Stream::Ptr target, CEL::ProgressMonitor* monitor);
-    // Finishes the revision the save wrote: information dictionary, header,
-    // object stream, signature dictionary, cross-reference section, end of
-    // file and signature. False when there was nothing to save.
     bool Finalize(CEL::ProgressMonitor* monitor);
 
 private:
@@ -416,72 +353,33 @@ private:
     void CRTLoad(CEL::ProgressMonitor* monitor);
     std::int64_t CRTLoadNormal(std::int64_t offset, CEL::ProgressMonitor* monitor);
     std::int64_t CRTReadTrailerDic(const Object& trailer, std::int64_t& xRefStm);
-    // Takes the catalog (with `catalog`), encryption dictionary, information
-    // dictionary and file identifiers of `trailer` that are not known yet.
     void CRTTakeTrailerEntries(const Object& trailer, bool catalog);
     std::int64_t CRTLoadCRTStream(std::int64_t offset, CEL::ProgressMonitor* monitor);
-    // Rebuilds the table from the file's bytes (non-strict documents).
     void CRTLoadDamaged(CEL::ProgressMonitor* monitor);
-    // Ends a load: the table's FinishLoad, told which objects are object
-    // streams by reading them.
     void CRTFinishLoad();
-    // Fills m_NumbersInFile once.
     void FindNumbersInFile();
-    // The scan's trailer: the last "trailer" keyword whose dictionary reads,
-    // its entries taken, and what it lacks taken from earlier ones; -1 when
-    // none reads.
     std::int64_t CRTReadScannedTrailers(Reader& reader);
-    // The repair for a table that read fine but whose catalog or encryption
-    // dictionary is not where it says: the chain is dropped.
     void CRTReload(CEL::ProgressMonitor* monitor);
-    // Adds the objects inside the object streams listed in
-    // m_PendingObjectStreams; reports catalogs found there when asked.
     void CRTIndexObjectStreams(std::vector<std::pair<std::int64_t, ObjID>>* catalogs);
-    // Those of an encrypted file, once its decryption is set up.
     void CRTIndexPendingObjectStreams();
-    // The last candidate (by position) whose /Pages leads to a page tree.
     ObjID ChooseCatalog(std::vector<std::pair<std::int64_t, ObjID>>& candidates) const;
-    // Whether the object is a dictionary whose /Pages names a page tree
-    // node, as the table reads them.
     bool LeadsToPageTree(const ObjID& catalog) const;
-    // Whether a table that reads fine is wrong about the catalog: the object
-    // it names is no catalog, or its /Pages refers to no page tree. A catalog
-    // that has no /Pages at all, or one that is no reference, is taken as it
-    // is.
     bool CatalogLeadsNowhere() const;
-    // Whether the table locates fewer than half of the object numbers below
-    // the newest trailer's /Size; never for a table that lists a number
-    // beyond CrossRefTable::MaxReadableObjNo, which a rebuild would lose.
     bool MostObjectsUnlocated() const;
-    // Moves entries read from the file whose object is not at its position
-    // to the header the scan finds for the same id. Runs once.
     void CRTRelocateObjects();
-    // Gives the objects whose table line reads "n" with offset 0 the
-    // position of their header when the scan finds one.
     void CRTLocateZeroOffsets();
     bool CatalogAndEncryptionReadable() const;
 
-    // The version the catalog's /Version gives with a header of 1.4 or later.
     PDFVersion CatalogVersion(PDFVersion headerVersion) const;
     void SetUpOpenedEncryption();
     void GenerateFileIDs();
     void ReleaseDocumentID();
 
-    // Empty when the object header is not at the entry's position.
     ObjectPtr ReadDirectObject(const CRTEntry& entry, bool skeleton, bool decrypt) const;
     ObjectPtr ReadWithDefault(const ObjID& id, bool skeleton) const;
-    // `from`: the object's id when its bytes are the file's own (read at
-    // the open), whose references to numbers handed out since name nothing;
-    // null otherwise.
     void RemoveBrokenReferences(Object& object, const ObjID* from, unsigned int depth) const;
-    // Whether a reference to `id` in an object read names an object (else
-    // it is dropped); notes what names nothing, and the objects `from` the
-    // file's own bytes that name a number handed out since.
     bool NamesObject(const ObjID& id, const ObjID* from) const;
-    // Whether the object of `entry` lies in the bytes the file had when it
-    // was opened (directly, or in an object stream of those bytes).
     bool InOpenedBytes(const CRTEntry& entry) const;
-    // The `from` of RemoveBrokenReferences for the object of `entry`.
     const ObjID* ReadFromOpenedBytes(const CRTEntry& entry) const;
 
     bool m_Strict;

@@ -134,6 +134,7 @@ ObjectPtr Document::ReadIndirectObjectInternal(const ObjID& id, bool allowHidden
     return object;
 }
 
+// Empty when the object header is not at the entry's position.
 ObjectPtr Document::ReadDirectObject(const CRTEntry& entry, bool skeleton, bool decrypt) const
 {
     Reader reader(m_Stream, this, m_Format.Version, m_Strict);
@@ -229,6 +230,9 @@ void Document::RemoveBrokenReferences(Object& object) const
         RemoveBrokenReferences(object, nullptr, 1);
 }
 
+// Whether a reference to `id` in an object read names an object (else
+// it is dropped); notes what names nothing, and the objects `from` the
+// file's own bytes that name a number handed out since.
 bool Document::NamesObject(const ObjID& id, const ObjID* from) const
 {
     const CRTEntry* entry = id.IsValid() ? m_CRT.FindInUse(id) : nullptr;
@@ -246,6 +250,9 @@ bool Document::NamesObject(const ObjID& id, const ObjID* from) const
     return false;
 }
 
+// `from`: the object's id when its bytes are the file's own (read at
+// the open), whose references to numbers handed out since name nothing;
+// null otherwise.
 void Document::RemoveBrokenReferences(Object& object, const ObjID* from, unsigned int depth) const
 {
     if (depth > MaxNestingDepth)
@@ -280,12 +287,15 @@ void Document::RemoveBrokenReferences(Object& object, const ObjID* from, unsigne
     }
 }
 
+// The `from` of RemoveBrokenReferences for the object of `entry`.
 const ObjID* Document::ReadFromOpenedBytes(const CRTEntry& entry) const
 {
     // Before a number is handed out, no reference can name a new object.
     return m_CRT.HasHandedOut() && InOpenedBytes(entry) ? &entry.m_ID : nullptr;
 }
 
+// Whether the object of `entry` lies in the bytes the file had when it
+// was opened (directly, or in an object stream of those bytes).
 bool Document::InOpenedBytes(const CRTEntry& entry) const
 {
     if (!m_Opened)

@@ -22,6 +22,9 @@ namespace Talvorennick {
 namespace PDL {
 namespace COS {
 
+static_assert(Document::MaxCachedObjectStreams == ObjectStreamCache::MaxStreams,
+              "the document states the cache's bound");
+
 namespace {
 
 class MarkedWhileLoading {

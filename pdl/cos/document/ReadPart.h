@@ -51,9 +51,29 @@ public:
     // The decoded object stream, not yet kept.
     DecodedObjectStream::Ptr LoadObjectStream(ObjNo container) const;
 
-    // The quiet reads as the document offers them (Document.h).
+    // The quiet reads, which the document offers and forwards here.
+    // Whether reading the object would surely give, without a warning, a
+    // dictionary whose /Type is the direct name /Page and that has no /Kids,
+    // told from its bytes (in the file, or in an object stream decoded and
+    // kept as a read would) without reading it as an object. False when not
+    // sure: an object changed here, an encrypted file's object outside object
+    // streams, a token the scan does not take, any failure (the read that
+    // follows reports it).
     bool IsPlainPageInFile(const ObjID& id) const;
+    // The text of a dictionary or an array, in an object stream or in the
+    // file, when reading it would surely give, without a warning, what its
+    // bytes say (PlainScan): the bytes that hold it, where the object begins
+    // and ends in them, and its marks. A copy that only renumbers the object
+    // takes it from there. Told as IsPlainPageInFile tells pages; false when
+    // not sure, and for an encrypted file's object outside object streams.
+    // With `streams`, a stream in the file is given too when its dictionary
+    // is plain and its data is where a direct /Length of digits says, ended
+    // by "endstream", with no Crypt filter and no filter given by
+    // reference: the dictionary's text, and the data as the reader reads it.
     bool FindPlainText(const ObjID& id, PlainText& text, bool streams) const;
+    // Whether the object, outside object streams, is surely read without a
+    // warning as a stream, told as FindPlainText with `streams` tells one
+    // without reading its data. False when not sure.
     bool IsPlainStreamInFile(const ObjID& id) const;
 
 private:

@@ -29,26 +29,72 @@ public:
     SignRequest& GetSignRequest() { return m_SignRequest; }
     const SignRequest& GetSignRequest() const { return m_SignRequest; }
 
-    // The save's operations as the document offers them (Document.h).
+    // The save's operations, which the document offers and forwards here.
+
+    // Appends a changed object of a save: directly or into an object stream,
+    // encrypted when a handler is set. The catalog gets /Type and /Version,
+    // the information dictionary /Producer; a null among the /Kids of a
+    // dictionary (or of the direct kids it lists) is left out; the pending
+    // signature dictionary is held back. An id that is not an existing
+    // object: "PDL::ERR_OBJECT_NOT_FOUND" (the number). `values`, when
+    // given, holds the objects of the save as its caller has them: the
+    // encryption reads there what a stream's filter entries name, which may
+    // be an object not written yet; else the document.
     void WriteIndirectObject(const ObjID& id, const Object& object, const ObjectSource* values = nullptr);
+    // Writes as given, directly or into the open object stream.
     void WriteIndirectObjectInternal(const ObjID& id, const Object& object, const ObjectSource* values = nullptr);
+    // Appends an object as `bytes` between "N G obj" and "endobj", as
+    // ReadIndirectObjectBytes gave them. An id that is not an existing
+    // object: "PDL::ERR_OBJECT_NOT_FOUND" (the number); a document that
+    // encrypts, or the pending signature dictionary:
+    // "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION".
     void WriteIndirectObjectBytes(const ObjID& id, const std::string& bytes);
+    // Writes a dictionary or an array of a save given as its text, ended by
+    // white space, as WriteIndirectObject would write the object that the
+    // reader reads from it, when nothing of it is to be fixed up or
+    // encrypted on its own: not the catalog, the information dictionary, the
+    // pending signature dictionary or a text whose /Kids may hold a null;
+    // into an object stream, or directly when the document does not
+    // encrypt. False, writing nothing, otherwise.
+    // An id that is not an existing object: "PDL::ERR_OBJECT_NOT_FOUND".
     bool WriteIndirectObjectText(const ObjID& id, const std::string& text);
+    // The same for a stream given as its text (its dictionary, its data
+    // between the keywords, ended by white space) whose filters and length
+    // are those to be written: directly, when the document does not encrypt.
+    // False, writing nothing, otherwise, and for the catalog, the
+    // information dictionary and the pending signature dictionary.
     bool WriteIndirectStreamText(const ObjID& id, const std::string& text);
+    // Writes an object stream (`encrypt` true) or a cross-reference stream
+    // directly; with `encrypt` and a handler the object is encrypted in place.
     void WriteCRTOrObjectStream(const ObjID& id, Object& object, bool encrypt);
     void CreateObjectStream();
+    // Writes and closes the open object stream, if it holds objects.
     void FlushCompressedObjects();
 
     Compression GetCompression() const;
     void SetCompression(const Compression& compression);
+    // Compresses a stream by the document's policy. References in the stream
+    // dictionary are resolved through `source` (null: the document itself).
+    // `identity` marks the stream of a /V 4 document to stay unencrypted.
     bool EncodeIndirectObject(Object& stream, const ObjectSource* source, bool identity) const;
+    // Puts one filter in front of the stream's filters; false when the stream
+    // has no data. `fastFlate`: Flate at its fast level, for the object
+    // streams and cross-reference streams the save builds.
     bool EncodeIndirectObjectInternal(Object& stream, FilterType filter, bool image, std::uint32_t width,
                                       std::uint32_t height, std::uint8_t bitsPerComponent,
                                       const std::string& colorSpace, bool fastFlate = false) const;
 
+    // Brings the table into its final shape and appends one cross-reference
+    // section with its trailer. `monitor` may be null.
     void CRTSave(CEL::ProgressMonitor* monitor);
+    // Writes a null object in place of each object freed from an object
+    // stream, its entry in use again at generation 0.
     void StandInForFreedCompressed();
+    // Copies the file into the empty, writable target and continues there.
     void SwitchStream(IO::Stream::Ptr target, CEL::ProgressMonitor* monitor);
+    // Finishes the revision the save wrote: information dictionary, header,
+    // object stream, signature dictionary, cross-reference section, end of
+    // file and signature. False when there was nothing to save.
     bool Finalize(CEL::ProgressMonitor* monitor);
 
 private:
