@@ -6,6 +6,7 @@
 
 #include "CEL/Error.h"
 #include "pdl/cos/DamageErrors.h"
+#include "pdl/cos/document/ReadPart.h"
 #include "pdl/cos/xref/HeaderScan.h"
 
 namespace Talvorennick {
@@ -59,6 +60,7 @@ ObjID Document::CRTGetFreeEntry(bool reuse)
         this);
 }
 
+// Fills m_NumbersInFile once.
 void Document::FindNumbersInFile()
 {
     if (m_NumbersInFileFound)
@@ -100,7 +102,7 @@ void Document::FindNumbersInFile()
             naming.push_back(container);
         found.namingCreated.resize(before);
     };
-    m_ObjectStreams.ForEachInMemory(scan);
+    m_Read->GetCache().ForEachInMemory(scan);
     // Numbers handed out while the file opened (an information dictionary
     // for a file that has none) are in use already: every object stream is
     // looked into, as decoding costs, for the objects that name them.
@@ -113,18 +115,18 @@ void Document::FindNumbersInFile()
         std::sort(containers.begin(), containers.end());
         containers.erase(std::unique(containers.begin(), containers.end()), containers.end());
         std::vector<ObjNo> kept;
-        m_ObjectStreams.ForEachInMemory([&](ObjNo container, const std::string&) { kept.push_back(container); });
+        m_Read->GetCache().ForEachInMemory([&](ObjNo container, const std::string&) { kept.push_back(container); });
         for (const ObjNo container : containers) {
             if (std::find(kept.begin(), kept.end(), container) != kept.end())
                 continue;
             try {
-                const DecodedObjectStream::Ptr stream = LoadObjectStream(container);
+                const DecodedObjectStream::Ptr stream = m_Read->LoadObjectStream(container);
                 if (!stream->GetBytes())
                     continue;
                 const std::size_t before = naming.size();
                 scan(container, *stream->GetBytes());
                 if (naming.size() != before && m_Options.CacheObjectStreams)
-                    m_ObjectStreams.Add(stream);
+                    m_Read->GetCache().Add(stream);
             } catch (const CEL::Errors& errors) {
                 if (!IsMissingOrDamaged(errors))
                     throw;

@@ -13,6 +13,8 @@
 #include "pdl/cos/Common.h"
 #include "pdl/cos/DamageErrors.h"
 #include "pdl/cos/Writer.h"
+#include "pdl/cos/document/ReadPart.h"
+#include "pdl/cos/document/SavePart.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/FileSystem.h"
 
@@ -109,6 +111,8 @@ Document::Document(IO::Stream::Ptr stream, bool strict, const PDFFormat& format,
       m_Options(options),
       m_Snapshots(undoLimit, true),
       m_Encryption(handler),
+      m_Read(new ReadPart(*this)),
+      m_Save(new SavePart(*this)),
       m_ReadNesting(0)
 {
     m_FileID[0] = firstID;
@@ -165,6 +169,8 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
       m_Options(options),
       m_Snapshots(undoLimit, false),
       m_Encryption(handler),
+      m_Read(new ReadPart(*this)),
+      m_Save(new SavePart(*this)),
       m_ReadNesting(0)
 {
     if (!m_Stream)
@@ -182,7 +188,7 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
         const std::int64_t header = m_Stream->FindString("%PDF-", 0, length - 1, IO::InputStream::Forward);
         if (header < 0)
             PDL_THROW_SAID(L"the file is not a PDF file: it has no PDF header (\"%PDF-\")", ERR_PDF_STRUCTURE);
-        m_Writer.SetRewriteHeader(header > 0);
+        m_Save->GetWriter().SetRewriteHeader(header > 0);
         std::string versionText;
         m_Stream->GetChars(header + 5, 3, versionText);
         if ((versionText[0] != '1' && versionText[0] != '2') || versionText[1] != '.')
@@ -269,6 +275,7 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
     }
 }
 
+// The version the catalog's /Version gives with a header of 1.4 or later.
 PDFVersion Document::CatalogVersion(PDFVersion headerVersion) const
 {
     ObjectPtr value = ReadIndirectObjectInternal(m_CatalogID, true, true, false)->dictionary.Get("Version");

@@ -7,17 +7,16 @@
 // read on demand; only decoded object streams are cached.
 //
 // The state lives in components that own it: the cross-reference table
-// (CrossRefTable), its change history (CRTSnapshots), the object-stream cache
-// (ObjectStreamCache), the object writer with the object stream it fills
-// (ObjectWriter), the encryption set-up (EncryptionState) and the signing
-// request (SignRequest). The document ties them together: Document.cpp
-// (construction, versions, trailer checks), XRefSections.cpp, XRefStream.cpp
-// and Repair.cpp (loading), ReadObject.cpp (reading objects), ObjectTable.cpp
-// (the table operations), DocumentWrite.cpp, StreamEncoding.cpp,
-// XRefOutput.cpp and DocumentSave.cpp (saving), DocumentSignature.cpp.
+// (CrossRefTable), its change history (CRTSnapshots) and the encryption
+// set-up (EncryptionState), held here, and two parts the document holds and
+// forwards to: the reads through object streams with their cache
+// (ReadPart.h) and the save with the object writer and the signing request
+// (SavePart.h). tests/layout/floors.txt lists what each file of this folder
+// owns.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <unordered_set>
 #include <utility>
@@ -35,11 +34,6 @@
 #include "pdl/cos/document/DocumentOptions.h"
 #include "pdl/cos/encryption/EncryptionState.h"
 #include "pdl/cos/encryption/SecurityHandler.h"
-#include "pdl/cos/read/ObjectStreamCache.h"
-#include "pdl/cos/read/PlainScan.h"
-#include "pdl/cos/save/ObjectWriter.h"
-#include "pdl/cos/signatures/SigStatus.h"
-#include "pdl/cos/signatures/SignRequest.h"
 #include "pdl/cos/signatures/SignatureTypes.h"
 #include "pdl/cos/xref/CRTEntry.h"
 #include "pdl/cos/xref/CRTSnapshots.h"
@@ -56,6 +50,12 @@ namespace PDL {
 namespace COS {
 
 struct ObjectCrypt;
+class ObjectStreamCache;
+class Reader;
+class ObjectWriter;
+struct PlainText;
+class SignRequest;
+struct SigStatus;
 
 class Document : public ObjectSource, private boost::noncopyable {
 public:
@@ -65,7 +65,7 @@ public:
     // Largest object number a live object may carry.
     static constexpr ObjNo MaxObjNo = CrossRefTable::MaxObjNo;
     // Decoded object streams kept at most.
-    static constexpr std::size_t MaxCachedObjectStreams = ObjectStreamCache::MaxStreams;
+    static constexpr std::size_t MaxCachedObjectStreams = 10;
     // Numbers that references name without an object, noted while reading,
     // at most.
     static constexpr std::size_t kMaxNotedNumbers = std::size_t(1) << 16;
@@ -110,7 +110,7 @@ public:
     bool IsCatalogInFile() const { return m_CatalogInFile; }
     bool IsDocInfoInFile() const { return m_DocInfoInFile; }
     // The next save writes a header at offset 0: the file's own lies later.
-    bool GetRewriteHeader() const { return m_Writer.RewritesHeader(); }
+    bool GetRewriteHeader() const;
     // The file's cross-reference data was wrong and the table was corrected
     // from a scan of its bytes: rebuilt while opening, or positions moved
     // when an object was missed later. A finished revision, whose section
@@ -133,13 +133,13 @@ public:
     // The components, for inspection.
     const CrossRefTable& GetCRT() const { return m_CRT; }
     const CRTSnapshots& GetSnapshots() const { return m_Snapshots; }
-    const ObjectStreamCache& GetObjectStreamCache() const { return m_ObjectStreams; }
+    const ObjectStreamCache& GetObjectStreamCache() const;
     // The decoded object streams kept with the copy's limits or the usual
     // ones (ObjectStreamCache::SetWide); never throws.
-    void SetObjectStreamsWide(bool wide) const { m_ObjectStreams.SetWide(wide); }
-    const ObjectWriter& GetObjectWriter() const { return m_Writer; }
+    void SetObjectStreamsWide(bool wide) const;
+    const ObjectWriter& GetObjectWriter() const;
     const EncryptionState& GetEncryption() const { return m_Encryption; }
-    const SignRequest& GetSignRequest() const { return m_SignRequest; }
+    const SignRequest& GetSignRequest() const;
 
     // Trailer value checks; they use no member.
     bool CheckTrailerCatalog(const ConstObjectPtr& value) const;
@@ -196,28 +196,10 @@ public:
         bool& m_Flag;
         const bool m_Before;
     };
-    // Whether reading the object would surely give, without a warning, a
-    // dictionary whose /Type is the direct name /Page and that has no /Kids,
-    // told from its bytes (in the file, or in an object stream decoded and
-    // kept as a read would) without reading it as an object. False when not
-    // sure: an object changed here, an encrypted file's object outside object
-    // streams, a token the scan does not take, any failure (the read that
-    // follows reports it).
+    // The quiet reads, forwarded to the read part: ReadPart.h says what
+    // each tells.
     bool IsPlainPageInFile(const ObjID& id) const;
-    // The text of a dictionary or an array, in an object stream or in the
-    // file, when reading it would surely give, without a warning, what its
-    // bytes say (PlainScan): the bytes that hold it, where the object begins
-    // and ends in them, and its marks. A copy that only renumbers the object
-    // takes it from there. Told as IsPlainPageInFile tells pages; false when
-    // not sure, and for an encrypted file's object outside object streams.
-    // With `streams`, a stream in the file is given too when its dictionary
-    // is plain and its data is where a direct /Length of digits says, ended
-    // by "endstream", with no Crypt filter and no filter given by
-    // reference: the dictionary's text, and the data as the reader reads it.
     bool FindPlainText(const ObjID& id, PlainText& text, bool streams = false) const;
-    // Whether the object, outside object streams, is surely read without a
-    // warning as a stream, told as FindPlainText with `streams` tells one
-    // without reading its data. False when not sure.
     bool IsPlainStreamInFile(const ObjID& id) const;
 
     // Replaces a stream's data by the result of its filter chain; false when
@@ -231,6 +213,10 @@ public:
     // Decrypts the strings and stream data of an object read from the file,
     // in place. An invalid id throws "PDL::ERR_WRONG_PARAM".
     void DecryptObjectData(Object& object, const ObjID& id) const;
+    // Encrypts the strings and stream data of an object to be written, in
+    // place, reading what its stream's filter entries name from `values`
+    // (this document when null). An invalid id throws "PDL::ERR_WRONG_PARAM".
+    void EncryptObjectData(Object& object, const ObjID& id, const ObjectSource* values = nullptr) const;
     // Sets up the per-object cipher with this document's encryption state.
     void SetUpObjectCrypt(ObjectCrypt& crypt) const;
 
@@ -290,9 +276,8 @@ public:
     // "PDL::ERR_WRONG_PARAM".
     SigStatus SigValidate(const Object& signature, CEL::ProgressMonitor* monitor) const;
 
-    // --- output: table snapshots, writing, stream encoding, cross-reference
-    // sections, finishing a save (DocumentSnapshots.cpp, DocumentWrite.cpp,
-    // StreamEncoding.cpp, XRefOutput.cpp, DocumentSave.cpp) ---
+    // --- output: table snapshots (CRT.cpp); writing, stream encoding,
+    // cross-reference sections and finishing a save (the save part) ---
 
     // Filters that EncodeIndirectObjectInternal can put in front of a
     // stream's own.
@@ -329,97 +314,34 @@ public:
     // The document changed since it was opened or last saved.
     bool IsModified() const;
 
-    // Appends a changed object of a save: directly or into an object stream,
-    // encrypted when a handler is set. The catalog gets /Type and /Version,
-    // the information dictionary /Producer; a null among the /Kids of a
-    // dictionary (or of the direct kids it lists) is left out; the pending
-    // signature dictionary is held back. An id that is not an existing
-    // object: "PDL::ERR_OBJECT_NOT_FOUND" (the number). `values`, when
-    // given, holds the objects of the save as its caller has them: the
-    // encryption reads there what a stream's filter entries name, which may
-    // be an object not written yet; else this document.
+    // The save's operations, forwarded to the save part: SavePart.h says
+    // what each does and throws.
     void WriteIndirectObject(const ObjID& id, const Object& object, const ObjectSource* values = nullptr);
-    // Writes as given, directly or into the open object stream.
     void WriteIndirectObjectInternal(const ObjID& id, const Object& object, const ObjectSource* values = nullptr);
-    // Appends an object as `bytes` between "N G obj" and "endobj", as
-    // ReadIndirectObjectBytes gave them. An id that is not an existing
-    // object: "PDL::ERR_OBJECT_NOT_FOUND" (the number); a document that
-    // encrypts, or the pending signature dictionary:
-    // "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION".
     void WriteIndirectObjectBytes(const ObjID& id, const std::string& bytes);
-    // Writes a dictionary or an array of a save given as its text, ended by
-    // white space, as WriteIndirectObject would write the object that the
-    // reader reads from it, when nothing of it is to be fixed up or
-    // encrypted on its own: not the catalog, the information dictionary, the
-    // pending signature dictionary or a text whose /Kids may hold a null;
-    // into an object stream, or directly when the document does not
-    // encrypt. False, writing nothing, otherwise.
-    // An id that is not an existing object: "PDL::ERR_OBJECT_NOT_FOUND".
     bool WriteIndirectObjectText(const ObjID& id, const std::string& text);
-    // The same for a stream given as its text (its dictionary, its data
-    // between the keywords, ended by white space) whose filters and length
-    // are those to be written: directly, when the document does not encrypt.
-    // False, writing nothing, otherwise, and for the catalog, the
-    // information dictionary and the pending signature dictionary.
     bool WriteIndirectStreamText(const ObjID& id, const std::string& text);
-    // Writes an object stream (`encrypt` true) or a cross-reference stream
-    // directly; with `encrypt` and a handler the object is encrypted in place.
     void WriteCRTOrObjectStream(const ObjID& id, Object& object, bool encrypt);
     void CreateObjectStream();
-    // Writes and closes the open object stream, if it holds objects.
     void FlushCompressedObjects();
-    // Encrypts the strings and stream data of an object to be written, in
-    // place, reading what its stream's filter entries name from `values`
-    // (this document when null). An invalid id throws "PDL::ERR_WRONG_PARAM".
-    void EncryptObjectData(Object& object, const ObjID& id, const ObjectSource* values = nullptr) const;
-
     Compression GetCompression() const;
     void SetCompression(const Compression& compression);
-    // Compresses a stream by the document's policy. References in the stream
-    // dictionary are resolved through `source` (null: the document itself).
-    // `identity` marks the stream of a /V 4 document to stay unencrypted.
     bool EncodeIndirectObject(Object& stream, const ObjectSource* source, bool identity) const;
-    // Puts one filter in front of the stream's filters; false when the stream
-    // has no data. `fastFlate`: Flate at its fast level, for the object
-    // streams and cross-reference streams the save builds.
     bool EncodeIndirectObjectInternal(Object& stream, FilterType filter, bool image, std::uint32_t width,
                                       std::uint32_t height, std::uint8_t bitsPerComponent,
                                       const std::string& colorSpace, bool fastFlate = false) const;
-
-    // Brings the table into its final shape and appends one cross-reference
-    // section with its trailer. `monitor` may be null.
     void CRTSave(CEL::ProgressMonitor* monitor);
-    // Writes a null object in place of each object freed from an object
-    // stream, its entry in use again at generation 0.
     void StandInForFreedCompressed();
-    // Copies the file into the empty, writable target and continues there.
-    // Nothing is synced: the save that follows syncs the file once it is
-    // complete (Finalize), or its caller does where nothing follows.
     void SwitchStream(IO::Stream::Ptr target, CEL::ProgressMonitor* monitor);
-    // Finishes the revision the save wrote: information dictionary, header,
-    // object stream, signature dictionary, cross-reference section, end of
-    // file and signature. False when there was nothing to save.
     bool Finalize(CEL::ProgressMonitor* monitor);
 
 private:
-    struct SaveCheckpoint;
-    struct SigPlaceholders;
-
-    // Direct write: header line, object text, "endobj"; returns the offset.
-    std::int64_t AppendIndirectObject(const ObjID& id, const Object& object);
-    // The section is a cross-reference stream.
-    bool UseCRTStream() const;
-    ObjectPtr CRTBuildTrailer(bool streamForm) const;
-    void CRTWriteTable(const CrossRefTable::Runs& runs);
-    void CRTWriteStream(const ObjID& id, Object& stream, const CrossRefTable::Runs& runs);
-    void RewriteFileHeader();
-    void AppendFileTail();
-    // Steps of a signed save: the signature dictionary with placeholders,
-    // then, once the file is complete, the byte ranges and the signature.
-    void WriteSignatureDictionary(SigPlaceholders& placeholders);
-    void SignRevision(const SigPlaceholders& placeholders);
-    // Pushes buffered bytes of a file stream to the disk; write errors throw.
-    void FlushStream();
+    // The save (SavePart.h); its own state is the object writer and the
+    // signing request.
+    class SavePart;
+    // The reads through object streams and the quiet reads (ReadPart.h);
+    // its own state is the cache of decoded object streams.
+    class ReadPart;
 
     // The ranges start at 0, reach the end of the stream and leave out one
     // gap that holds exactly the signature value.
@@ -431,121 +353,34 @@ private:
     void CRTLoad(CEL::ProgressMonitor* monitor);
     std::int64_t CRTLoadNormal(std::int64_t offset, CEL::ProgressMonitor* monitor);
     std::int64_t CRTReadTrailerDic(const Object& trailer, std::int64_t& xRefStm);
-    // Takes the catalog (with `catalog`), encryption dictionary, information
-    // dictionary and file identifiers of `trailer` that are not known yet.
     void CRTTakeTrailerEntries(const Object& trailer, bool catalog);
     std::int64_t CRTLoadCRTStream(std::int64_t offset, CEL::ProgressMonitor* monitor);
-    // Rebuilds the table from the file's bytes (non-strict documents).
     void CRTLoadDamaged(CEL::ProgressMonitor* monitor);
-    // Ends a load: the table's FinishLoad, told which objects are object
-    // streams by reading them.
     void CRTFinishLoad();
-    // Fills m_NumbersInFile once.
     void FindNumbersInFile();
-    // The scan's trailer: the last "trailer" keyword whose dictionary reads,
-    // its entries taken, and what it lacks taken from earlier ones; -1 when
-    // none reads.
     std::int64_t CRTReadScannedTrailers(Reader& reader);
-    // The repair for a table that read fine but whose catalog or encryption
-    // dictionary is not where it says: the chain is dropped.
     void CRTReload(CEL::ProgressMonitor* monitor);
-    // Adds the objects inside the object streams listed in
-    // m_PendingObjectStreams; reports catalogs found there when asked.
     void CRTIndexObjectStreams(std::vector<std::pair<std::int64_t, ObjID>>* catalogs);
-    // Those of an encrypted file, once its decryption is set up.
     void CRTIndexPendingObjectStreams();
-    // The last candidate (by position) whose /Pages leads to a page tree.
     ObjID ChooseCatalog(std::vector<std::pair<std::int64_t, ObjID>>& candidates) const;
-    // Whether the object is a dictionary whose /Pages names a page tree
-    // node, as the table reads them.
     bool LeadsToPageTree(const ObjID& catalog) const;
-    // Whether a table that reads fine is wrong about the catalog: the object
-    // it names is no catalog, or its /Pages refers to no page tree. A catalog
-    // that has no /Pages at all, or one that is no reference, is taken as it
-    // is.
     bool CatalogLeadsNowhere() const;
-    // Whether the table locates fewer than half of the object numbers below
-    // the newest trailer's /Size; never for a table that lists a number
-    // beyond CrossRefTable::MaxReadableObjNo, which a rebuild would lose.
     bool MostObjectsUnlocated() const;
-    // Moves entries read from the file whose object is not at its position
-    // to the header the scan finds for the same id. Runs once.
     void CRTRelocateObjects();
-    // Gives the objects whose table line reads "n" with offset 0 the
-    // position of their header when the scan finds one.
     void CRTLocateZeroOffsets();
     bool CatalogAndEncryptionReadable() const;
 
-    // The version the catalog's /Version gives with a header of 1.4 or later.
     PDFVersion CatalogVersion(PDFVersion headerVersion) const;
     void SetUpOpenedEncryption();
     void GenerateFileIDs();
     void ReleaseDocumentID();
 
-    // Empty when the object header is not at the entry's position.
     ObjectPtr ReadDirectObject(const CRTEntry& entry, bool skeleton, bool decrypt) const;
-    ObjectPtr ReadCompressedObject(const CRTEntry& entry, bool skeleton) const;
-    // The decoded object stream, not yet kept.
-    DecodedObjectStream::Ptr LoadObjectStream(ObjNo container) const;
-    // The first `most` bytes of an object outside object streams, to tell
-    // its kind from; `cut` when the file goes on after them. False for an
-    // encrypted file, a changed entry or an offset outside the file.
-    bool FirstBytesToTell(const CRTEntry& entry, std::int64_t most, std::string& bytes, bool& cut) const;
-    // IsPlainPageInFile for an object outside object streams.
-    bool IsPlainPageAt(const CRTEntry& entry) const;
-    // Whether the references of the text of `entry`'s object name what a
-    // read of the object names: not so where the file's own bytes name a
-    // number handed out since the open.
-    bool NamesAsRead(const CRTEntry& entry, const PlainText& text) const;
-    // FindPlainText for an object outside object streams.
-    bool FindPlainTextAt(const CRTEntry& entry, unsigned maxDepth, PlainText& text, bool streams) const;
-    // IsPlainStreamInFile for an object outside object streams.
-    bool IsPlainStreamAt(const CRTEntry& entry) const;
-    // For a stream whose plain dictionary starts at `begin` of the bytes
-    // and whose data would start at `dataStart` of the file: true, with its
-    // data into `text` when `data` is set, when the reader takes it by the
-    // dictionary's length as it stands (see FindPlainText); false otherwise.
-    bool FindPlainStreamData(const std::string& bytes, std::size_t begin, std::int64_t dataStart,
-                             PlainText& text, bool data) const;
-    // Whether a read of the id goes straight to the file or to a kept object
-    // stream: not strict, object streams kept, neither the catalog nor the
-    // information dictionary (which have defaults of their own), nor a
-    // hidden number.
-    bool ReadsQuietly(const ObjID& id) const;
-    // `read` of the entry of `id` where ReadsQuietly, nested as a read
-    // nests; false on any failure, which the read that follows reports.
-    template <class Read>
-    bool ReadQuietEntry(const ObjID& id, Read read) const;
-    // The kept object stream of an entry inside one, loaded and kept when it
-    // loads without a word; null for the stream being written and for a
-    // load that warns (the read gives the warnings).
-    DecodedObjectStream::Ptr QuietObjectStream(const CRTEntry& entry) const;
-    // Whether a stored text may be written as it stands under the id: not
-    // for the catalog, the information dictionary or the pending signature,
-    // which a save fixes up, nor before PDF 1.2. A missing id or a text
-    // without its closing white space throws, as does a read-only file.
-    bool TakesStoredText(const ObjID& id, const std::string& text) const;
-    // Appends a stored text as the id's object and enters its place.
-    void AppendStoredText(const ObjID& id, const std::string& text);
-    // Puts an object's text into the open object stream, opening one first.
-    void AddToObjectStream(const ObjID& id, const std::string& text);
     ObjectPtr ReadWithDefault(const ObjID& id, bool skeleton) const;
-    // `from`: the object's id when its bytes are the file's own (read at
-    // the open), whose references to numbers handed out since name nothing;
-    // null otherwise.
     void RemoveBrokenReferences(Object& object, const ObjID* from, unsigned int depth) const;
-    // Whether a reference to `id` in an object read names an object (else
-    // it is dropped); notes what names nothing, and the objects `from` the
-    // file's own bytes that name a number handed out since.
     bool NamesObject(const ObjID& id, const ObjID* from) const;
-    // Whether the object of `entry` lies in the bytes the file had when it
-    // was opened (directly, or in an object stream of those bytes).
     bool InOpenedBytes(const CRTEntry& entry) const;
-    // The `from` of RemoveBrokenReferences for the object of `entry`.
     const ObjID* ReadFromOpenedBytes(const CRTEntry& entry) const;
-    // Writes anew, as read now, the objects of m_NamingCreated that this
-    // revision does not write otherwise.
-    void RewriteObjectsNamingCreated();
 
     bool m_Strict;
     bool m_TrailerRead;
@@ -601,14 +436,11 @@ private:
     CrossRefTable m_CRT;
     CRTSnapshots m_Snapshots;
     EncryptionState m_Encryption;
-    ObjectWriter m_Writer;
-    mutable ObjectStreamCache m_ObjectStreams;
-    SignRequest m_SignRequest;
+    const std::unique_ptr<ReadPart> m_Read;
+    const std::unique_ptr<SavePart> m_Save;
 
-    // Nesting of reads in progress, and the object streams being decoded,
-    // so that a stream reached again through its own contents is refused.
+    // Nesting of reads in progress.
     mutable unsigned int m_ReadNesting;
-    mutable std::vector<ObjNo> m_ObjStmsLoading;
     // Object streams a repair found (position, id), not yet indexed.
     std::vector<std::pair<std::int64_t, ObjID>> m_PendingObjectStreams;
 };

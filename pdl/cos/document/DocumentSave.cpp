@@ -1,4 +1,4 @@
-#include "pdl/cos/document/Document.h"
+#include "pdl/cos/document/SavePart.h"
 
 // The end of every save: what Finalize adds after the changed objects, and
 // the signing of a revision. A signed save writes the signature dictionary
@@ -110,7 +110,7 @@ std::string HexText(const std::string& bytes)
 
 } // namespace
 
-struct Document::SigPlaceholders {
+struct Document::SavePart::SigPlaceholders {
     // The three placeholder numbers of /ByteRange, then the /Contents string.
     std::vector<PositionTracker::Tracked> tracked;
     // The signature size E; the placeholder holds 2E zero bytes.
@@ -122,7 +122,7 @@ struct Document::SigPlaceholders {
 
 // The stream's length, the table and its history before a signed save, to
 // go back to should signing fail.
-struct Document::SaveCheckpoint {
+struct Document::SavePart::SaveCheckpoint {
     SaveCheckpoint(std::int64_t length, const CrossRefTable& table, const CRTSnapshots& snapshots)
         : length(length), table(table), snapshots(snapshots)
     {
@@ -133,30 +133,30 @@ struct Document::SaveCheckpoint {
     CRTSnapshots snapshots;
 };
 
-void Document::RewriteFileHeader()
+void Document::SavePart::RewriteFileHeader()
 {
     // With fewer bytes than the header before the file's own "%PDF-", the
     // new header would overwrite that one and what follows it: the file
     // keeps its header then.
-    const std::int64_t own = m_Stream->FindString("%PDF-", 0, kHeaderSize - 1, IO::InputStream::Forward);
+    const std::int64_t own = m_Document.m_Stream->FindString("%PDF-", 0, kHeaderSize - 1, IO::InputStream::Forward);
     if (own >= 0)
         return;
-    const std::string header = "%PDF-" + GetVersionStr(m_Format.Version) + kHeaderTail;
-    m_Stream->PutChars(0, header);
+    const std::string header = "%PDF-" + GetVersionStr(m_Document.m_Format.Version) + kHeaderTail;
+    m_Document.m_Stream->PutChars(0, header);
 }
 
-void Document::AppendFileTail()
+void Document::SavePart::AppendFileTail()
 {
-    const std::string tail = "\r\nstartxref " + std::to_string(m_CRT.GetLastOffset()) + "\r\n%%EOF\r\n";
-    m_Stream->PutChars(m_Stream->GetLength(), tail);
+    const std::string tail = "\r\nstartxref " + std::to_string(m_Document.m_CRT.GetLastOffset()) + "\r\n%%EOF\r\n";
+    m_Document.m_Stream->PutChars(m_Document.m_Stream->GetLength(), tail);
 }
 
-void Document::FlushStream()
+void Document::SavePart::FlushStream()
 {
-    IO::FlushIfFile(*m_Stream);
+    IO::FlushIfFile(*m_Document.m_Stream);
 }
 
-void Document::WriteSignatureDictionary(SigPlaceholders& placeholders)
+void Document::SavePart::WriteSignatureDictionary(SigPlaceholders& placeholders)
 {
     const SigExtCert& identity = m_SignRequest.GetSelection().second;
     const ObjID& signatureID = m_SignRequest.GetID();
@@ -181,8 +181,8 @@ void Document::WriteSignatureDictionary(SigPlaceholders& placeholders)
     // /Contents takes its place in the order now and its value after the
     // other strings are encrypted: the placeholder is filled in place later.
     entries.Set("Contents", ObjectPtr(new Object(nullptr)));
-    if (m_Encryption.GetHandler())
-        EncryptObjectData(dictionary, signatureID);
+    if (m_Document.m_Encryption.GetHandler())
+        m_Document.EncryptObjectData(dictionary, signatureID);
 
     const std::uint64_t estimate = OpenSSLEstimate(identity);
     if (estimate == 0 || estimate > std::string().max_size() / 4)
@@ -193,14 +193,14 @@ void Document::WriteSignatureDictionary(SigPlaceholders& placeholders)
     entries.Set("Contents", contents.object);
     placeholders.tracked.push_back(contents);
 
-    ObjectWriter::AppendLineBreak(*m_Stream);
-    const std::int64_t position = m_Stream->GetLength();
-    m_Stream->PutChars(position,
-                       std::to_string(signatureID.objNo) + " " + std::to_string(signatureID.genNo) + " obj\r\n");
+    ObjectWriter::AppendLineBreak(*m_Document.m_Stream);
+    const std::int64_t position = m_Document.m_Stream->GetLength();
+    m_Document.m_Stream->PutChars(position, std::to_string(signatureID.objNo) + " " +
+                                                std::to_string(signatureID.genNo) + " obj\r\n");
     PositionTracker tracker(placeholders.tracked);
-    Writer writer(m_Stream, m_Format.Version);
+    Writer writer(m_Document.m_Stream, m_Document.m_Format.Version);
     writer.Write(dictionary, &tracker);
-    m_Stream->PutChars(m_Stream->GetLength(), kObjEnd, sizeof(kObjEnd) - 1);
+    m_Document.m_Stream->PutChars(m_Document.m_Stream->GetLength(), kObjEnd, sizeof(kObjEnd) - 1);
 
     // The placeholders must be exactly where and as long as the fills
     // expect them.
@@ -210,14 +210,14 @@ void Document::WriteSignatureDictionary(SigPlaceholders& placeholders)
     if (placeholders.tracked[3].start <= position ||
         placeholders.tracked[3].length != static_cast<std::int64_t>(2 * placeholders.size + 2))
         PDL_THROW(ERR_INCONSISTENCY);
-    CRTSetObjPos(signatureID, position);
+    m_Document.CRTSetObjPos(signatureID, position);
 }
 
-void Document::SignRevision(const SigPlaceholders& placeholders)
+void Document::SavePart::SignRevision(const SigPlaceholders& placeholders)
 {
     const std::int64_t c = placeholders.tracked[3].start;
     const std::int64_t l = placeholders.tracked[3].length;
-    const std::int64_t n = m_Stream->GetLength();
+    const std::int64_t n = m_Document.m_Stream->GetLength();
     const std::int64_t values[3] = {c, c + l, n - (c + l)};
     for (const std::int64_t value : values)
         if (value > kRangePlaceholder)
@@ -226,37 +226,38 @@ void Document::SignRevision(const SigPlaceholders& placeholders)
     for (std::size_t i = 0; i < 3; ++i) {
         const std::int64_t start = placeholders.tracked[i].start;
         LengthTracker written;
-        Writer writer(m_Stream, m_Format.Version);
+        Writer writer(m_Document.m_Stream, m_Document.m_Format.Version);
         writer.SetStreamPos(start);
         writer.Write(Object(static_cast<long long>(values[i])), &written);
         if (written.m_Length < kRangeFieldWidth)
-            m_Stream->PutChars(start + written.m_Length,
-                               std::string(static_cast<std::size_t>(kRangeFieldWidth - written.m_Length), ' '));
+            m_Document.m_Stream->PutChars(
+                start + written.m_Length,
+                std::string(static_cast<std::size_t>(kRangeFieldWidth - written.m_Length), ' '));
     }
 
     const SigByteRanges ranges = {{0, c}, {c + l, n - (c + l)}};
-    const SigHashOrData signedBytes = SigGetHashOrData(ranges, SigDigestData, SigSelectionByteRanges);
+    const SigHashOrData signedBytes = m_Document.SigGetHashOrData(ranges, SigDigestData, SigSelectionByteRanges);
     const std::string signature = OpenSSLSign(signedBytes, m_SignRequest.GetSelection().second, placeholders.size,
                                                  static_cast<std::int64_t>(placeholders.signingTime));
     if (signature.size() != placeholders.size)
         PDL_THROW(ERR_INCONSISTENCY, signature.size(), placeholders.size);
-    m_Stream->PutChars(c, "<" + HexText(signature) + "> ");
+    m_Document.m_Stream->PutChars(c, "<" + HexText(signature) + "> ");
 }
 
-void Document::RewriteObjectsNamingCreated()
+void Document::SavePart::RewriteObjectsNamingCreated()
 {
     std::vector<ObjID> ids;
-    ids.swap(m_NamingCreated);
+    ids.swap(m_Document.m_NamingCreated);
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     for (const ObjID& id : ids) {
         // Written by this revision already, or no longer there.
-        const CRTEntry* entry = m_CRT.FindInUse(id);
-        if (!entry || !InOpenedBytes(*entry) || m_CRT.IsHidden(id.objNo))
+        const CRTEntry* entry = m_Document.m_CRT.FindInUse(id);
+        if (!entry || !m_Document.InOpenedBytes(*entry) || m_Document.m_CRT.IsHidden(id.objNo))
             continue;
         ObjectPtr object;
         try {
-            object = ReadIndirectObjectInternal(id, false, false, true);
+            object = m_Document.ReadIndirectObjectInternal(id, false, false, true);
         } catch (const CEL::Errors& errors) {
             if (!IsMissingOrDamaged(errors))
                 throw;
@@ -265,36 +266,36 @@ void Document::RewriteObjectsNamingCreated()
         WriteIndirectObject(id, *object);
     }
     // The reads above note their objects again: those are written now.
-    m_NamingCreated.clear();
+    m_Document.m_NamingCreated.clear();
 }
 
-bool Document::Finalize(CEL::ProgressMonitor* monitor)
+bool Document::SavePart::Finalize(CEL::ProgressMonitor* monitor)
 {
-    if (!m_Snapshots.IsModified())
+    if (!m_Document.m_Snapshots.IsModified())
         return false;
-    if (m_Stream->IsReadOnly())
+    if (m_Document.m_Stream->IsReadOnly())
         PDL_THROW(ERR_FILE_READ_ONLY);
     CEL::ProgressReporter progress(monitor, 0, 6);
     progress.SetAbortionEnabled(false);
     // An opened file whose catalog was lost gets the one it reads as.
-    if (!m_CatalogInFile && !m_Opened)
+    if (!m_Document.m_CatalogInFile && !m_Document.m_Opened)
         PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
-    if (!m_CatalogInFile) {
-        WriteIndirectObjectInternal(m_CatalogID, *CreateDefaultCatalogDict());
-        m_CatalogInFile = true;
+    if (!m_Document.m_CatalogInFile) {
+        WriteIndirectObjectInternal(m_Document.m_CatalogID, *CreateDefaultCatalogDict());
+        m_Document.m_CatalogInFile = true;
     }
-    if (m_Opened) {
+    if (m_Document.m_Opened) {
         // A number handed out while the file opened was taken before the
         // file's references were known: the objects that name it are
         // written anew, without those references.
-        if (!m_NumbersInFileFound && m_CRT.HasHandedOut() && m_CRT.HasCreatedInUse())
-            FindNumbersInFile();
+        if (!m_Document.m_NumbersInFileFound && m_Document.m_CRT.HasHandedOut() && m_Document.m_CRT.HasCreatedInUse())
+            m_Document.FindNumbersInFile();
         RewriteObjectsNamingCreated();
     }
 
-    if (!m_DocInfoInFile) {
-        WriteIndirectObjectInternal(m_DocInfoID, *CreateDefaultDocInfoDict());
-        m_DocInfoInFile = true;
+    if (!m_Document.m_DocInfoInFile) {
+        WriteIndirectObjectInternal(m_Document.m_DocInfoID, *CreateDefaultDocInfoDict());
+        m_Document.m_DocInfoInFile = true;
     }
     ++progress;
     if (m_Writer.RewritesHeader()) {
@@ -313,7 +314,7 @@ bool Document::Finalize(CEL::ProgressMonitor* monitor)
     } else {
         if (m_SignRequest.GetDictionary().type != Object::Dictionary)
             PDL_THROW(ERR_INCONSISTENCY);
-        SaveCheckpoint checkpoint(m_Stream->GetLength(), m_CRT, m_Snapshots);
+        SaveCheckpoint checkpoint(m_Document.m_Stream->GetLength(), m_Document.m_CRT, m_Document.m_Snapshots);
         try {
             SigPlaceholders placeholders;
             WriteSignatureDictionary(placeholders);
@@ -324,23 +325,131 @@ bool Document::Finalize(CEL::ProgressMonitor* monitor)
             FlushStream();
         } catch (...) {
             try {
-                if (m_Stream->GetLength() > checkpoint.length)
-                    m_Stream->Resize(checkpoint.length, '\0');
+                if (m_Document.m_Stream->GetLength() > checkpoint.length)
+                    m_Document.m_Stream->Resize(checkpoint.length, '\0');
             } catch (...) {
                 // The original failure is what the caller needs to see.
             }
-            m_CRT = checkpoint.table;
-            m_Snapshots = checkpoint.snapshots;
+            m_Document.m_CRT = checkpoint.table;
+            m_Document.m_Snapshots = checkpoint.snapshots;
             throw;
         }
         m_SignRequest.Clear();
     }
 
-    m_Snapshots.Saved();
-    m_Repaired = false;
+    m_Document.m_Snapshots.Saved();
+    m_Document.m_Repaired = false;
     ++progress;
     ++progress;
     return true;
+}
+
+} // namespace COS
+} // namespace PDL
+} // namespace Talvorennick
+
+namespace Talvorennick {
+namespace PDL {
+namespace COS {
+
+// The document's face of its save.
+
+bool Document::GetRewriteHeader() const
+{
+    return m_Save->GetWriter().RewritesHeader();
+}
+
+const ObjectWriter& Document::GetObjectWriter() const
+{
+    return m_Save->GetWriter();
+}
+
+const SignRequest& Document::GetSignRequest() const
+{
+    return m_Save->GetSignRequest();
+}
+
+void Document::WriteIndirectObject(const ObjID& id, const Object& object, const ObjectSource* values)
+{
+    m_Save->WriteIndirectObject(id, object, values);
+}
+
+void Document::WriteIndirectObjectInternal(const ObjID& id, const Object& object, const ObjectSource* values)
+{
+    m_Save->WriteIndirectObjectInternal(id, object, values);
+}
+
+void Document::WriteIndirectObjectBytes(const ObjID& id, const std::string& bytes)
+{
+    m_Save->WriteIndirectObjectBytes(id, bytes);
+}
+
+bool Document::WriteIndirectObjectText(const ObjID& id, const std::string& text)
+{
+    return m_Save->WriteIndirectObjectText(id, text);
+}
+
+bool Document::WriteIndirectStreamText(const ObjID& id, const std::string& text)
+{
+    return m_Save->WriteIndirectStreamText(id, text);
+}
+
+void Document::WriteCRTOrObjectStream(const ObjID& id, Object& object, bool encrypt)
+{
+    m_Save->WriteCRTOrObjectStream(id, object, encrypt);
+}
+
+void Document::CreateObjectStream()
+{
+    m_Save->CreateObjectStream();
+}
+
+void Document::FlushCompressedObjects()
+{
+    m_Save->FlushCompressedObjects();
+}
+
+Compression Document::GetCompression() const
+{
+    return m_Save->GetCompression();
+}
+
+void Document::SetCompression(const Compression& compression)
+{
+    m_Save->SetCompression(compression);
+}
+
+bool Document::EncodeIndirectObject(Object& stream, const ObjectSource* source, bool identity) const
+{
+    return m_Save->EncodeIndirectObject(stream, source, identity);
+}
+
+bool Document::EncodeIndirectObjectInternal(Object& stream, FilterType filter, bool image, std::uint32_t width,
+                                            std::uint32_t height, std::uint8_t bitsPerComponent,
+                                            const std::string& colorSpace, bool fastFlate) const
+{
+    return m_Save->EncodeIndirectObjectInternal(stream, filter, image, width, height, bitsPerComponent, colorSpace,
+                                                fastFlate);
+}
+
+void Document::CRTSave(CEL::ProgressMonitor* monitor)
+{
+    m_Save->CRTSave(monitor);
+}
+
+void Document::StandInForFreedCompressed()
+{
+    m_Save->StandInForFreedCompressed();
+}
+
+void Document::SwitchStream(IO::Stream::Ptr target, CEL::ProgressMonitor* monitor)
+{
+    m_Save->SwitchStream(target, monitor);
+}
+
+bool Document::Finalize(CEL::ProgressMonitor* monitor)
+{
+    return m_Save->Finalize(monitor);
 }
 
 } // namespace COS

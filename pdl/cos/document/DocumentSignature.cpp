@@ -18,6 +18,7 @@
 #include "pdl/cos/Digest.h"
 #include "pdl/cos/Reader.h"
 #include "pdl/cos/TextCodecs.h"
+#include "pdl/cos/document/SavePart.h"
 #include "pdl/cos/signatures/OpenSSL.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/StringBuffer.h"
@@ -234,13 +235,13 @@ bool RangesOverlap(SigByteRanges ranges)
 
 void Document::SetSignParams(const ObjID& signatureID, const SigCertSel& selection)
 {
-    m_SignRequest.Set(signatureID, selection);
+    m_Save->GetSignRequest().Set(signatureID, selection);
 }
 
 void Document::GetSignParams(ObjID& signatureID, SigCertSel& selection) const
 {
-    signatureID = m_SignRequest.GetID();
-    selection = m_SignRequest.GetSelection();
+    signatureID = m_Save->GetSignRequest().GetID();
+    selection = m_Save->GetSignRequest().GetSelection();
 }
 
 bool Document::SigCheckCertificate(const SigCertSel& selection) const

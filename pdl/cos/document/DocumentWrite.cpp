@@ -1,4 +1,4 @@
-#include "pdl/cos/document/Document.h"
+#include "pdl/cos/document/SavePart.h"
 
 // Writing indirect objects at the end of the document's stream. Every write
 // appends, so a save of an opened file is an incremental update. An object
@@ -89,14 +89,14 @@ void DropNullKids(Object& dictionary, unsigned depth)
 
 } // namespace
 
-std::int64_t Document::AppendIndirectObject(const ObjID& id, const Object& object)
+std::int64_t Document::SavePart::AppendIndirectObject(const ObjID& id, const Object& object)
 {
-    return ObjectWriter::Append(*m_Stream, id, object, m_Format.Version);
+    return ObjectWriter::Append(*m_Document.m_Stream, id, object, m_Document.m_Format.Version);
 }
 
-void Document::WriteIndirectObject(const ObjID& id, const Object& object, const ObjectSource* values)
+void Document::SavePart::WriteIndirectObject(const ObjID& id, const Object& object, const ObjectSource* values)
 {
-    if (!CheckIfIndirectObjectExists(id))
+    if (!m_Document.CheckIfIndirectObjectExists(id))
         PDL_THROW(ERR_OBJECT_NOT_FOUND, id.objNo);
 
     // Fix-ups go into a copy made on the first one needed.
@@ -106,8 +106,8 @@ void Document::WriteIndirectObject(const ObjID& id, const Object& object, const 
             copy.reset(new Object(object));
         return *copy;
     };
-    if (id == m_CatalogID) {
-        const std::string version = GetVersionStr(m_Format.Version);
+    if (id == m_Document.m_CatalogID) {
+        const std::string version = GetVersionStr(m_Document.m_Format.Version);
         if (!IsNameText(object.dictionary.Get("Type"), "Catalog"))
             target().dictionary.Set("Type", ObjectPtr(new Object(std::string("Catalog"), true)));
         if (!IsNameText(object.dictionary.Get("Version"), version))
@@ -115,7 +115,7 @@ void Document::WriteIndirectObject(const ObjID& id, const Object& object, const 
     }
     if (object.type == Object::Dictionary && HoldsNullKid(object, 0))
         DropNullKids(target(), 0);
-    if (id == m_DocInfoID) {
+    if (id == m_Document.m_DocInfoID) {
         const std::string producer = GetLibraryNameVersionString();
         const ConstObjectPtr value = object.dictionary.Get("Producer");
         if (!value || value->type != Object::String || value->text != producer)
@@ -128,17 +128,17 @@ void Document::WriteIndirectObject(const ObjID& id, const Object& object, const 
         return;
     }
     WriteIndirectObjectInternal(id, written, values);
-    if (id == m_CatalogID)
-        m_CatalogInFile = true;
-    if (id == m_DocInfoID)
-        m_DocInfoInFile = true;
+    if (id == m_Document.m_CatalogID)
+        m_Document.m_CatalogInFile = true;
+    if (id == m_Document.m_DocInfoID)
+        m_Document.m_DocInfoInFile = true;
 }
 
-void Document::WriteIndirectObjectInternal(const ObjID& id, const Object& value, const ObjectSource* values)
+void Document::SavePart::WriteIndirectObjectInternal(const ObjID& id, const Object& value, const ObjectSource* values)
 {
     if (!id.IsValid() || value.type == Object::Reference)
         PDL_THROW(ERR_WRONG_PARAM);
-    if (m_Stream->IsReadOnly())
+    if (m_Document.m_Stream->IsReadOnly())
         PDL_THROW(ERR_FILE_READ_ONLY);
     // A bare keyword is no object value: written as one it would read back as
     // something else ("endobj" inside an object stream). It stands for null.
@@ -147,61 +147,61 @@ void Document::WriteIndirectObjectInternal(const ObjID& id, const Object& value,
 
     // An object stream whose data stays plain would carry strings in the
     // clear that are to be encrypted: such objects are written directly.
-    const bool compressible = m_Format.Version >= kPDF15 && m_Format.CRTStream && object.type != Object::Stream &&
-                              id.genNo == 0 && id != m_CatalogID &&
-                              !(m_Encryption.KeepsStreamsPlainOnly() && HoldsString(object));
+    const bool compressible = m_Document.m_Format.Version >= kPDF15 && m_Document.m_Format.CRTStream &&
+                              object.type != Object::Stream && id.genNo == 0 && id != m_Document.m_CatalogID &&
+                              !(m_Document.m_Encryption.KeepsStreamsPlainOnly() && HoldsString(object));
     if (compressible) {
         // The text is complete before the stream takes it, so a failure
         // leaves the open object stream as it was.
-        AddToObjectStream(id, ObjectWriter::Serialize(object, m_Format.Version));
+        AddToObjectStream(id, ObjectWriter::Serialize(object, m_Document.m_Format.Version));
         return;
     }
 
     std::int64_t position;
-    if (m_Encryption.GetHandler()) {
+    if (m_Document.m_Encryption.GetHandler()) {
         Object encrypted(object);
-        EncryptObjectData(encrypted, id, values);
+        m_Document.EncryptObjectData(encrypted, id, values);
         position = AppendIndirectObject(id, encrypted);
     } else {
         position = AppendIndirectObject(id, object);
     }
-    CRTSetObjPos(id, position);
-    m_Snapshots.SetModified();
+    m_Document.CRTSetObjPos(id, position);
+    m_Document.m_Snapshots.SetModified();
 }
 
-void Document::AddToObjectStream(const ObjID& id, const std::string& text)
+void Document::SavePart::AddToObjectStream(const ObjID& id, const std::string& text)
 {
     if (!m_Writer.IsOpen())
         CreateObjectStream();
-    CRTSetObjContainer(id, m_Writer.GetStreamID().objNo, m_Writer.GetCount());
+    m_Document.CRTSetObjContainer(id, m_Writer.GetStreamID().objNo, m_Writer.GetCount());
     m_Writer.Add(id.objNo, text);
-    m_Snapshots.SetModified();
+    m_Document.m_Snapshots.SetModified();
     // The index is 16 bits wide whatever the option says.
-    if (m_Writer.GetCount() == m_Options.ObjectsPerStream || m_Writer.GetCount() == UINT16_MAX)
+    if (m_Writer.GetCount() == m_Document.m_Options.ObjectsPerStream || m_Writer.GetCount() == UINT16_MAX)
         FlushCompressedObjects();
 }
 
-bool Document::TakesStoredText(const ObjID& id, const std::string& text) const
+bool Document::SavePart::TakesStoredText(const ObjID& id, const std::string& text) const
 {
-    if (!CheckIfIndirectObjectExists(id))
+    if (!m_Document.CheckIfIndirectObjectExists(id))
         PDL_THROW(ERR_OBJECT_NOT_FOUND, id.objNo);
     if (text.empty() || !IsWhiteSpace(text.back()))
         PDL_THROW(ERR_WRONG_PARAM);
-    if (id == m_CatalogID || id == m_DocInfoID || m_SignRequest.Holds(id))
+    if (id == m_Document.m_CatalogID || id == m_Document.m_DocInfoID || m_SignRequest.Holds(id))
         return false;
-    if (m_Stream->IsReadOnly())
+    if (m_Document.m_Stream->IsReadOnly())
         PDL_THROW(ERR_FILE_READ_ONLY);
     // Escapes in names, which stored texts may hold, exist from PDF 1.2 on.
-    return m_Format.Version >= kPDF12;
+    return m_Document.m_Format.Version >= kPDF12;
 }
 
-void Document::AppendStoredText(const ObjID& id, const std::string& text)
+void Document::SavePart::AppendStoredText(const ObjID& id, const std::string& text)
 {
-    CRTSetObjPos(id, ObjectWriter::AppendBytes(*m_Stream, id, text));
-    m_Snapshots.SetModified();
+    m_Document.CRTSetObjPos(id, ObjectWriter::AppendBytes(*m_Document.m_Stream, id, text));
+    m_Document.m_Snapshots.SetModified();
 }
 
-bool Document::WriteIndirectObjectText(const ObjID& id, const std::string& text)
+bool Document::SavePart::WriteIndirectObjectText(const ObjID& id, const std::string& text)
 {
     if (!TakesStoredText(id, text))
         return false;
@@ -209,73 +209,73 @@ bool Document::WriteIndirectObjectText(const ObjID& id, const std::string& text)
     // which leaves such slots out.
     if (text.find("/Kids") != std::string::npos && text.find("null") != std::string::npos)
         return false;
-    if (m_Format.Version >= kPDF15 && m_Format.CRTStream && id.genNo == 0) {
+    if (m_Document.m_Format.Version >= kPDF15 && m_Document.m_Format.CRTStream && id.genNo == 0) {
         // Strings that are to be encrypted alone stay out of object streams.
-        if (m_Encryption.KeepsStreamsPlainOnly())
+        if (m_Document.m_Encryption.KeepsStreamsPlainOnly())
             return false;
         AddToObjectStream(id, text);
         return true;
     }
-    if (m_Encryption.GetHandler())
+    if (m_Document.m_Encryption.GetHandler())
         return false;
     AppendStoredText(id, text);
     return true;
 }
 
-bool Document::WriteIndirectStreamText(const ObjID& id, const std::string& text)
+bool Document::SavePart::WriteIndirectStreamText(const ObjID& id, const std::string& text)
 {
-    if (!TakesStoredText(id, text) || m_Encryption.GetHandler())
+    if (!TakesStoredText(id, text) || m_Document.m_Encryption.GetHandler())
         return false;
     AppendStoredText(id, text);
     return true;
 }
 
-void Document::WriteIndirectObjectBytes(const ObjID& id, const std::string& bytes)
+void Document::SavePart::WriteIndirectObjectBytes(const ObjID& id, const std::string& bytes)
 {
-    if (!CheckIfIndirectObjectExists(id))
+    if (!m_Document.CheckIfIndirectObjectExists(id))
         PDL_THROW(ERR_OBJECT_NOT_FOUND, id.objNo);
-    if (m_Encryption.GetHandler() || m_SignRequest.Holds(id))
+    if (m_Document.m_Encryption.GetHandler() || m_SignRequest.Holds(id))
         PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
-    if (m_Stream->IsReadOnly())
+    if (m_Document.m_Stream->IsReadOnly())
         PDL_THROW(ERR_FILE_READ_ONLY);
-    CRTSetObjPos(id, ObjectWriter::AppendBytes(*m_Stream, id, bytes));
-    m_Snapshots.SetModified();
-    if (id == m_CatalogID)
-        m_CatalogInFile = true;
-    if (id == m_DocInfoID)
-        m_DocInfoInFile = true;
+    m_Document.CRTSetObjPos(id, ObjectWriter::AppendBytes(*m_Document.m_Stream, id, bytes));
+    m_Document.m_Snapshots.SetModified();
+    if (id == m_Document.m_CatalogID)
+        m_Document.m_CatalogInFile = true;
+    if (id == m_Document.m_DocInfoID)
+        m_Document.m_DocInfoInFile = true;
 }
 
-void Document::WriteCRTOrObjectStream(const ObjID& id, Object& object, bool encrypt)
+void Document::SavePart::WriteCRTOrObjectStream(const ObjID& id, Object& object, bool encrypt)
 {
     if (!id.IsValid() || object.type == Object::Reference)
         PDL_THROW(ERR_WRONG_PARAM);
-    if (m_Stream->IsReadOnly())
+    if (m_Document.m_Stream->IsReadOnly())
         PDL_THROW(ERR_FILE_READ_ONLY);
-    if (encrypt && m_Encryption.GetHandler())
-        EncryptObjectData(object, id);
+    if (encrypt && m_Document.m_Encryption.GetHandler())
+        m_Document.EncryptObjectData(object, id);
     const std::int64_t position = AppendIndirectObject(id, object);
-    CRTSetObjPos(id, position);
-    m_Snapshots.SetModified();
+    m_Document.CRTSetObjPos(id, position);
+    m_Document.m_Snapshots.SetModified();
 }
 
-void Document::CreateObjectStream()
+void Document::SavePart::CreateObjectStream()
 {
-    const ObjID id = CRTGetFreeEntry(false);
+    const ObjID id = m_Document.CRTGetFreeEntry(false);
     try {
-        m_CRT.Hide(id.objNo);
+        m_Document.m_CRT.Hide(id.objNo);
         m_Writer.Open(id);
     } catch (...) {
         m_Writer.Close();
         try {
-            CRTFreeEntry(id);
+            m_Document.CRTFreeEntry(id);
         } catch (...) {
         }
         throw;
     }
 }
 
-void Document::FlushCompressedObjects()
+void Document::SavePart::FlushCompressedObjects()
 {
     if (!m_Writer.IsOpen() || m_Writer.GetCount() == 0)
         return;
@@ -283,7 +283,7 @@ void Document::FlushCompressedObjects()
     // The stream is finished in a copy: should writing fail, the open object
     // stream still holds its objects and the next attempt writes them.
     Object stream = m_Writer.Finish();
-    if (m_Format.Compressed)
+    if (m_Document.m_Format.Compressed)
         EncodeIndirectObjectInternal(stream, Flate, false, 0, 0, 0, std::string(), true);
     WriteCRTOrObjectStream(m_Writer.GetStreamID(), stream, true);
     m_Writer.Close();

@@ -19,6 +19,8 @@
 #include "pdl/cos/DamageErrors.h"
 #include "pdl/cos/ObjectChecks.h"
 #include "pdl/cos/Reader.h"
+#include "pdl/cos/document/ReadPart.h"
+#include "pdl/cos/document/SavePart.h"
 #include "pdl/cos/filters/FilterChain.h"
 #include "pdl/cos/read/PageScan.h"
 #include "pdl/ErrorCodes.h"
@@ -37,51 +39,6 @@ bool HoldsValue(const ConstObjectPtr& object, std::uint64_t value)
     std::int64_t held = -1;
     return object->TryToInt(held) && held >= 0 && static_cast<std::uint64_t>(held) == value;
 }
-
-// One read in progress, counted while it lives: reads nest at most
-// Document::MaxReadNesting deep.
-class NestedRead {
-public:
-    explicit NestedRead(unsigned int& counter) : m_Counter(counter) { ++m_Counter; }
-    ~NestedRead() { --m_Counter; }
-    NestedRead(const NestedRead&) = delete;
-    NestedRead& operator=(const NestedRead&) = delete;
-    bool TooDeep() const { return m_Counter > Document::MaxReadNesting; }
-
-private:
-    unsigned int& m_Counter;
-};
-
-class MarkedWhileLoading {
-public:
-    MarkedWhileLoading(std::vector<ObjNo>& loading, ObjNo number) : m_Loading(loading)
-    {
-        m_Loading.push_back(number);
-    }
-    ~MarkedWhileLoading() { m_Loading.pop_back(); }
-    MarkedWhileLoading(const MarkedWhileLoading&) = delete;
-    MarkedWhileLoading& operator=(const MarkedWhileLoading&) = delete;
-
-private:
-    std::vector<ObjNo>& m_Loading;
-};
-
-// The bytes an object in the file is scanned in to tell a plain page: page
-// dictionaries are far shorter; a longer one is read as usual.
-const std::int64_t kPageScanBytes = 4096;
-// The bytes an object in the file is scanned in for a copy, first and at
-// most, and how near the end of the first a scan that gives up may have
-// stopped for the second to be tried.
-const std::int64_t kPlainTextWindow = 2048;
-const std::int64_t kLargePlainTextWindow = 262144;
-const std::size_t kWindowEndMargin = 64;
-// Bytes read to tell a stream by its dictionary: a content stream's is short.
-const std::int64_t kStreamLookBytes = 256;
-// The digits of a stream length that a copy takes from its bytes at most:
-// far below the reader's bound of a signed 32-bit length.
-const std::size_t kMaxPlainLengthDigits = 9;
-// "endstream".
-const std::int64_t kEndstreamBytes = 9;
 
 } // namespace
 
@@ -154,11 +111,11 @@ ObjectPtr Document::ReadIndirectObjectInternal(const ObjID& id, bool allowHidden
     // A copy: nested reads may not move entries, but nothing here relies on it.
     const CRTEntry entry = CRTGetObjEntry(id);
 
-    const NestedRead nesting(m_ReadNesting);
+    const ReadPart::NestedRead nesting(m_ReadNesting);
     if (nesting.TooDeep())
         PDL_THROW(ERR_PDF_STRUCTURE);
     if (entry.m_Container != 0)
-        return ReadCompressedObject(entry, skeleton);
+        return m_Read->ReadCompressedObject(entry, skeleton);
     // An object created since the file was read and not written yet is not
     // in the file: nothing is looked for there.
     if (entry.IsModified() && entry.GetOffset() == 0)
@@ -177,6 +134,7 @@ ObjectPtr Document::ReadIndirectObjectInternal(const ObjID& id, bool allowHidden
     return object;
 }
 
+// Empty when the object header is not at the entry's position.
 ObjectPtr Document::ReadDirectObject(const CRTEntry& entry, bool skeleton, bool decrypt) const
 {
     Reader reader(m_Stream, this, m_Format.Version, m_Strict);
@@ -266,303 +224,15 @@ bool Document::ReadIndirectObjectBytes(const ObjID& id, std::int64_t limit, std:
     return true;
 }
 
-ObjectPtr Document::ReadCompressedObject(const CRTEntry& entry, bool skeleton) const
-{
-    if (m_Strict && m_Format.Version <= kPDF14)
-        PDL_THROW(ERR_PDF_STRUCTURE);
-    const ObjNo container = entry.m_Container;
-
-    ObjectPtr object;
-    if (m_Writer.IsOpen() && container == m_Writer.GetStreamID().objNo) {
-        object = m_Writer.ReadObject(entry, skeleton, this, m_Format.Version, m_Strict);
-    } else {
-        DecodedObjectStream::Ptr stream = m_ObjectStreams.Find(container);
-        if (!stream) {
-            stream = LoadObjectStream(container);
-            if (m_Options.CacheObjectStreams)
-                m_ObjectStreams.Add(stream);
-        }
-        object = stream->ReadObject(entry, skeleton, this, m_Format.Version, m_Strict);
-    }
-    if (!m_KeepBrokenReferences)
-        RemoveBrokenReferences(*object, ReadFromOpenedBytes(entry), 1);
-    return object;
-}
-
-DecodedObjectStream::Ptr Document::LoadObjectStream(ObjNo container) const
-{
-    if (std::find(m_ObjStmsLoading.begin(), m_ObjStmsLoading.end(), container) != m_ObjStmsLoading.end())
-        PDL_THROW(ERR_PDF_STRUCTURE);
-    MarkedWhileLoading loading(m_ObjStmsLoading, container);
-
-    const ObjectPtr decoded = ReadIndirectObjectInternal(ObjID(container, 0), true, false, true);
-    if (decoded->type != Object::Stream)
-        PDL_THROW(ERR_PDF_STRUCTURE);
-    if (m_Strict) {
-        ObjectPtr type = decoded->dictionary.Get("Type");
-        if (type && type->type == Object::Reference)
-            type = ReadIndirectObjectInternal(type->id, false, false, false);
-        if (!type || type->type != Object::Name || type->text != "ObjStm")
-            PDL_THROW(ERR_PDF_SYNTAX);
-    }
-    DecodeIndirectObject(*decoded);
-    const ConstObjectPtr first = decoded->dictionary.Get("First");
-    if (!first)
-        PDL_THROW(ERR_PDF_STRUCTURE);
-    return DecodedObjectStream::Ptr(new DecodedObjectStream(container, std::move(decoded->text), first->ToInt()));
-}
-
-bool Document::FirstBytesToTell(const CRTEntry& entry, std::int64_t most, std::string& bytes, bool& cut) const
-{
-    // Strings of an encrypted file are decrypted after the read: read as usual.
-    if (m_Encryption.IsEncrypted() || entry.IsModified())
-        return false;
-    const std::int64_t offset = entry.GetOffset();
-    const std::int64_t length = m_Stream->GetLength();
-    if (offset <= 0 || offset >= length)
-        return false;
-    const std::int64_t count = std::min<std::int64_t>(most, length - offset);
-    m_Stream->GetChars(offset, static_cast<std::size_t>(count), bytes);
-    cut = count < length - offset;
-    return true;
-}
-
-bool Document::IsPlainPageAt(const CRTEntry& entry) const
-{
-    std::string bytes;
-    bool cut = false;
-    return FirstBytesToTell(entry, kPageScanBytes, bytes, cut) && IsPlainPageObject(bytes, entry.m_ID, cut);
-}
-
-bool Document::ReadsQuietly(const ObjID& id) const
-{
-    return !m_Strict && m_Options.CacheObjectStreams && id.IsValid() && id != m_CatalogID && id != m_DocInfoID &&
-           !m_CRT.IsHidden(id.objNo);
-}
-
-DecodedObjectStream::Ptr Document::QuietObjectStream(const CRTEntry& entry) const
-{
-    if (m_Writer.IsOpen() && entry.m_Container == m_Writer.GetStreamID().objNo)
-        return DecodedObjectStream::Ptr();
-    DecodedObjectStream::Ptr stream = m_ObjectStreams.Find(entry.m_Container);
-    if (!stream) {
-        // Kept only when it loaded without a word: a load that warns is
-        // done again by the read, which gives the warnings.
-        if (!ReadWithoutWarnings([&] { stream = LoadObjectStream(entry.m_Container); }))
-            return DecodedObjectStream::Ptr();
-        m_ObjectStreams.Add(stream);
-    }
-    return stream;
-}
-
-template <class Read>
-bool Document::ReadQuietEntry(const ObjID& id, Read read) const
-{
-    // Only where a read would go straight to a kept object stream: the
-    // writer's stream, strict reads, the catalog and the information
-    // dictionary are read as usual.
-    try {
-        if (!ReadsQuietly(id))
-            return false;
-        const CRTEntry entry = CRTGetObjEntry(id);
-        // Counted as the read counts it, so that the stream's load nests as deep.
-        const NestedRead nesting(m_ReadNesting);
-        if (nesting.TooDeep() || !(entry.m_ID == id))
-            return false;
-        return read(entry);
-    } catch (const CEL::Errors&) {
-        // The read that follows meets the same failure and reports it.
-        return false;
-    }
-}
-
-bool Document::IsPlainPageInFile(const ObjID& id) const
-{
-    return ReadQuietEntry(id, [&](const CRTEntry& entry) {
-        if (entry.m_Container == 0)
-            return IsPlainPageAt(entry);
-        const DecodedObjectStream::Ptr stream = QuietObjectStream(entry);
-        return stream && stream->IsPlainPage(entry, this, m_Format.Version, m_Strict);
-    });
-}
-
-namespace {
-
-// A copy nests its values no deeper than this, or is read.
-const unsigned kMaxPlainDepth = 32;
-
-} // namespace
-
-bool Document::IsPlainStreamInFile(const ObjID& id) const
-{
-    return ReadQuietEntry(id, [&](const CRTEntry& entry) { return entry.m_Container == 0 && IsPlainStreamAt(entry); });
-}
-
-bool Document::IsPlainStreamAt(const CRTEntry& entry) const
-{
-    // A stream's dictionary that this window does not hold with its keyword
-    // is read as usual.
-    std::string bytes;
-    bool cut = false;
-    if (!FirstBytesToTell(entry, kStreamLookBytes, bytes, cut))
-        return false;
-    // An indirect /Length ("/Length 10 0 R"), which the scan would refuse
-    // only at its end, is refused first.
-    const std::size_t key = bytes.find("/Length");
-    if (key == std::string::npos)
-        return false;
-    std::size_t at = key + 7;
-    while (at < bytes.size() && IsWhiteSpace(bytes[at]))
-        ++at;
-    while (at < bytes.size() && IsDigit(bytes[at]))
-        ++at;
-    while (at < bytes.size() && IsWhiteSpace(bytes[at]))
-        ++at;
-    if (at >= bytes.size() || IsDigit(bytes[at]))
-        return false;
-    PlainText text;
-    PlainScan scan(bytes, 0, kMaxPlainDepth, &text.marks);
-    if (!scan.Header(entry.m_ID))
-        return false;
-    // Only a dictionary begins a stream.
-    scan.SkipWhiteSpace();
-    if (scan.AtEnd() || scan.Peek() != '<')
-        return false;
-    std::size_t begin = 0, dataStart = std::string::npos;
-    return scan.Container(begin, &dataStart) && dataStart != std::string::npos &&
-           FindPlainStreamData(bytes, begin, entry.GetOffset() + static_cast<std::int64_t>(dataStart), text, false);
-}
-
-bool Document::FindPlainText(const ObjID& id, PlainText& text, bool streams) const
-{
-    text.stream = false;
-    text.data.clear();
-    return ReadQuietEntry(id, [&](const CRTEntry& entry) {
-        if (entry.m_Container == 0)
-            return FindPlainTextAt(entry, kMaxPlainDepth, text, streams) && NamesAsRead(entry, text);
-        const DecodedObjectStream::Ptr stream = QuietObjectStream(entry);
-        std::size_t position = 0;
-        if (!stream || !stream->FindObject(entry, this, m_Format.Version, m_Strict, position))
-            return false;
-        text.bytes = stream->GetBytes();
-        text.marks.clear();
-        PlainScan scan(*text.bytes, position, kMaxPlainDepth, &text.marks);
-        if (!scan.Container(text.begin))
-            return false;
-        text.end = scan.Position();
-        return NamesAsRead(entry, text);
-    });
-}
-
-bool Document::NamesAsRead(const CRTEntry& entry, const PlainText& text) const
-{
-    // Only a number handed out since the open can make a reference of the
-    // file's own bytes name nothing although an object has the number.
-    if (!m_CRT.HasHandedOut() || !InOpenedBytes(entry))
-        return true;
-    for (const PlainScan::Mark& mark : text.marks) {
-        if (!mark.reference)
-            continue;
-        const CRTEntry* target = m_CRT.FindInUse(mark.id);
-        if (target && target->IsCreated())
-            return false;
-    }
-    return true;
-}
-
-bool Document::FindPlainTextAt(const CRTEntry& entry, unsigned maxDepth, PlainText& text, bool streams) const
-{
-    // Strings of an encrypted file are decrypted after the read.
-    if (m_Encryption.IsEncrypted() || entry.IsModified())
-        return false;
-    const std::int64_t offset = entry.GetOffset();
-    const std::int64_t length = m_Stream->GetLength();
-    if (offset <= 0 || offset >= length)
-        return false;
-    // Most objects fit the first window; a scan that ran into its end tries
-    // the second, and a longer object is read as usual.
-    for (const std::int64_t window : {kPlainTextWindow, kLargePlainTextWindow}) {
-        const std::int64_t count = std::min(window, length - offset);
-        // The bytes of the caller's last text, when nothing else holds them,
-        // take the new ones.
-        boost::shared_ptr<std::string> bytes;
-        if (text.bytes && text.bytes.use_count() == 1)
-            bytes = boost::const_pointer_cast<std::string>(text.bytes);
-        else
-            bytes.reset(new std::string());
-        text.bytes.reset();
-        m_Stream->GetChars(offset, static_cast<size_t>(count), *bytes);
-        text.marks.clear();
-        PlainScan scan(*bytes, 0, maxDepth, &text.marks);
-        std::size_t dataStart = std::string::npos;
-        const bool cut = count < length - offset;
-        if (scan.Header(entry.m_ID) && scan.Container(text.begin, streams ? &dataStart : nullptr)) {
-            text.end = scan.Position();
-            text.bytes = bytes;
-            if (dataStart != std::string::npos)
-                return FindPlainStreamData(*bytes, text.begin, offset + static_cast<std::int64_t>(dataStart), text,
-                                           true);
-            // A dictionary that the window's end follows may be a stream's.
-            if (!cut || !scan.MayHideStream())
-                return true;
-            text.bytes.reset();
-            continue;
-        }
-        if (!cut || scan.Position() + kWindowEndMargin < bytes->size())
-            return false;
-    }
-    return false;
-}
-
-bool Document::FindPlainStreamData(const std::string& bytes, std::size_t begin, std::int64_t dataStart,
-                                   PlainText& text, bool data) const
-{
-    // The length the reader takes as it stands: a direct integer, of digits
-    // alone and far below the reader's bound, that ends the data where
-    // "endstream" follows after at most two line-end bytes. A filter chain
-    // with a Crypt filter, which a copy decodes and a file without
-    // encryption drops on reading, is read as usual, and so is one given by
-    // reference, which may hold a Crypt filter.
-    std::size_t start = 0, end = 0;
-    if (!PlainScan::FindEntry(bytes, begin, "Length", start, end) || end - start > kMaxPlainLengthDigits)
-        return false;
-    std::int64_t declared = 0;
-    for (std::size_t i = start; i < end; ++i) {
-        if (!IsDigit(bytes[i]))
-            return false;
-        declared = declared * 10 + (bytes[i] - '0');
-    }
-    if (PlainScan::FindEntry(bytes, begin, "Filter", start, end)) {
-        if (bytes.substr(start, end - start).find("Crypt") != std::string::npos)
-            return false;
-        for (const PlainScan::Mark& mark : text.marks)
-            if (mark.reference && mark.start >= start && mark.start < end)
-                return false;
-    }
-    const std::int64_t length = m_Stream->GetLength();
-    if (declared <= 0 || declared > length - kEndstreamBytes - dataStart)
-        return false;
-    std::int64_t after = dataStart + declared;
-    std::string tail;
-    m_Stream->GetChars(after, static_cast<size_t>(std::min<std::int64_t>(kEndstreamBytes + 2, length - after)), tail);
-    std::size_t at = 0;
-    while (at < 2 && at < tail.size() && IsEOL(tail[at]))
-        ++at;
-    if (tail.size() - at < static_cast<std::size_t>(kEndstreamBytes) ||
-        tail.compare(at, static_cast<std::size_t>(kEndstreamBytes), "endstream") != 0)
-        return false;
-    if (data)
-        m_Stream->GetChars(dataStart, static_cast<size_t>(declared), text.data);
-    text.stream = true;
-    return true;
-}
-
 void Document::RemoveBrokenReferences(Object& object) const
 {
     if (!m_KeepBrokenReferences)
         RemoveBrokenReferences(object, nullptr, 1);
 }
 
+// Whether a reference to `id` in an object read names an object (else
+// it is dropped); notes what names nothing, and the objects `from` the
+// file's own bytes that name a number handed out since.
 bool Document::NamesObject(const ObjID& id, const ObjID* from) const
 {
     const CRTEntry* entry = id.IsValid() ? m_CRT.FindInUse(id) : nullptr;
@@ -580,6 +250,9 @@ bool Document::NamesObject(const ObjID& id, const ObjID* from) const
     return false;
 }
 
+// `from`: the object's id when its bytes are the file's own (read at
+// the open), whose references to numbers handed out since name nothing;
+// null otherwise.
 void Document::RemoveBrokenReferences(Object& object, const ObjID* from, unsigned int depth) const
 {
     if (depth > MaxNestingDepth)
@@ -614,19 +287,22 @@ void Document::RemoveBrokenReferences(Object& object, const ObjID* from, unsigne
     }
 }
 
+// The `from` of RemoveBrokenReferences for the object of `entry`.
 const ObjID* Document::ReadFromOpenedBytes(const CRTEntry& entry) const
 {
     // Before a number is handed out, no reference can name a new object.
     return m_CRT.HasHandedOut() && InOpenedBytes(entry) ? &entry.m_ID : nullptr;
 }
 
+// Whether the object of `entry` lies in the bytes the file had when it
+// was opened (directly, or in an object stream of those bytes).
 bool Document::InOpenedBytes(const CRTEntry& entry) const
 {
     if (!m_Opened)
         return false;
     if (entry.m_Container == 0)
         return entry.GetOffset() > 0 && entry.GetOffset() < m_OpenedLength;
-    if (m_Writer.IsOpen() && entry.m_Container == m_Writer.GetStreamID().objNo)
+    if (m_Save->GetWriter().IsOpen() && entry.m_Container == m_Save->GetWriter().GetStreamID().objNo)
         return false;
     const CRTEntry* container = m_CRT.FindInUse(ObjID(entry.m_Container, 0));
     return container && container->m_Container == 0 && container->GetOffset() > 0 &&

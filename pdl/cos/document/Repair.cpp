@@ -213,6 +213,9 @@ void WarnUnreadableNumbers(const ObjID& first, std::uint64_t count)
 
 } // namespace
 
+// The scan's trailer: the last "trailer" keyword whose dictionary reads,
+// its entries taken, and what it lacks taken from earlier ones; -1 when
+// none reads.
 std::int64_t Document::CRTReadScannedTrailers(Reader& reader)
 {
     // The last usable "trailer" keyword that starts before `end` (-1: the
@@ -263,6 +266,7 @@ std::int64_t Document::CRTReadScannedTrailers(Reader& reader)
     return trailer;
 }
 
+// Rebuilds the table from the file's bytes (non-strict documents).
 void Document::CRTLoadDamaged(CEL::ProgressMonitor* monitor)
 {
     struct ScanningScope {
@@ -388,6 +392,10 @@ void Document::CRTLoadDamaged(CEL::ProgressMonitor* monitor)
         PDL_THROW(ERR_PDF_STRUCTURE);
 }
 
+// Whether a table that reads fine is wrong about the catalog: the object
+// it names is no catalog, or its /Pages refers to no page tree. A catalog
+// that has no /Pages at all, or one that is no reference, is taken as it
+// is.
 bool Document::CatalogLeadsNowhere() const
 {
     if (LeadsToPageTree(m_CatalogID))
@@ -409,6 +417,9 @@ bool Document::CatalogLeadsNowhere() const
     }
 }
 
+// Whether the table locates fewer than half of the object numbers below
+// the newest trailer's /Size; never for a table that lists a number
+// beyond CrossRefTable::MaxReadableObjNo, which a rebuild would lose.
 bool Document::MostObjectsUnlocated() const
 {
     if (m_TrailerSize <= 1)
@@ -427,6 +438,8 @@ bool Document::MostObjectsUnlocated() const
     return 2 * located < size - 1;
 }
 
+// Whether the object is a dictionary whose /Pages names a page tree
+// node, as the table reads them.
 bool Document::LeadsToPageTree(const ObjID& catalog) const
 {
     try {
@@ -448,6 +461,7 @@ bool Document::LeadsToPageTree(const ObjID& catalog) const
     }
 }
 
+// The last candidate (by position) whose /Pages leads to a page tree.
 ObjID Document::ChooseCatalog(std::vector<std::pair<std::int64_t, ObjID>>& candidates) const
 {
     std::stable_sort(candidates.begin(), candidates.end(),
@@ -460,6 +474,8 @@ ObjID Document::ChooseCatalog(std::vector<std::pair<std::int64_t, ObjID>>& candi
     return ObjID();
 }
 
+// Adds the objects inside the object streams listed in
+// m_PendingObjectStreams; reports catalogs found there when asked.
 void Document::CRTIndexObjectStreams(std::vector<std::pair<std::int64_t, ObjID>>* catalogs)
 {
     struct Compressed {
@@ -530,6 +546,7 @@ void Document::CRTIndexObjectStreams(std::vector<std::pair<std::int64_t, ObjID>>
     }
 }
 
+// Those of an encrypted file, once its decryption is set up.
 void Document::CRTIndexPendingObjectStreams()
 {
     if (m_PendingObjectStreams.empty())
@@ -539,6 +556,8 @@ void Document::CRTIndexPendingObjectStreams()
     m_CRT.FinishLoad();
 }
 
+// Moves entries read from the file whose object is not at its position
+// to the header the scan finds for the same id. Runs once.
 void Document::CRTRelocateObjects()
 {
     if (m_CRT.Relocate(ScanObjectHeaders(m_Stream, nullptr), m_Stream, m_Format.Version,
@@ -546,6 +565,8 @@ void Document::CRTRelocateObjects()
         m_Repaired = true;
 }
 
+// Gives the objects whose table line reads "n" with offset 0 the
+// position of their header when the scan finds one.
 void Document::CRTLocateZeroOffsets()
 {
     // A table line "n" with offset 0 is read as a free entry (a quirk of

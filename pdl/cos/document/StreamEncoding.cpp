@@ -1,4 +1,4 @@
-#include "pdl/cos/document/Document.h"
+#include "pdl/cos/document/SavePart.h"
 
 // Compression of stream data before a stream is written. The policy picks
 // the filters from the document's settings, its PDF version and, for image
@@ -38,24 +38,24 @@ using StreamFilters::Follow;
 
 } // namespace
 
-Compression Document::GetCompression() const
+Compression Document::SavePart::GetCompression() const
 {
     return m_Writer.GetCompression();
 }
 
-void Document::SetCompression(const Compression& compression)
+void Document::SavePart::SetCompression(const Compression& compression)
 {
     m_Writer.SetCompression(compression);
 }
 
-bool Document::EncodeIndirectObject(Object& stream, const ObjectSource* source, bool identity) const
+bool Document::SavePart::EncodeIndirectObject(Object& stream, const ObjectSource* source, bool identity) const
 {
     if (stream.text.empty())
         return false;
     if (stream.dictionary.Get("Filter"))
         return false;
-    const ObjectSource& resolver = source ? *source : static_cast<const ObjectSource&>(*this);
-    const PDFVersion version = m_Format.Version;
+    const ObjectSource& resolver = source ? *source : static_cast<const ObjectSource&>(m_Document);
+    const PDFVersion version = m_Document.m_Format.Version;
     const FilterType general = version < kPDF12 ? LZW : Flate;
     const Compression& compression = m_Writer.GetCompression();
 
@@ -67,7 +67,7 @@ bool Document::EncodeIndirectObject(Object& stream, const ObjectSource* source, 
             result = EncodeIndirectObjectInternal(stream, general, false, 0, 0, 0, std::string());
     } else {
         const StreamFilters::ImageProperties p = StreamFilters::ReadImageProperties(
-            stream, resolver, m_Strict, version < kPDF15 ? ERR_PDF_UNSUPPORTED_FEATURE : 0);
+            stream, resolver, m_Document.m_Strict, version < kPDF15 ? ERR_PDF_UNSUPPORTED_FEATURE : 0);
         if (p.bitsPerComponent == 1 && IsCSNameDeviceGray(p.colorSpace, true)) {
             if (compression.m_NoBilevelCompression == 0)
                 result = EncodeIndirectObjectInternal(stream, version < kPDF14 ? CCITTFax : JBIG2, true, p.width,
@@ -91,23 +91,24 @@ bool Document::EncodeIndirectObject(Object& stream, const ObjectSource* source, 
         const bool encoded = EncodeIndirectObjectInternal(stream, ASCII85, false, 0, 0, 0, std::string());
         result = result && encoded;
     }
-    if (identity && m_Encryption.GetHandler() && m_Encryption.GetVersion() == 4) {
+    if (identity && m_Document.m_Encryption.GetHandler() && m_Document.m_Encryption.GetVersion() == 4) {
         const bool marked = EncodeIndirectObjectInternal(stream, Crypt, false, 0, 0, 0, std::string());
         result = result && marked;
     }
     return result;
 }
 
-bool Document::EncodeIndirectObjectInternal(Object& stream, FilterType filter, bool image, std::uint32_t width,
-                                            std::uint32_t height, std::uint8_t bitsPerComponent,
-                                            const std::string& colorSpace, bool fastFlate) const
+bool Document::SavePart::EncodeIndirectObjectInternal(Object& stream, FilterType filter, bool image,
+                                                      std::uint32_t width, std::uint32_t height,
+                                                      std::uint8_t bitsPerComponent, const std::string& colorSpace,
+                                                      bool fastFlate) const
 {
     if (stream.type != Object::Stream)
         PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
     if (stream.text.empty())
         return false;
 
-    const PDFVersion version = m_Format.Version;
+    const PDFVersion version = m_Document.m_Format.Version;
     const char* name = nullptr;
     bool allowed = true;
     switch (filter) {
@@ -145,7 +146,8 @@ bool Document::EncodeIndirectObjectInternal(Object& stream, FilterType filter, b
         break;
     case Crypt:
         name = FILTER_NAME_CRYPT;
-        allowed = version >= kPDF15 && m_Encryption.GetHandler() && m_Encryption.GetVersion() == 4;
+        allowed =
+            version >= kPDF15 && m_Document.m_Encryption.GetHandler() && m_Document.m_Encryption.GetVersion() == 4;
         break;
     default:
         allowed = false;
@@ -155,7 +157,7 @@ bool Document::EncodeIndirectObjectInternal(Object& stream, FilterType filter, b
 
     // The existing filter entries are checked before the data changes, so
     // that a failure never leaves encoded data under the old filter list.
-    StreamFilters::CheckFilterEntries(stream, *this);
+    StreamFilters::CheckFilterEntries(stream, m_Document);
 
     ObjectPtr parms;
     std::string& data = stream.text;
@@ -200,7 +202,7 @@ bool Document::EncodeIndirectObjectInternal(Object& stream, FilterType filter, b
         break;
     }
 
-    StreamFilters::RecordFilter(stream, name, parms, *this);
+    StreamFilters::RecordFilter(stream, name, parms, m_Document);
     return true;
 }
 

@@ -1,4 +1,4 @@
-#include "pdl/cos/document/Document.h"
+#include "pdl/cos/document/SavePart.h"
 
 // The cross-reference section that closes a save. The table is first brought
 // into its final shape: objects that were handed a number but never written
@@ -64,45 +64,46 @@ void PutBigEndian(char* out, std::uint64_t value, unsigned int width)
 
 } // namespace
 
-bool Document::UseCRTStream() const
+bool Document::SavePart::UseCRTStream() const
 {
     // A classic table has no form for an object inside an object stream; a
     // file that holds such objects is read by cross-reference stream readers
     // only, so it keeps that form whatever its version says.
-    return (m_Format.Version >= kPDF15 && m_Format.CRTStream) || m_CRT.HasCompressedEntries();
+    return (m_Document.m_Format.Version >= kPDF15 && m_Document.m_Format.CRTStream) ||
+           m_Document.m_CRT.HasCompressedEntries();
 }
 
-ObjectPtr Document::CRTBuildTrailer(bool streamForm) const
+ObjectPtr Document::SavePart::CRTBuildTrailer(bool streamForm) const
 {
     ObjectPtr trailer(new Object());
     trailer->MakeDictionary();
     Dictionary& entries = trailer->dictionary;
     if (streamForm)
         entries.Set("Type", ObjectPtr(new Object(std::string("XRef"), true)));
-    if (!m_CRT.GetWriteFull() && m_CRT.GetLastOffset() != -1)
-        entries.Set("Prev", Integer(m_CRT.GetLastOffset()));
-    const std::vector<CRTEntry>& table = m_CRT.Entries();
+    if (!m_Document.m_CRT.GetWriteFull() && m_Document.m_CRT.GetLastOffset() != -1)
+        entries.Set("Prev", Integer(m_Document.m_CRT.GetLastOffset()));
+    const std::vector<CRTEntry>& table = m_Document.m_CRT.Entries();
     const ObjNo size = table.empty() ? 0 : table.back().m_ID.objNo + 1;
     entries.Set("Size", Integer(static_cast<std::int64_t>(size)));
-    entries.Set("Root", ObjectPtr(new Object(m_CatalogID)));
-    if (m_Encryption.IsEncrypted())
-        entries.Set("Encrypt", m_Encryption.GetDictionary());
-    entries.Set("Info", ObjectPtr(new Object(m_DocInfoID)));
-    if (!m_FileID[0].empty()) {
+    entries.Set("Root", ObjectPtr(new Object(m_Document.m_CatalogID)));
+    if (m_Document.m_Encryption.IsEncrypted())
+        entries.Set("Encrypt", m_Document.m_Encryption.GetDictionary());
+    entries.Set("Info", ObjectPtr(new Object(m_Document.m_DocInfoID)));
+    if (!m_Document.m_FileID[0].empty()) {
         ObjectPtr ids(new Object());
         ids->MakeArray();
-        ids->array.PushBack(ObjectPtr(new Object(m_FileID[0], false)));
-        ids->array.PushBack(ObjectPtr(new Object(m_FileID[1], false)));
+        ids->array.PushBack(ObjectPtr(new Object(m_Document.m_FileID[0], false)));
+        ids->array.PushBack(ObjectPtr(new Object(m_Document.m_FileID[1], false)));
         entries.Set("ID", ids);
     }
     return trailer;
 }
 
-void Document::CRTWriteTable(const Runs& runs)
+void Document::SavePart::CRTWriteTable(const Runs& runs)
 {
     const ObjectPtr trailer = CRTBuildTrailer(false);
-    const std::vector<CRTEntry>& table = m_CRT.Entries();
-    const std::int64_t offset = m_Stream->GetLength();
+    const std::vector<CRTEntry>& table = m_Document.m_CRT.Entries();
+    const std::int64_t offset = m_Document.m_Stream->GetLength();
 
     std::string text = "xref\r\n";
     for (const std::pair<std::size_t, std::size_t>& run : runs) {
@@ -121,16 +122,16 @@ void Document::CRTWriteTable(const Runs& runs)
         }
     }
     text += "trailer\r\n";
-    text += ObjectWriter::Serialize(*trailer, m_Format.Version);
-    m_Stream->PutChars(offset, text);
-    m_CRT.SetLastOffset(offset);
+    text += ObjectWriter::Serialize(*trailer, m_Document.m_Format.Version);
+    m_Document.m_Stream->PutChars(offset, text);
+    m_Document.m_CRT.SetLastOffset(offset);
 }
 
-void Document::CRTWriteStream(const ObjID& id, Object& stream, const Runs& runs)
+void Document::SavePart::CRTWriteStream(const ObjID& id, Object& stream, const Runs& runs)
 {
     stream.dictionary = CRTBuildTrailer(true)->dictionary;
 
-    const std::vector<CRTEntry>& table = m_CRT.Entries();
+    const std::vector<CRTEntry>& table = m_Document.m_CRT.Entries();
     std::uint64_t largest2 = 0, largest3 = 0;
     std::size_t selected = 0;
     for (const CRTEntry& entry : table) {
@@ -168,29 +169,29 @@ void Document::CRTWriteStream(const ObjID& id, Object& stream, const Runs& runs)
     stream.dictionary.Set("Index", index);
     stream.dictionary.Set("W", widths);
 
-    if (m_Format.Compressed && m_Format.Version >= kPDF12)
+    if (m_Document.m_Format.Compressed && m_Document.m_Format.Version >= kPDF12)
         EncodeIndirectObjectInternal(stream, Flate, false, 0, 0, 0, std::string(), true);
-    m_CRT.SetLastOffset(m_Stream->GetLength());
+    m_Document.m_CRT.SetLastOffset(m_Document.m_Stream->GetLength());
     WriteCRTOrObjectStream(id, stream, false);
 }
 
-void Document::StandInForFreedCompressed()
+void Document::SavePart::StandInForFreedCompressed()
 {
     // An object freed from an object stream of the file is still in that
     // stream, which stays in use for its other objects; readers that meet it
     // there take a free entry of its number as a broken one. A null object of
     // generation 0 in its place means the same as a free entry and reads clean.
     std::vector<ObjNo> freed;
-    for (const CRTEntry& entry : m_CRT.Entries())
+    for (const CRTEntry& entry : m_Document.m_CRT.Entries())
         if (entry.m_Flags & CRTEntry::FreedCompressed)
             freed.push_back(entry.m_ID.objNo);
     for (const ObjNo number : freed) {
-        CRTEntry& entry = m_CRT.GetEntry(number);
+        CRTEntry& entry = m_Document.m_CRT.GetEntry(number);
         entry.m_Flags = static_cast<std::uint8_t>(entry.m_Flags & ~CRTEntry::FreedCompressed);
         if (entry.IsInUse())
             continue;
-        const std::int64_t offset = m_Stream->GetLength();
-        m_Stream->PutChars(offset, std::to_string(entry.m_ID.objNo) + " 0 obj\r\nnull\r\nendobj\r\n");
+        const std::int64_t offset = m_Document.m_Stream->GetLength();
+        m_Document.m_Stream->PutChars(offset, std::to_string(entry.m_ID.objNo) + " 0 obj\r\nnull\r\nendobj\r\n");
         entry.m_ID.genNo = 0;
         entry.m_Container = 0;
         entry.m_Position = offset;
@@ -199,13 +200,13 @@ void Document::StandInForFreedCompressed()
     }
 }
 
-void Document::CRTSave(CEL::ProgressMonitor* monitor)
+void Document::SavePart::CRTSave(CEL::ProgressMonitor* monitor)
 {
     CEL::ProgressReporter progress(monitor, 0, 6);
     progress.SetAbortionEnabled(false);
 
     // 1. Every offset taken below is where its text starts.
-    ObjectWriter::AppendLineBreak(*m_Stream);
+    ObjectWriter::AppendLineBreak(*m_Document.m_Stream);
     StandInForFreedCompressed();
 
     // 2. The cross-reference stream lists its own entry.
@@ -213,25 +214,25 @@ void Document::CRTSave(CEL::ProgressMonitor* monitor)
     ObjID streamID;
     Object stream;
     if (streamForm) {
-        streamID = CRTGetFreeEntry(false);
+        streamID = m_Document.CRTGetFreeEntry(false);
         stream.MakeStream(std::string());
-        CRTSetObjPos(streamID, m_Stream->GetLength());
-        m_CRT.Hide(streamID.objNo);
+        m_Document.CRTSetObjPos(streamID, m_Document.m_Stream->GetLength());
+        m_Document.m_CRT.Hide(streamID.objNo);
     }
     ++progress;
 
     // 3. A number handed out but never written is freed.
-    m_CRT.FreeUnwritten();
+    m_Document.m_CRT.FreeUnwritten();
     ++progress;
 
     // 4. and 5.
-    m_CRT.FillNumbering();
+    m_Document.m_CRT.FillNumbering();
     ++progress;
-    m_CRT.LinkFreeEntries();
+    m_Document.m_CRT.LinkFreeEntries();
     ++progress;
 
     // 6. Runs of selected entries with consecutive numbers.
-    const Runs runs = m_CRT.SelectRuns(m_CRT.GetWriteFull());
+    const Runs runs = m_Document.m_CRT.SelectRuns(m_Document.m_CRT.GetWriteFull());
     if (streamForm)
         CRTWriteStream(streamID, stream, runs);
     else
@@ -239,30 +240,30 @@ void Document::CRTSave(CEL::ProgressMonitor* monitor)
     ++progress;
 
     // 7.
-    m_CRT.ClearModified();
-    m_CRT.SetWriteFull(false);
+    m_Document.m_CRT.ClearModified();
+    m_Document.m_CRT.SetWriteFull(false);
     ++progress;
 }
 
-void Document::SwitchStream(IO::Stream::Ptr target, CEL::ProgressMonitor* monitor)
+void Document::SavePart::SwitchStream(IO::Stream::Ptr target, CEL::ProgressMonitor* monitor)
 {
-    if (target == m_Stream)
+    if (target == m_Document.m_Stream)
         return;
     if (!target || target->GetLength() != 0 || target->IsReadOnly())
         PDL_THROW(ERR_WRONG_PARAM);
 
-    const std::int64_t length = m_Stream->GetLength();
+    const std::int64_t length = m_Document.m_Stream->GetLength();
     CEL::ProgressReporter progress(monitor, 0, length);
     progress.SetAbortionEnabled(false);
     char piece[kCopyPiece];
     for (std::int64_t copied = 0; copied < length;) {
         const std::size_t count = static_cast<std::size_t>(std::min<std::int64_t>(kCopyPiece, length - copied));
-        m_Stream->GetChars(copied, count, piece);
+        m_Document.m_Stream->GetChars(copied, count, piece);
         target->PutChars(copied, piece, count);
         copied += static_cast<std::int64_t>(count);
         progress.SetProgress(copied);
     }
-    m_Stream = target;
+    m_Document.m_Stream = target;
 }
 
 } // namespace COS

@@ -224,6 +224,8 @@ void Document::CRTLoad(CEL::ProgressMonitor* monitor)
     }
 }
 
+// The repair for a table that read fine but whose catalog or encryption
+// dictionary is not where it says: the chain is dropped.
 void Document::CRTReload(CEL::ProgressMonitor* monitor)
 {
     LoadingScope loading(m_CRT);
@@ -232,6 +234,8 @@ void Document::CRTReload(CEL::ProgressMonitor* monitor)
     CRTFinishLoad();
 }
 
+// Ends a load: the table's FinishLoad, told which objects are object
+// streams by reading them.
 void Document::CRTFinishLoad()
 {
     // Asked only of an object stream whose number a newer section listed
@@ -375,6 +379,8 @@ std::int64_t Document::CRTLoadNormal(std::int64_t offset, CEL::ProgressMonitor* 
     return previous;
 }
 
+// Takes the catalog (with `catalog`), encryption dictionary, information
+// dictionary and file identifiers of `trailer` that are not known yet.
 void Document::CRTTakeTrailerEntries(const Object& trailer, bool catalog)
 {
     const Dictionary& entries = trailer.dictionary;

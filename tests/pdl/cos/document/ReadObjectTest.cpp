@@ -4,6 +4,8 @@
 // bounds on reads that lead back to themselves.
 #include "pdl/cos/DocumentTestSupport.h"
 
+#include "pdl/cos/read/ObjectStreamCache.h"
+#include "pdl/cos/save/ObjectWriter.h"
 #include "pdl/io/StringBuffer.h"
 
 using namespace Talvorennick;
