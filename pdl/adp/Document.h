@@ -44,6 +44,7 @@
 #include "pdl/cos/ObjID.h"
 #include "pdl/cos/ObjectPtr.h"
 #include "pdl/cos/ObjectSource.h"
+#include "pdl/cos/TextPlace.h"
 #include "pdl/cos/document/DocumentOptions.h"
 #include "pdl/cos/encryption/SecurityHandler.h"
 #include "pdl/cos/signatures/SigStatus.h"
@@ -211,9 +212,32 @@ public:
     // copy made by TransferObjs and left unchanged since, such copies are not
     // walked: they refer only to one another and to the objects the copy's
     // completion named, which are walked from instead.
+    //
+    // The walk is taken only for the candidates it must tell: first set
+    // aside are the ones that no object but the barriers and the candidates
+    // set aside names, by a scan of the file's bytes and object streams for
+    // references to their numbers (COS::Document::FindReferenceHolders) and
+    // the current forms of the objects changed since the open. What nothing
+    // else names no walk reaches. `barrierPlaces` are the places of the
+    // barriers' own text (AddTextPlace), taken before they were deleted;
+    // without any, the walk tells alone.
     void DropReached(const std::vector<COS::ObjID>& roots,
                      const std::unordered_set<COS::ObjID, COS::ObjID::Hasher>& barriers,
-                     std::unordered_set<COS::ObjID, COS::ObjID::Hasher>& candidates) const;
+                     std::unordered_set<COS::ObjID, COS::ObjID::Hasher>& candidates,
+                     const COS::TextPlaces& barrierPlaces = COS::TextPlaces()) const;
+    // The candidates DropReached sets aside without the walk: those (but
+    // the roots, the barriers and what the copies' completion named) that
+    // only the barriers and the others set aside name. Empty when the scan
+    // cannot tell.
+    std::unordered_set<COS::ObjID, COS::ObjID::Hasher> NamedOnlyAmong(
+        const std::vector<COS::ObjID>& roots, const std::unordered_set<COS::ObjID, COS::ObjID::Hasher>& barriers,
+        const COS::TextPlaces& barrierPlaces, const std::unordered_set<COS::ObjID, COS::ObjID::Hasher>& candidates) const;
+    // Adds the place of the object's own text in the file as it stands now
+    // (COS::Document::FindTextPlace), when it is sure.
+    void AddTextPlace(const COS::ObjID& id, COS::TextPlaces& places) const;
+    // Off: DropReached walks for every candidate, as the check of the
+    // candidates it sets aside does. On by default.
+    void SetReachShortcut(bool on) { m_ReachShortcut = on; }
     // The next save rewrites the whole file; with `dropUnreachable`, that
     // rewrite leaves out every object that the catalog and the information
     // dictionary no longer reach (such as replaced content streams).
@@ -532,6 +556,9 @@ private:
     // depend on the order.
     void WalkReferences(const std::vector<COS::ObjID>& starts, const std::function<bool(const COS::ObjID&)>& enter,
                         const std::function<bool()>& done) const;
+    // The walk of DropReached for the candidates left.
+    void WalkForCandidates(const std::vector<COS::ObjID>& roots, const ObjIDSet& barriers, bool skipCopies,
+                           ObjIDSet& candidates) const;
     boost::shared_ptr<COS::Document> RewritePass(const IO::Stream::Ptr& work, const std::vector<COS::ObjID>& ids,
                                                  const COS::ObjID& signatureID, const COS::SigCertSel& selection,
                                                  ObjIDSet& unreadable, std::vector<Memory::ObjRepPtr>& written,
@@ -634,6 +661,7 @@ private:
     ChangeListener* m_ChangeListener = nullptr;
     bool m_RewritePending;
     bool m_DropUnreachable = false;
+    bool m_ReachShortcut = true;
     // The numbers TransferObjs gave its copies, a run of new numbers each
     // transfer; the copies changed since (which may refer to anything); and
     // the objects the copies' completions refer to.

@@ -459,13 +459,29 @@ Document::ObjIDSet Document::Reachable(const std::vector<COS::ObjID>& roots, con
     return reached;
 }
 
-void Document::DropReached(const std::vector<COS::ObjID>& roots, const ObjIDSet& barriers, ObjIDSet& candidates) const
+void Document::DropReached(const std::vector<COS::ObjID>& roots, const ObjIDSet& barriers, ObjIDSet& candidates,
+                           const COS::TextPlaces& barrierPlaces) const
 {
     if (candidates.empty())
         return;
     bool skipCopies = !m_CopyRuns.empty();
     for (const COS::ObjID& id : candidates)
         skipCopies = skipCopies && !IsUnchangedCopy(id);
+    // What nothing else names is left out of the walk, which then ends as
+    // soon as it has met the rest, or is not taken at all.
+    const ObjIDSet aside = m_ReachShortcut && !barrierPlaces.empty()
+                               ? NamedOnlyAmong(roots, barriers, barrierPlaces, candidates)
+                               : ObjIDSet();
+    for (const COS::ObjID& id : aside)
+        candidates.erase(id);
+    if (!candidates.empty())
+        WalkForCandidates(roots, barriers, skipCopies, candidates);
+    candidates.insert(aside.begin(), aside.end());
+}
+
+void Document::WalkForCandidates(const std::vector<COS::ObjID>& roots, const ObjIDSet& barriers, bool skipCopies,
+                                 ObjIDSet& candidates) const
+{
     // The walk passes over the unchanged copies and starts also from what
     // they refer to outside them: what is reached is what the whole walk
     // reaches outside the copies, or more (an object reached only through

@@ -380,6 +380,118 @@ void Document::WalkReferences(const std::vector<COS::ObjID>& starts,
     }
 }
 
+namespace {
+
+// Candidates set aside at most; the changed objects looked at at most.
+// Past either, the walk tells alone.
+const std::size_t kMaxSetAside = 1 << 16;
+const std::size_t kMaxChangedLookedAt = 1 << 12;
+
+} // namespace
+
+void Document::AddTextPlace(const COS::ObjID& id, COS::TextPlaces& places) const
+{
+    COS::TextPlace place;
+    if (m_COSDocument->FindTextPlace(id, place))
+        places.push_back(place);
+}
+
+Document::ObjIDSet Document::NamedOnlyAmong(const std::vector<COS::ObjID>& roots, const ObjIDSet& barriers,
+                                            const COS::TextPlaces& barrierPlaces, const ObjIDSet& candidates) const
+{
+    ObjIDSet among;
+    for (const COS::ObjID& id : candidates)
+        if (id.IsValid() && barriers.count(id) == 0)
+            among.insert(id);
+    // The walk starts from these: they stay whoever names them.
+    for (const COS::ObjID& id : roots)
+        among.erase(id);
+    for (const COS::ObjID& id : m_CopiesOutside)
+        among.erase(id);
+    if (among.empty() || among.size() > kMaxSetAside)
+        return ObjIDSet();
+    COS::TextPlaces places = barrierPlaces;
+    for (const COS::ObjID& id : among)
+        AddTextPlace(id, places);
+    // What the barriers name joins the set though it is no candidate: a
+    // candidate that only a barrier reaches, through a resource dictionary
+    // of the barrier's own, is set aside with that. Only the candidates are
+    // given back.
+    const auto excluded = [&](const COS::ObjID& id) {
+        return !id.IsValid() || barriers.count(id) != 0 || among.count(id) != 0 ||
+               std::find(roots.begin(), roots.end(), id) != roots.end() ||
+               std::find(m_CopiesOutside.begin(), m_CopiesOutside.end(), id) != m_CopiesOutside.end();
+    };
+    for (const COS::TextPlace& barrier : barrierPlaces)
+        for (const COS::ObjID& id : barrier.names)
+            if (!excluded(id) && among.size() < kMaxSetAside) {
+                among.insert(id);
+                AddTextPlace(id, places);
+            }
+    std::unordered_set<COS::ObjNo> numbers;
+    for (const COS::ObjID& id : among)
+        numbers.insert(id.objNo);
+    // The objects whose current forms are not the file's: changed here, or
+    // in the low-level document.
+    std::vector<COS::ObjID> changed;
+    if (!m_COSDocument->ChangedObjects(kMaxChangedLookedAt, changed))
+        return ObjIDSet();
+    for (const Memory::ObjRepPtr& entry : m_Objects) {
+        const Memory::SwapableRef* record = entry.GetRef();
+        if (!record || !record->m_Modified)
+            continue;
+        if (changed.size() >= 2 * kMaxChangedLookedAt)
+            return ObjIDSet();
+        changed.push_back(record->m_ObjID);
+    }
+    std::unordered_map<COS::ObjNo, std::vector<COS::ObjID>> holders;
+    std::unordered_set<COS::ObjNo> elsewhere;
+    if (!m_COSDocument->FindReferenceHolders(places, numbers, holders, elsewhere))
+        return ObjIDSet();
+    // The file's bytes of a changed object were scanned with the rest; what
+    // the walk reads of it is its current form.
+    const auto named = [&](const COS::ObjID& id) {
+        if (numbers.count(id.objNo) != 0)
+            elsewhere.insert(id.objNo);
+    };
+    for (const COS::ObjID& id : changed) {
+        if (barriers.count(id) != 0 || among.count(id) != 0)
+            continue;
+        COS::ObjectPtr object;
+        try {
+            if (GetCOSObjectSkeleton(id, object).empty() && object)
+                ForEachReference(*object, named);
+        } catch (const CEL::Errors&) {
+            // The walk cannot read it either: it names nothing.
+        }
+    }
+    // What a holder names stays named only while the holder is set aside
+    // itself or is a barrier: take out, until none is left to take, every
+    // candidate that something else names.
+    for (bool taken = true; taken;) {
+        taken = false;
+        for (auto it = among.begin(); it != among.end();) {
+            bool other = elsewhere.count(it->objNo) != 0;
+            const auto held = holders.find(it->objNo);
+            if (!other && held != holders.end())
+                for (const COS::ObjID& holder : held->second)
+                    if (barriers.count(holder) == 0 && among.count(holder) == 0) {
+                        other = true;
+                        break;
+                    }
+            if (other) {
+                it = among.erase(it);
+                taken = true;
+            } else {
+                ++it;
+            }
+        }
+    }
+    for (auto it = among.begin(); it != among.end();)
+        it = candidates.count(*it) != 0 ? std::next(it) : among.erase(it);
+    return among;
+}
+
 Document::ObjIDSet Document::MissingInClosure(const ObjIDSet& excluded,
                                              const std::vector<Memory::SwapablePtr<Memory::Swapable>>& roots) const
 {

@@ -38,9 +38,9 @@ void AddContentReferences(const ADP::Document& document, const COS::Object& page
 }
 
 void DropReachable(const ADP::Document& document, const std::vector<COS::ObjID>& roots, const ObjectIDSet& barriers,
-                   ObjectIDSet& candidates)
+                   ObjectIDSet& candidates, const COS::TextPlaces& barrierPlaces)
 {
-    document.DropReached(roots, barriers, candidates);
+    document.DropReached(roots, barriers, candidates, barrierPlaces);
 }
 
 } // namespace DAL

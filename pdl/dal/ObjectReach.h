@@ -8,6 +8,7 @@
 
 #include "pdl/cos/ObjID.h"
 #include "pdl/cos/ObjectPtr.h"
+#include "pdl/cos/TextPlace.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -27,9 +28,11 @@ COS::ConstObjectPtr ResolveSkeleton(const ADP::Document& document, const COS::Co
 // the array it is or names. No kind is checked.
 void AddContentReferences(const ADP::Document& document, const COS::Object& page, ObjectIDSet& out);
 // Removes from `candidates` every object that one walk from `roots` along
-// references reaches without passing through an object of `barriers`.
+// references reaches without passing through an object of `barriers`;
+// `barrierPlaces` are where the barriers' own texts were before they were
+// deleted (ADP::Document::DropReached).
 void DropReachable(const ADP::Document& document, const std::vector<COS::ObjID>& roots, const ObjectIDSet& barriers,
-                   ObjectIDSet& candidates);
+                   ObjectIDSet& candidates, const COS::TextPlaces& barrierPlaces = COS::TextPlaces());
 
 } // namespace DAL
 } // namespace PDL

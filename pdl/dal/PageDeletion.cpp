@@ -36,6 +36,11 @@ typedef ObjectIDSet IDSet;
 const unsigned kMaxOutlineDepth = 256;
 // Form XObjects followed at most inside one another.
 const unsigned kMaxDeletionFormDepth = 64;
+// Pages deleted at once at most for which the walk first sets aside what
+// nothing else names (ADP::Document::DropReached): the scan that tells
+// costs a pass over the file, which a walk that many more candidates leave
+// to take anyway does not repay.
+const std::uint32_t kMaxPagesSetAside = 8;
 
 bool IsDictionary(const COS::ConstObjectPtr& object)
 {
@@ -215,8 +220,10 @@ void DeleteIDs(ADP::Document& document, const IDSet& ids)
 }
 
 // Takes page n out of the tree and the list and deletes its dictionary,
-// adding to `candidates` what may go with it and to `deleted` the page.
-void RemovePage(Document& document, const std::uint32_t n, const bool deep, IDSet& candidates, IDSet& deleted)
+// adding to `candidates` what may go with it, to `deleted` the page and to
+// `places` where its text was.
+void RemovePage(Document& document, const std::uint32_t n, const bool deep, IDSet& candidates, IDSet& deleted,
+                COS::TextPlaces& places)
 {
     const Core::Ptr& owner = document.DocCore;
     Core& core = *owner;
@@ -271,6 +278,7 @@ void RemovePage(Document& document, const std::uint32_t n, const bool deep, IDSe
         core.GetContent(page)->Abandon();
     if (page.IsIndirect()) {
         deleted.insert(page.GetObjID());
+        typed.AddTextPlace(page.GetObjID(), places);
         typed.DeleteObject(page);
     }
 }
@@ -290,6 +298,7 @@ void Document::DeletePages(const std::uint32_t first, const std::uint32_t count,
     // still reaches it, and the pages themselves, which the walk that tells
     // does not pass.
     IDSet candidates, deleted;
+    COS::TextPlaces places;
     bool any = false;
     const auto finish = [&] {
         if (!any)
@@ -302,7 +311,9 @@ void Document::DeletePages(const std::uint32_t first, const std::uint32_t count,
                 roots.push_back(core.Info.GetObjID());
             for (const COS::ObjID& page : deleted)
                 candidates.erase(page);
-            DropReachable(typed, roots, deleted, candidates);
+            if (deleted.size() > kMaxPagesSetAside)
+                places.clear();
+            DropReachable(typed, roots, deleted, candidates, places);
             DeleteIDs(typed, candidates);
         }
         if (deep)
@@ -310,7 +321,7 @@ void Document::DeletePages(const std::uint32_t first, const std::uint32_t count,
     };
     try {
         for (std::uint32_t i = 0; i < count; ++i) {
-            RemovePage(*this, first, deep, candidates, deleted);
+            RemovePage(*this, first, deep, candidates, deleted, places);
             any = true;
         }
     } catch (...) {

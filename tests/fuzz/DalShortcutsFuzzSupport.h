@@ -3,7 +3,10 @@
 // input, shared with the tests that replay its seeds and go over the corpus:
 // the input is opened as a document, and the content streams of its pages,
 // read from the file without building them, must give the bytes the typed
-// streams give.
+// streams give; and what a deletion of a few of its pages keeps, told with
+// the candidates that nothing else names set aside, must be what the walk
+// of the whole document keeps.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,7 +16,10 @@
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/Streams.h"
 #include "pdl/cos/encryption/StandardSecurityHandler.h"
+#include "pdl/cos/Object.h"
 #include "pdl/dal/Content.h"
+#include "pdl/dal/Core.h"
+#include "pdl/dal/ObjectReach.h"
 #include "pdl/dal/Page.h"
 #include "pdl/dal/document/Document.h"
 #include "pdl/io/MemBuffer.h"
@@ -34,6 +40,82 @@ inline std::string ContentOrFailure(const ADP::Memory::SwapablePtr<ADP::Stream>&
     } catch (const CEL::Errors& errors) {
         return "failure:" + (errors.empty() ? std::string() : errors.back().GetCode());
     }
+}
+
+// Objects named at most two steps from a page: what a deletion of it may
+// take with it (its annotations, contents, resources and what they name).
+const std::size_t kReachCandidates = 4096;
+
+inline void AddNamed(const COS::Object& object, ObjectIDSet& out, std::vector<COS::ObjID>* next, unsigned depth = 0)
+{
+    if (depth > 32 || out.size() >= kReachCandidates)
+        return;
+    if (object.type == COS::Object::Reference) {
+        if (out.insert(object.id).second && next)
+            next->push_back(object.id);
+    } else if (object.type == COS::Object::Dictionary || object.type == COS::Object::Stream) {
+        for (std::size_t i = 0; i < object.dictionary.Size(); ++i)
+            if (object.dictionary[i].value)
+                AddNamed(*object.dictionary[i].value, out, next, depth + 1);
+    } else if (object.type == COS::Object::Array) {
+        for (std::size_t i = 0; i < object.array.Size(); ++i)
+            if (object.array[i])
+                AddNamed(*object.array[i], out, next, depth + 1);
+    }
+}
+
+// "" when the kept sets of a deletion of `pages` agree with and without the
+// shortcut, else what differs. The pages stay: the walk passes them as it
+// passes deleted ones.
+inline std::string CheckReachShortcut(Document& document, const std::vector<std::uint32_t>& pages)
+{
+    Core& core = *document.DocCore;
+    ADP::Document& typed = core.DocumentADP;
+    ObjectIDSet candidates, barriers;
+    COS::TextPlaces places;
+    for (const std::uint32_t n : pages) {
+        try {
+            const Page::PageHandle page = document.GetPage(n)->GetPageADP();
+            if (!page.IsIndirect())
+                continue;
+            barriers.insert(page.GetObjID());
+            typed.AddTextPlace(page.GetObjID(), places);
+            std::vector<COS::ObjID> first;
+            if (const COS::ConstObjectPtr dictionary = ObjectSkeleton(typed, page.GetObjID()))
+                AddNamed(*dictionary, candidates, &first);
+            for (const COS::ObjID& id : first)
+                if (const COS::ConstObjectPtr object = ObjectSkeleton(typed, id))
+                    AddNamed(*object, candidates, nullptr);
+        } catch (const CEL::Errors&) {
+        }
+    }
+    std::vector<COS::ObjID> roots;
+    if (!core.Catalog.IsEmpty() && core.Catalog.IsIndirect())
+        roots.push_back(core.Catalog.GetObjID());
+    if (!core.Info.IsEmpty() && core.Info.IsIndirect())
+        roots.push_back(core.Info.GetObjID());
+    for (const COS::ObjID& id : barriers)
+        candidates.erase(id);
+    if (candidates.empty())
+        return "";
+    ObjectIDSet shortcut = candidates, walked = candidates;
+    typed.DropReached(roots, barriers, shortcut, places);
+    typed.SetReachShortcut(false);
+    typed.DropReached(roots, barriers, walked, places);
+    typed.SetReachShortcut(true);
+    if (shortcut == walked)
+        return "";
+    std::string text = "the objects a deletion of page";
+    for (const std::uint32_t n : pages)
+        text += " " + std::to_string(n);
+    text += " drops differ from the walk's:";
+    for (const COS::ObjID& id : shortcut)
+        if (!walked.count(id))
+            text += " " + std::to_string(id.objNo) + " (walk keeps)";
+    for (const COS::ObjID& id : walked)
+        if (!shortcut.count(id))
+            text += " " + std::to_string(id.objNo) + " (walk drops)";
+    return text;
 }
 
 // "" when every check holds, else what failed. `password` null: no
@@ -79,6 +161,60 @@ inline std::string RunDalShortcutsInput(const std::uint8_t* input, size_t size, 
             if (fromFile != ContentOrFailure(stream, false))
                 return "page " + std::to_string(n) + ": a content stream read from the file differs from the typed one";
         }
+    }
+    // The first page, the last, one between, and the three together.
+    const std::vector<std::vector<std::uint32_t>> deletions = {
+        {1}, {pages}, {(pages + 1) / 2}, {1, (pages + 1) / 2, pages}};
+    for (const std::vector<std::uint32_t>& deletion : deletions) {
+        if (pages == 0)
+            break;
+        const std::string failure = CheckReachShortcut(*document, deletion);
+        if (!failure.empty())
+            return failure;
+    }
+    // The deletions themselves: the first page, and the first three pages
+    // deep, each on a document of its own with and without the shortcut,
+    // must leave the same objects.
+    for (const bool deep : {false, true}) {
+        if (pages < 2)
+            break;
+        const std::uint32_t count = deep ? std::min<std::uint32_t>(3, pages - 1) : 1;
+        std::vector<std::string> left;
+        for (const bool shortcut : {true, false}) {
+            std::string objects;
+            try {
+                COS::SecurityHandler::Ptr handler;
+                if (password)
+                    handler.reset(new COS::StandardSecurityHandler(*password));
+                const Document::Ptr owner(
+                    new Document(IO::Stream::Ptr(new IO::ConstMemBuffer(reinterpret_cast<const char*>(input), size)),
+                                 handler, DocumentOptions(), nullptr));
+                Document& copy = *owner;
+                ADP::Document& typed = copy.DocCore->DocumentADP;
+                ObjectIDSet named;
+                for (std::uint32_t n = 1; n <= count; ++n) {
+                    const Page::PageHandle page = copy.GetPage(n)->GetPageADP();
+                    if (page.IsIndirect())
+                        if (const COS::ConstObjectPtr dictionary = ObjectSkeleton(typed, page.GetObjID()))
+                            AddNamed(*dictionary, named, nullptr);
+                }
+                typed.SetReachShortcut(shortcut);
+                copy.DeletePages(1, count, deep);
+                std::vector<COS::ObjNo> kept;
+                for (const COS::ObjID& id : named)
+                    if (ObjectSkeleton(typed, id))
+                        kept.push_back(id.objNo);
+                std::sort(kept.begin(), kept.end());
+                for (const COS::ObjNo number : kept)
+                    objects += std::to_string(number) + " ";
+            } catch (const CEL::Errors& errors) {
+                objects = "failure:" + (errors.empty() ? std::string() : errors.back().GetCode());
+            }
+            left.push_back(objects);
+        }
+        if (left[0] != left[1])
+            return std::string(deep ? "a deep" : "a") + " deletion keeps " + left[0] + "with the shortcut, " +
+                   left[1] + "without";
     }
     return "";
 }

@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <utility>
 #include <vector>
@@ -31,6 +32,7 @@
 #include "pdl/cos/ObjectPtr.h"
 #include "pdl/cos/ObjectSource.h"
 #include "pdl/cos/PDFVersion.h"
+#include "pdl/cos/TextPlace.h"
 #include "pdl/cos/document/DocumentOptions.h"
 #include "pdl/cos/encryption/EncryptionState.h"
 #include "pdl/cos/encryption/SecurityHandler.h"
@@ -201,6 +203,30 @@ public:
     bool IsPlainPageInFile(const ObjID& id) const;
     bool FindPlainText(const ObjID& id, PlainText& text, bool streams = false) const;
     bool IsPlainStreamInFile(const ObjID& id) const;
+    // The place of a dictionary or an array whose text FindPlainText takes
+    // as it stands, with the objects that its references name; false when
+    // not sure.
+    bool FindTextPlace(const ObjID& id, TextPlace& place) const;
+    // Which of `places` hold the references ("N G R") to each of `numbers`
+    // that the file's bytes and the decoded data of the object streams its
+    // table names hold, as the reference scan finds them (one inside a
+    // string, a comment or stream data counts too): `holders` gets, per
+    // number, the ids of the places holding one (once per reference), and
+    // `elsewhere` each number named outside every place. A place inside an
+    // object stream counts only where the texts of all the objects the
+    // table places in it are plain and share no byte: an index may place an
+    // object inside another's text, whose references it then reads too.
+    // False when the scan cannot tell:
+    // an object is in the object stream being written, or one the table
+    // names cannot be
+    // looked into (it is read as a read reads it; one that fails holds no
+    // object a read gives).
+    bool FindReferenceHolders(const std::vector<TextPlace>& places, const std::unordered_set<ObjNo>& numbers,
+                              std::unordered_map<ObjNo, std::vector<ObjID>>& holders,
+                              std::unordered_set<ObjNo>& elsewhere) const;
+    // The in-use objects whose entries changed since the file was read
+    // (changed, created), while there are no more than `most`; false past.
+    bool ChangedObjects(std::size_t most, std::vector<ObjID>& changed) const;
 
     // Replaces a stream's data by the result of its filter chain; false when
     // there was nothing to decode. The references of its entries are read

@@ -75,6 +75,12 @@ public:
     // warning as a stream, told as FindPlainText with `streams` tells one
     // without reading its data. False when not sure.
     bool IsPlainStreamInFile(const ObjID& id) const;
+    // Where the text of the object the entry places in an object stream
+    // lies in its data, whatever its kind (FindReferenceHolders), when the
+    // text is plain (PlainScan; a repeated key allowed); false otherwise.
+    bool FindPlaceInStream(const CRTEntry& entry, TextPlace& place) const;
+    // Nesting that FindPlaceInStream follows at most.
+    static constexpr unsigned kMaxPlaceDepth = 32;
 
 private:
     // The first `most` bytes of an object outside object streams, to tell

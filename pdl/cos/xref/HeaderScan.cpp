@@ -167,52 +167,71 @@ Header FindHeader(const ScanBytes& bytes, std::int64_t p)
     return found;
 }
 
+// What FindReference gives when its walk back reached `floor` above the
+// start of the data: the bytes before are to be looked at.
+constexpr ObjNo kPastFloor = ~ObjNo(0);
+
+// The bytes of a block that starts at `first` of the data, from there on.
+struct BlockBytes {
+    const char* block;
+    std::int64_t first;
+    char operator[](std::int64_t p) const { return block[p - first]; }
+};
+
+// Walks `q` back over a run of digits (or of white space): false when the
+// run is empty (another byte is at q) or runs past the floor (q below it).
+template <bool Digits, class Bytes>
+bool SkipBack(const Bytes& bytes, std::int64_t& q, std::int64_t floor)
+{
+    const std::int64_t from = q;
+    while (q >= floor && (Digits ? IsDigit(bytes[q]) : IsWhiteSpace(bytes[q])))
+        --q;
+    return q != from && q >= floor;
+}
+
 // The number of the reference whose "R" is at `p`: "<number> <generation>
 // R" with white space between and before the "R", the number not part of a
 // longer token, and the "R" followed by a byte that ends a token or by the
 // end of the data at `end`; 0 when there is none, or when the number is
 // beyond the largest object number. The walk back covers digits and white
 // space up to the byte before the number, which no other "R"'s walk covers
-// again, so a scan takes linear time.
+// again, so a scan takes linear time. With a
+// `floor` above 0 it looks at no byte before it.
 template <class Bytes>
-ObjNo FindReference(const Bytes& bytes, std::int64_t p, std::int64_t end)
+ObjNo FindReference(const Bytes& bytes, std::int64_t p, std::int64_t end, std::int64_t floor = 0)
 {
     if (p + 1 < end && !EndsToken(bytes[p + 1]))
         return 0;
-    // 0: white space after the generation, 1: its digits, 2: white space
-    // after the number, 3: its digits.
-    int state = 0;
+    // Where the walk back ran past the first byte it may look at: past the
+    // data's start nothing comes before, past a floor the caller looks on.
+    const ObjNo past = floor > 0 ? kPastFloor : 0;
+    std::int64_t q = p - 1;
+    // White space after the generation, its digits, white space after the
+    // number: each run at least one byte.
+    if (q < floor)
+        return past;
+    if (!SkipBack<false>(bytes, q, floor) || !SkipBack<true>(bytes, q, floor) || !SkipBack<false>(bytes, q, floor))
+        return q < floor ? past : 0;
+    if (!IsDigit(bytes[q]))
+        return 0;
+    // The number's digits, last first.
     ObjNo number = 0;
     ObjNo scale = 1;
-    for (std::int64_t q = p - 1; q >= 0; --q) {
+    for (; q >= floor; --q) {
         const char c = bytes[q];
-        if (IsWhiteSpace(c)) {
-            if (state == 1)
-                state = 2;
-            else if (state == 3)
-                return number;
-        } else if (IsDigit(c)) {
-            if (state == 0) {
-                if (q == p - 1)
-                    return 0;
-                state = 1;
-            } else if (state == 2) {
-                state = 3;
-            }
-            if (state == 3 && c != '0') {
-                if (scale > CrossRefTable::MaxObjNo)
-                    return 0;
-                number += static_cast<ObjNo>(c - '0') * scale;
-                if (number > CrossRefTable::MaxObjNo)
-                    return 0;
-            }
-            if (state == 3 && scale <= CrossRefTable::MaxObjNo)
-                scale *= 10;
-        } else {
-            return state == 3 && EndsToken(c) ? number : 0;
+        if (!IsDigit(c))
+            return EndsToken(c) ? number : 0;
+        if (c != '0') {
+            if (scale > CrossRefTable::MaxObjNo)
+                return 0;
+            number += static_cast<ObjNo>(c - '0') * scale;
+            if (number > CrossRefTable::MaxObjNo)
+                return 0;
         }
+        if (scale <= CrossRefTable::MaxObjNo)
+            scale *= 10;
     }
-    return state == 3 ? number : 0;
+    return floor > 0 ? kPastFloor : number;
 }
 
 // The references whose "R" is among the `count` bytes of `block`, which
@@ -227,8 +246,16 @@ void FindReferences(const Bytes& bytes, const char* block, std::int64_t first, s
             break;
         const std::size_t r = static_cast<std::size_t>(static_cast<const char*>(found) - block);
         at = r + 1;
+        // FindReference's first tests, on the block's own bytes: most "R"s of
+        // compressed data end there.
+        if ((r > 0 && !IsWhiteSpace(block[r - 1])) || (r + 1 < count && !EndsToken(block[r + 1])))
+            continue;
         const std::int64_t position = first + static_cast<std::int64_t>(r);
-        const ObjNo number = FindReference(bytes, position, end);
+        // The block's own bytes first; the window behind it only where the
+        // walk back leaves the block.
+        ObjNo number = FindReference(BlockBytes{block, first}, position, end, first);
+        if (number == kPastFloor)
+            number = FindReference(bytes, position, end);
         if (number != 0)
             take(number, position);
     }

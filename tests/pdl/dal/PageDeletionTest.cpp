@@ -20,11 +20,14 @@
 #include "pdl/adp/Dictionary_Page.h"
 #include "pdl/cos/CorpusSupport.h"
 #include "pdl/cos/Object.h"
+#include "pdl/cos/filters/Flate.h"
+#include "pdl/dal/AnnotationRules.h"
 #include "pdl/dal/ObjectReach.h"
 #include "pdl/dal/PageTreeSupport.h"
 #include "pdl/dal/annotations/Annotation.h"
 #include "pdl/dal/forms/FormField.h"
 #include "support/QpdfCheck.h"
+#include "tests/fuzz/DalShortcutsFuzzSupport.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -367,6 +370,114 @@ TEST_F(PageDeletion, TheSharedLinkOfTheFaultFileStays)
         EXPECT_TRUE(QvtTest::QpdfReadsSave(saved, path, nullptr, QvtTest::QpdfJudges::Warnings)) << n;
         EXPECT_EQ(std::vector<std::string>{"Link"}, QpdfKinds(ReadQpdfObjects(saved))) << n;
     }
+}
+
+// Two pages; page 2 (4) alone lists a square (5) and sits in an object
+// stream with the object the catalog names (9). With `intruder` the
+// stream's index places 9 inside the page's text, at its /Annots array: a
+// read of 9 gives [5 0 R], so the kept catalog names the square too.
+std::string ObjectStreamFixture(bool intruder)
+{
+    const std::string page = "<< /Type /Page /Parent 2 0 R /Annots [5 0 R] >>";
+    const std::string index = "4 0 9 " + std::to_string(intruder ? page.find('[') : page.size() + 1) + " ";
+    // Compressed, as object streams are: the file's own bytes do not show
+    // the reference.
+    std::string data = index + page + "\n" + (intruder ? "" : "[]\n");
+    COS::Filter::FlateEncode(data);
+    PdfText pdf("1.5");
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R /Extra 9 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 200 200] >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R >>")
+        .Obj(5, "<< /Type /Annot /Subtype /Square /Rect [10 10 40 40] >>")
+        .Stream(8, "/Type /ObjStm /N 2 /Filter /FlateDecode /First " + std::to_string(index.size()), data)
+        .Compressed(4, 8, 0)
+        .Compressed(9, 8, 1)
+        .XRefStream(10, "/Size 11 /Root 1 0 R");
+    return pdf.Text();
+}
+
+// The numbers of the annotations of page n that a deletion of it sets aside
+// without the walk.
+std::vector<int> SetAside(Document& doc, std::uint32_t n)
+{
+    Core& core = *doc.GetCore();
+    const ADP::Document& typed = core.DocumentADP;
+    const COS::ObjID page = core.PageList()[n - 1].GetObjID();
+    ObjectIDSet candidates;
+    const COS::ConstObjectPtr dictionary = ObjectSkeleton(typed, page);
+    const COS::ConstObjectPtr annots = ResolveSkeleton(typed, dictionary->dictionary.Get("Annots"));
+    for (std::size_t i = 0; annots && i < annots->array.Size(); ++i)
+        if (annots->array[i]->type == COS::Object::Reference)
+            candidates.insert(annots->array[i]->id);
+    COS::TextPlaces places;
+    typed.AddTextPlace(page, places);
+    std::vector<int> numbers;
+    for (const COS::ObjID& id :
+         typed.NamedOnlyAmong({core.Catalog.GetObjID()}, ObjectIDSet{page}, places, candidates))
+        numbers.push_back(static_cast<int>(id.objNo));
+    std::sort(numbers.begin(), numbers.end());
+    return numbers;
+}
+
+// A deletion sets aside, without walking the document, the annotations that
+// only the deleted page names, in the file's text and in object streams; an
+// object stream whose index lets another object read the page's text, or a
+// change made since the open that names an annotation, leaves it to the
+// walk. Whatever is set aside, each deletion keeps what the walk keeps.
+TEST_F(PageDeletion, WhatOnlyTheDeletedPageNamesIsSetAsideWithoutTheWalk)
+{
+    const std::string compressed = FilePath("compressed.pdf");
+    bool made = false;
+    Qpdf("--object-streams=generate " + Source() + " " + compressed, &made);
+    struct Case {
+        const char* label;
+        std::string bytes;
+        std::uint32_t page;
+        std::vector<int> aside;
+    };
+    std::vector<Case> cases = {
+        // The reply and the square were page 2's alone; the rest another
+        // page lists.
+        {"plain", SharingFixture(), 2, {25, 26}},
+        {"object-stream", ObjectStreamFixture(false), 2, {5}},
+        {"intruder", ObjectStreamFixture(true), 2, {}},
+    };
+    if (made)
+        cases.push_back({"qpdf-object-streams", ReadFile(compressed), 2, {}});
+    else
+        ADD_FAILURE() << "qpdf made no object streams of the fixture";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        Document::Ptr doc = OpenBytes(c.bytes, 0, std::string(c.label) + ".pdf");
+        const std::vector<int> aside = SetAside(*doc, c.page);
+        // qpdf renumbers the objects: the reply and the square, whatever
+        // their numbers.
+        if (std::string(c.label) == "qpdf-object-streams")
+            EXPECT_EQ(2u, aside.size());
+        else
+            EXPECT_EQ(c.aside, aside);
+        const std::uint32_t pages = doc->GetPagesNum();
+        for (std::uint32_t n = 1; n <= pages; ++n)
+            EXPECT_EQ("", FuzzTesting::CheckReachShortcut(*doc, {n})) << "page " << n;
+    }
+    // The square the intruder names stays; the one only the page named goes.
+    for (const bool intruder : {true, false}) {
+        Document::Ptr doc = OpenBytes(ObjectStreamFixture(intruder), 0, intruder ? "kept.pdf" : "gone.pdf");
+        doc->DeletePages(2, 1, false);
+        EXPECT_EQ(intruder, static_cast<bool>(ObjectSkeleton(doc->GetCore()->DocumentADP, COS::ObjID(5, 0))));
+    }
+    // A kept page that lists the square since the open keeps it.
+    Document::Ptr doc = OpenBytes(SharingFixture(), 0, "changed.pdf");
+    ADP::Memory::SwapablePtr<ADP::Dictionary_Annotation> square;
+    for (const boost::shared_ptr<Annotation>& annotation : doc->GetPage(2)->GetRootAnnotations())
+        if (annotation->GetType() == Annotation::Type::Square)
+            square = annotation->GetAnnotADP();
+    ASSERT_FALSE(square.IsEmpty());
+    PageAddAnnot(doc->GetCore()->PageList()[0], square);
+    EXPECT_EQ(std::vector<int>{25}, SetAside(*doc, 2));
+    doc->DeletePages(2, 1, false);
+    EXPECT_EQ((std::vector<std::string>{"Link Text Popup FreeText Square", kAll[2], kAll[3], kAll[4]}),
+              DocumentKinds(*doc));
 }
 
 } // namespace
