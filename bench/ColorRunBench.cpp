@@ -14,9 +14,9 @@
 #include <boost/shared_array.hpp>
 
 #include "CEL/Error.h"
-#include "pdl/adp/ColorSpace.h"
-#include "pdl/adp/Document.h"
-#include "pdl/adp/Function.h"
+#include "pdl/adp/colors/ColorSpace.h"
+#include "pdl/adp/document/Document.h"
+#include "pdl/adp/graphics/Function.h"
 #include "pdl/dal/Init.h"
 #include "pdl/dal/colors/Colors.h"
 #include "pdl/dal/functions/Functions.h"

@@ -14,8 +14,8 @@
 
 #include <boost/make_shared.hpp>
 
-#include "pdl/adp/Init.h"
 #include "pdl/adp/content/LoadSave.h"
+#include "pdl/adp/document/Init.h"
 #include "pdl/cos/Object.h"
 #include "pdl/cos/document/Document.h"
 #include "pdl/cos/encryption/StandardSecurityHandler.h"

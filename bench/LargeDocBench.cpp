@@ -24,11 +24,11 @@
 #include <vector>
 
 #include "CEL/Error.h"
-#include "pdl/adp/Dictionary_Page.h"
-#include "pdl/adp/Dictionary_Resource.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
+#include "pdl/adp/pages/Dictionary_Resource.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
-#include "pdl/adp/Stream_XObject_Form.h"
-#include "pdl/adp/Stream_XObject_Image.h"
+#include "pdl/adp/graphics/Stream_XObject_Form.h"
+#include "pdl/adp/graphics/Stream_XObject_Image.h"
 #include "pdl/adp/content/Operators.h"
 #include "pdl/dal/Content.h"
 #include "pdl/cos/WarningHandler.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "pdl/adp/ASCIIString.h"
+#include "pdl/adp/coding/ASCIIString.h"
 #include "pdl/dal/actions/Action.h"
 #include "pdl/dal/actions/Destination.h"
 #include "pdl/dal/actions/EmbeddedGoToAction.h"

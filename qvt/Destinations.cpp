@@ -10,7 +10,7 @@
 #include <string>
 
 #include "CEL/TextConversion.h"
-#include "pdl/adp/Destination.h"
+#include "pdl/adp/navigation/Destination.h"
 #include "pdl/dal/Page.h"
 #include "pdl/dal/actions/Action.h"
 #include "pdl/dal/actions/Destination.h"

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstddef>
 
-#include "pdl/adp/Dictionary_BorderStyle.h"
+#include "pdl/adp/annotations/Dictionary_BorderStyle.h"
 #include "pdl/dal/Page.h"
 #include "pdl/dal/forms/FormField.h"
 #include "qvt/Converters.h"

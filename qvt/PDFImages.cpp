@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <memory>
 
-#include "pdl/adp/ColorSpace.h"
+#include "pdl/adp/colors/ColorSpace.h"
 #include "pdl/dal/colors/ColorSpace.h"
 #include "pdl/dal/content/ImageToken.h"
 #include "pdl/dal/samples/Samples.h"

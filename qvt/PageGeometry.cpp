@@ -5,7 +5,7 @@
 #include <cmath>
 #include <memory>
 
-#include "pdl/adp/Destination.h"
+#include "pdl/adp/navigation/Destination.h"
 #include "pdl/dal/Page.h"
 #include "pdl/dal/actions/Destination.h"
 #include "pdl/dal/content/ContentEditor.h"

@@ -15,8 +15,8 @@
 #include "pdl/adp/Bases.h"
 #include "pdl/adp/CreateHandle.h"
 #include "pdl/adp/Memory/SwapablePtr.h"
-#include "pdl/adp/Readers.h"
-#include "pdl/adp/Writers.h"
+#include "pdl/adp/coding/Readers.h"
+#include "pdl/adp/coding/Writers.h"
 #include "pdl/cos/Object.h"
 #include "pdl/ErrorCodes.h"
 

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "pdl/adp/TypeChecks.h"
-#include "pdl/adp/Writers.h"
+#include "pdl/adp/coding/TypeChecks.h"
+#include "pdl/adp/coding/Writers.h"
 #include "pdl/cos/Object.h"
 #include "pdl/ErrorCodes.h"
 

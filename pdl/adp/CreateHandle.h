@@ -11,9 +11,9 @@
 //   gives the document's handle only when `accepts` takes the object read;
 //   an unreadable reference gives an empty handle;
 // - anything else gives an empty handle, never an error.
-#include "pdl/adp/Document.h"
+#include "pdl/adp/document/Document.h"
 #include "pdl/adp/Memory/SwapablePtr.h"
-#include "pdl/adp/Readers.h"
+#include "pdl/adp/coding/Readers.h"
 #include "pdl/cos/Object.h"
 #include "pdl/ErrorCodes.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "pdl/adp/CreateHandle.h"
-#include "pdl/adp/Writers.h"
+#include "pdl/adp/coding/Writers.h"
 #include "pdl/cos/Object.h"
 #include "pdl/cos/TextCodecs.h"
 #include "pdl/ErrorCodes.h"

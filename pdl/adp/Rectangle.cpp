@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "pdl/adp/CreateHandle.h"
-#include "pdl/adp/Readers.h"
+#include "pdl/adp/coding/Readers.h"
 #include "pdl/cos/Object.h"
 #include "pdl/ErrorCodes.h"
 

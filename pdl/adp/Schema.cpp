@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "pdl/adp/CreateHandle.h"
-#include "pdl/adp/Document.h"
-#include "pdl/adp/Readers.h"
-#include "pdl/adp/Writers.h"
+#include "pdl/adp/coding/Readers.h"
+#include "pdl/adp/coding/Writers.h"
+#include "pdl/adp/document/Document.h"
 #include "pdl/cos/Common.h"
 #include "pdl/cos/Object.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "pdl/adp/Bases.h"
-#include "pdl/adp/TypeChecks.h"
+#include "pdl/adp/coding/TypeChecks.h"
 #include "pdl/cos/CharClasses.h"
 #include "pdl/cos/ObjectPtr.h"
 #include "pdl/ErrorCodes.h"

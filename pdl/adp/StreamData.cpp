@@ -1,6 +1,6 @@
 #include "pdl/adp/StreamData.h"
 
-#include "pdl/adp/Document.h"
+#include "pdl/adp/document/Document.h"
 #include "pdl/cos/FilterEntries.h"
 #include "pdl/cos/Object.h"
 #include "pdl/cos/document/Document.h"

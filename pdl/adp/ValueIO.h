@@ -31,14 +31,14 @@
 #include <type_traits>
 #include <vector>
 
-#include "pdl/adp/ASCIIString.h"
-#include "pdl/adp/ArrayReaders.h"
+#include "pdl/adp/coding/ASCIIString.h"
+#include "pdl/adp/coding/ArrayReaders.h"
 #include "pdl/adp/Arrays.h"
 #include "pdl/adp/Dictionaries.h"
 #include "pdl/adp/Memory/SwapablePtr.h"
-#include "pdl/adp/Readers.h"
+#include "pdl/adp/coding/Readers.h"
 #include "pdl/adp/Strings.h"
-#include "pdl/adp/Writers.h"
+#include "pdl/adp/coding/Writers.h"
 #include "pdl/cos/CharClasses.h"
 #include "pdl/cos/ObjectPtr.h"
 #include "pdl/ErrorCodes.h"

@@ -4,7 +4,7 @@
 #include <limits>
 
 #include "pdl/adp/CreateHandle.h"
-#include "pdl/adp/Writers.h"
+#include "pdl/adp/coding/Writers.h"
 #include "pdl/cos/Object.h"
 #include "pdl/ErrorCodes.h"
 

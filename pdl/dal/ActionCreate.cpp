@@ -1,7 +1,7 @@
 #include "pdl/dal/actions/Action.h"
 
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Dictionary_Action.h"
+#include "pdl/adp/actions/Dictionary_Action.h"
 #include "pdl/dal/actions/EmbeddedGoToAction.h"
 #include "pdl/dal/actions/LaunchAction.h"
 #include "pdl/dal/actions/URIAction.h"

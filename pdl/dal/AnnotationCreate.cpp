@@ -1,7 +1,7 @@
 #include "pdl/dal/annotations/Annotation.h"
 
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Dictionary_Annotation.h"
+#include "pdl/adp/annotations/Dictionary_Annotation.h"
 #include "pdl/dal/annotations/Caret.h"
 #include "pdl/dal/annotations/Circle.h"
 #include "pdl/dal/annotations/FileAttachment.h"

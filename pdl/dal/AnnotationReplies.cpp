@@ -4,7 +4,7 @@
 #include "pdl/dal/annotations/Annotation.h"
 
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Dictionary_Annotation.h"
+#include "pdl/adp/annotations/Dictionary_Annotation.h"
 #include "pdl/dal/Page.h"
 #include "pdl/dal/annotations/Caret.h"
 #include "pdl/dal/annotations/Circle.h"

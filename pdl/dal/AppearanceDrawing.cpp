@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "pdl/adp/Dictionaries.h"
-#include "pdl/adp/Dictionary_Appearance.h"
-#include "pdl/adp/Dictionary_Resource.h"
-#include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/adp/Values.h"
+#include "pdl/adp/annotations/Dictionary_Appearance.h"
 #include "pdl/adp/content/AllOperators.h"
+#include "pdl/adp/graphics/Stream_XObject_Form.h"
+#include "pdl/adp/pages/Dictionary_Resource.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/rendering/RenderRun.h"
 

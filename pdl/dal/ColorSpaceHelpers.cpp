@@ -4,9 +4,9 @@
 #include <cstdint>
 #include <string>
 
-#include "pdl/adp/ColorSpace.h"
-#include "pdl/adp/Dictionary_Catalog.h"
-#include "pdl/adp/Dictionary_Resource.h"
+#include "pdl/adp/colors/ColorSpace.h"
+#include "pdl/adp/catalog/Dictionary_Catalog.h"
+#include "pdl/adp/pages/Dictionary_Resource.h"
 #include "pdl/dal/colors/Colors.h"
 #include "pdl/dal/Core.h"
 

@@ -7,7 +7,7 @@
 
 #include <memory>
 
-#include "pdl/adp/SnapshotSynchronizer.h"
+#include "pdl/adp/document/SnapshotSynchronizer.h"
 #include "pdl/adp/content/CTMTracker.h"
 #include "pdl/adp/content/Operator.h"
 #include "pdl/dal/content/ContentIndex.h"

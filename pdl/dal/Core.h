@@ -21,9 +21,9 @@
 #include <boost/shared_ptr.hpp>
 #include <mutex>
 
-#include "pdl/adp/Document.h"
+#include "pdl/adp/document/Document.h"
 #include "pdl/adp/Memory/SwapablePtr.h"
-#include "pdl/adp/SnapshotSynchronizer.h"
+#include "pdl/adp/document/SnapshotSynchronizer.h"
 #include "pdl/dal/Content.h"
 #include "pdl/dal/DocumentOptions.h"
 #include "pdl/dal/NamedDestinationTables.h"

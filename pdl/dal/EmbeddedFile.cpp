@@ -1,8 +1,8 @@
 #include "pdl/dal/EmbeddedFile.h"
 
-#include "pdl/adp/Dictionary_EmbeddedFileStreams.h"
-#include "pdl/adp/Dictionary_FileSpecification.h"
-#include "pdl/adp/Stream_File.h"
+#include "pdl/adp/files/Dictionary_EmbeddedFileStreams.h"
+#include "pdl/adp/files/Dictionary_FileSpecification.h"
+#include "pdl/adp/files/Stream_File.h"
 #include "pdl/adp/Values.h"
 #include "pdl/cos/Object.h"
 #include "pdl/ErrorCodes.h"

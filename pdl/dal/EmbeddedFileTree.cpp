@@ -2,11 +2,11 @@
 
 #include <cstddef>
 
-#include "pdl/adp/Dictionary_Catalog.h"
-#include "pdl/adp/Dictionary_FileSpecification.h"
-#include "pdl/adp/Dictionary_Name.h"
+#include "pdl/adp/catalog/Dictionary_Catalog.h"
+#include "pdl/adp/files/Dictionary_FileSpecification.h"
+#include "pdl/adp/catalog/Dictionary_Name.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
-#include "pdl/adp/NameTree.h"
+#include "pdl/adp/trees/NameTree.h"
 #include "pdl/dal/NameTreeWalks.h"
 #include "pdl/ErrorCodes.h"
 

@@ -2,12 +2,12 @@
 
 #include <unordered_set>
 
-#include "pdl/adp/Dictionary_Page.h"
-#include "pdl/adp/Dictionary_PageTreeNode.h"
-#include "pdl/adp/Dictionary_Resource.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
+#include "pdl/adp/pages/Dictionary_PageTreeNode.h"
+#include "pdl/adp/pages/Dictionary_Resource.h"
 #include "pdl/adp/Memory/SwapableRef.h"
 #include "pdl/adp/Rectangle.h"
-#include "pdl/adp/TypeChecks.h"
+#include "pdl/adp/coding/TypeChecks.h"
 #include "pdl/adp/Values.h"
 #include "pdl/cos/Common.h"
 #include "pdl/cos/Object.h"

@@ -6,7 +6,7 @@
 #include <boost/thread/lock_guard.hpp>
 #include <boost/thread/mutex.hpp>
 
-#include "pdl/adp/Init.h"
+#include "pdl/adp/document/Init.h"
 #include "pdl/dal/3rd/FreeImage.h"
 #include "pdl/dal/colors/Lcms.h"
 #include "pdl/ErrorCodes.h"

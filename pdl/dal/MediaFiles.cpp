@@ -2,10 +2,10 @@
 
 #include "CEL/Files.h"
 #include "CEL/TextConversion.h"
-#include "pdl/adp/Dictionary_EmbeddedFileStreams.h"
-#include "pdl/adp/Dictionary_FileSpecification.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
-#include "pdl/adp/Stream_File.h"
+#include "pdl/adp/files/Dictionary_EmbeddedFileStreams.h"
+#include "pdl/adp/files/Dictionary_FileSpecification.h"
+#include "pdl/adp/files/Stream_File.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/FileSpecificationText.h"
 #include "pdl/io/File.h"

@@ -15,10 +15,10 @@
 #include <tuple>
 #include <vector>
 
-#include "pdl/adp/Document.h"
+#include "pdl/adp/document/Document.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/Memory/SwapablePtr.h"
-#include "pdl/adp/NameTree.h"
+#include "pdl/adp/trees/NameTree.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {

@@ -2,13 +2,13 @@
 
 #include <vector>
 
-#include "pdl/adp/Destination.h"
+#include "pdl/adp/navigation/Destination.h"
 #include "pdl/adp/Dictionaries.h"
-#include "pdl/adp/Dictionary_Action.h"
-#include "pdl/adp/Dictionary_Catalog.h"
-#include "pdl/adp/Dictionary_Destination.h"
-#include "pdl/adp/Dictionary_Name.h"
-#include "pdl/adp/Document.h"
+#include "pdl/adp/actions/Dictionary_Action.h"
+#include "pdl/adp/catalog/Dictionary_Catalog.h"
+#include "pdl/adp/navigation/Dictionary_Destination.h"
+#include "pdl/adp/catalog/Dictionary_Name.h"
+#include "pdl/adp/document/Document.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/cos/Common.h"
 #include "pdl/dal/NameTreeWalks.h"

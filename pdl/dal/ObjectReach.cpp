@@ -1,6 +1,6 @@
 #include "pdl/dal/ObjectReach.h"
 
-#include "pdl/adp/Document.h"
+#include "pdl/adp/document/Document.h"
 #include "pdl/cos/Object.h"
 
 namespace Talvorennick {

@@ -6,9 +6,9 @@
 #include <vector>
 
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/Rectangle.h"
 #include "pdl/adp/Values.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/Date.h"
 #include "pdl/dal/InheritedAttributes.h"

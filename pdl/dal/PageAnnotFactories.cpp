@@ -4,9 +4,9 @@
 // the new dictionary with it, so that no annotation is left behind that no
 // caller holds.
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Dictionary_Annotation.h"
-#include "pdl/adp/Dictionary_Page.h"
-#include "pdl/adp/Document.h"
+#include "pdl/adp/annotations/Dictionary_Annotation.h"
+#include "pdl/adp/document/Document.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/Page.h"
 #include "pdl/dal/PageCheck.h"

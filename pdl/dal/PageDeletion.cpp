@@ -8,13 +8,13 @@
 #include <exception>
 #include <unordered_set>
 
-#include "pdl/adp/Dictionary_Annotation.h"
-#include "pdl/adp/Dictionary_Catalog.h"
-#include "pdl/adp/Dictionary_InteractiveForm_Field.h"
-#include "pdl/adp/Dictionary_Outline.h"
-#include "pdl/adp/Dictionary_Page.h"
-#include "pdl/adp/Dictionary_PageTreeNode.h"
 #include "pdl/adp/Values.h"
+#include "pdl/adp/annotations/Dictionary_Annotation.h"
+#include "pdl/adp/catalog/Dictionary_Catalog.h"
+#include "pdl/adp/forms/Dictionary_InteractiveForm_Field.h"
+#include "pdl/adp/navigation/Dictionary_Outline.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
+#include "pdl/adp/pages/Dictionary_PageTreeNode.h"
 #include "pdl/cos/Object.h"
 #include "pdl/dal/ObjectReach.h"
 #include "pdl/dal/PageTree.h"

@@ -14,10 +14,10 @@
 #include <unordered_set>
 
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Dictionary_Annotation.h"
-#include "pdl/adp/Dictionary_InteractiveForm_Field.h"
-#include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/Rectangle.h"
+#include "pdl/adp/annotations/Dictionary_Annotation.h"
+#include "pdl/adp/forms/Dictionary_InteractiveForm_Field.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
 #include "pdl/dal/InheritedAttributes.h"
 #include "pdl/dal/Page.h"
 #include "pdl/dal/PageCheck.h"

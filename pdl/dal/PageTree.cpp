@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <unordered_set>
 
-#include "pdl/adp/Dictionary_Catalog.h"
-#include "pdl/adp/Dictionary_Page.h"
-#include "pdl/adp/Dictionary_PageTreeNode.h"
+#include "pdl/adp/catalog/Dictionary_Catalog.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
+#include "pdl/adp/pages/Dictionary_PageTreeNode.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -2,9 +2,9 @@
 
 #include <map>
 
-#include "pdl/adp/Dictionary_Font.h"
-#include "pdl/adp/Dictionary_GraphicsStateParameter.h"
-#include "pdl/adp/Dictionary_Resource.h"
+#include "pdl/adp/fonts/Dictionary_Font.h"
+#include "pdl/adp/graphics/Dictionary_GraphicsStateParameter.h"
+#include "pdl/adp/pages/Dictionary_Resource.h"
 #include "pdl/cos/Common.h"
 #include "pdl/cos/DamageErrors.h"
 #include "pdl/ErrorCodes.h"

@@ -8,13 +8,13 @@
 #include <unordered_set>
 
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Dictionary_Catalog.h"
-#include "pdl/adp/Dictionary_DocumentInformation.h"
-#include "pdl/adp/Dictionary_Resource.h"
-#include "pdl/adp/Document.h"
-#include "pdl/adp/Stream_XObject_Form.h"
-#include "pdl/adp/Stream_XObject_Image.h"
-#include "pdl/adp/Stream_XObject_PostScript.h"
+#include "pdl/adp/catalog/Dictionary_Catalog.h"
+#include "pdl/adp/catalog/Dictionary_DocumentInformation.h"
+#include "pdl/adp/document/Document.h"
+#include "pdl/adp/graphics/Stream_XObject_Form.h"
+#include "pdl/adp/graphics/Stream_XObject_Image.h"
+#include "pdl/adp/graphics/Stream_XObject_PostScript.h"
+#include "pdl/adp/pages/Dictionary_Resource.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/ObjectReach.h"
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "CEL/Error.h"
-#include "pdl/adp/Dictionary_Page.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
 #include "pdl/dal/PageTree.h"
 #include "pdl/dal/document/Document.h"
 #include "pdl/io/MemBuffer.h"

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "CEL/Error.h"
-#include "pdl/adp/Dictionary_Page.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/Streams.h"
 #include "pdl/cos/encryption/StandardSecurityHandler.h"

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "CEL/Error.h"
-#include "pdl/adp/Dictionary_Catalog.h"
-#include "pdl/adp/Dictionary_Outline.h"
+#include "pdl/adp/catalog/Dictionary_Catalog.h"
+#include "pdl/adp/navigation/Dictionary_Outline.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/Page.h"
 #include "pdl/dal/actions/Action.h"

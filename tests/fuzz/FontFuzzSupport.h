@@ -19,9 +19,9 @@
 #include <boost/shared_ptr.hpp>
 
 #include "CEL/Error.h"
-#include "pdl/adp/Dictionary_CID_Font.h"
-#include "pdl/adp/Dictionary_Font.h"
-#include "pdl/adp/Document.h"
+#include "pdl/adp/document/Document.h"
+#include "pdl/adp/fonts/Dictionary_CID_Font.h"
+#include "pdl/adp/fonts/Dictionary_Font.h"
 #include "pdl/cos/Object.h"
 #include "pdl/dal/fontkit/CMaps.h"
 #include "pdl/dal/fontkit/FontTrueType.h"

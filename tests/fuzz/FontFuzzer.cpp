@@ -6,7 +6,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "pdl/adp/Init.h"
+#include "pdl/adp/document/Init.h"
 #include "tests/fuzz/FontFuzzSupport.h"
 
 using namespace Talvorennick::PDL;

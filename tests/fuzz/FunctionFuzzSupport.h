@@ -19,8 +19,8 @@
 #include <boost/shared_ptr.hpp>
 
 #include "CEL/Error.h"
-#include "pdl/adp/Document.h"
-#include "pdl/adp/Function.h"
+#include "pdl/adp/document/Document.h"
+#include "pdl/adp/graphics/Function.h"
 #include "pdl/cos/Reader.h"
 #include "pdl/dal/functions/Functions.h"
 #include "pdl/dal/functions/PSCalculator.h"

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "pdl/adp/Dictionary_Font.h"
+#include "pdl/adp/fonts/Dictionary_Font.h"
 #include "pdl/dal/rendering/GlyphCache.h"
 
 namespace Talvorennick {

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "CEL/Error.h"
-#include "pdl/adp/ColorSpace.h"
-#include "pdl/adp/Document.h"
+#include "pdl/adp/colors/ColorSpace.h"
+#include "pdl/adp/document/Document.h"
 #include "pdl/dal/3rd/FreeImage.h"
 #include "pdl/dal/colors/Colors.h"
 #include "pdl/dal/samples/Samples.h"

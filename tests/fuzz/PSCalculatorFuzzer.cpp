@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "pdl/adp/Init.h"
+#include "pdl/adp/document/Init.h"
 #include "tests/fuzz/FunctionFuzzSupport.h"
 
 using namespace Talvorennick::PDL;

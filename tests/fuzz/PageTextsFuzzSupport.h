@@ -10,7 +10,7 @@
 
 #include "CEL/Error.h"
 #include "CEL/TextConversion.h"
-#include "pdl/adp/Dictionary_Page.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
 #include "pdl/dal/content/ContentEditor.h"
 #include "pdl/dal/content/TextToken.h"
 #include "pdl/dal/document/Document.h"

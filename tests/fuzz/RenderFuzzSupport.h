@@ -17,9 +17,9 @@
 #include <boost/make_shared.hpp>
 
 #include "CEL/Error.h"
-#include "pdl/adp/Dictionary_Page.h"
-#include "pdl/adp/Dictionary_Resource.h"
 #include "pdl/adp/content/LoadSave.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
+#include "pdl/adp/pages/Dictionary_Resource.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/document/Document.h"
 #include "pdl/dal/rendering/Renderer.h"

@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "CEL/Error.h"
-#include "pdl/adp/Dictionary_Page.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/document/Document.h"
 #include "pdl/dal/rendering/Renderer.h"

@@ -18,8 +18,8 @@
 #include <boost/make_shared.hpp>
 
 #include "CEL/Error.h"
-#include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/content/LoadSave.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
 #include "pdl/dal/content/TextBlock.h"
 #include "pdl/dal/document/Document.h"
 #include "pdl/io/StringBuffer.h"

@@ -12,7 +12,7 @@
 #include <gtest/gtest.h>
 
 #include "DocTestSupport.h"
-#include "pdl/adp/Dictionary_Page.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
 #include "pdl/cos/CorpusSupport.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/Page.h"

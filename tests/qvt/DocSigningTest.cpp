@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "DocHandleTestSupport.h"
-#include "pdl/adp/Dictionary_InteractiveForm_Field.h"
+#include "pdl/adp/forms/Dictionary_InteractiveForm_Field.h"
 #include "pdl/cos/SignatureTestSupport.h"
 #include "pdl/dal/forms/FormField.h"
 

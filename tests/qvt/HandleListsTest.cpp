@@ -17,7 +17,7 @@
 #include "pdl/dal/annotations/StickyNote.h"
 #include "pdl/dal/content/VectorToken.h"
 #include "pdl/dal/document/Document.h"
-#include "pdl/adp/Dictionary_Page.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
 #include "pdl/adp/content/PlainOperators.h"
 #include "pdl/dal/forms/CheckBox.h"
 #include "pdl/dal/forms/FormField.h"

@@ -9,7 +9,7 @@
 #include "CEL/Init.h"
 #include "CEL/TextConversion.h"
 #include "QvtTestSupport.h"
-#include "pdl/adp/Init.h"
+#include "pdl/adp/document/Init.h"
 #include "pdl/cos/Common.h"
 #include "pdl/dal/Init.h"
 #include "qvt/Init.h"

@@ -6,7 +6,7 @@
 #include <map>
 
 #include "PageTestSupport.h"
-#include "pdl/adp/Document.h"
+#include "pdl/adp/document/Document.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/document/Document.h"
 #include "qvt/Frame.h"

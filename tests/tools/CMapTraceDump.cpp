@@ -10,8 +10,8 @@
 #include <map>
 #include <string>
 
-#include "pdl/adp/Dictionary_Font.h"
-#include "pdl/adp/Init.h"
+#include "pdl/adp/document/Init.h"
+#include "pdl/adp/fonts/Dictionary_Font.h"
 #include "pdl/dal/fontkit/CMaps.h"
 #include "pdl/io/File.h"
 #include "tools/GlyphWalker.h"

@@ -11,7 +11,7 @@
 // Exit status 1 when the file cannot be opened.
 #include <cstdio>
 
-#include "pdl/adp/Init.h"
+#include "pdl/adp/document/Init.h"
 #include "pdl/cos/encryption/StandardSecurityHandler.h"
 #include "pdl/io/File.h"
 #include "tools/FontGlyphs.h"

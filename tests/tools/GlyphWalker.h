@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "CEL/TextConversion.h"
-#include "pdl/adp/Document.h"
-#include "pdl/adp/Readers.h"
 #include "pdl/adp/StreamData.h"
+#include "pdl/adp/coding/Readers.h"
+#include "pdl/adp/document/Document.h"
 #include "pdl/cos/Object.h"
 #include "pdl/cos/Reader.h"
 #include "pdl/io/StringBuffer.h"

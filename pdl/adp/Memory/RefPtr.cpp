@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "pdl/adp/Document.h"
+#include "pdl/adp/document/Document.h"
 #include "pdl/adp/Memory/Swapable.h"
 #include "pdl/ErrorCodes.h"
 

@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "pdl/adp/ColorSpace.h"
 #include "pdl/adp/Memory/SwapablePtr.h"
+#include "pdl/adp/colors/ColorSpace.h"
 #include "pdl/adp/content/Operator.h"
 #include "pdl/cos/ObjectPtr.h"
 

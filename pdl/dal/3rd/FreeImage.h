@@ -10,7 +10,7 @@
 
 #include <boost/shared_ptr.hpp>
 
-#include "pdl/adp/Stream_XObject_Image.h"
+#include "pdl/adp/graphics/Stream_XObject_Image.h"
 #include "pdl/dal/BitmapFormat.h"
 #include "pdl/dal/MemoryObject.h"
 #include "pdl/dal/colors/ColorSpace.h"

@@ -8,8 +8,8 @@
 
 #include "CEL/Files.h"
 #include "CEL/TextConversion.h"
-#include "pdl/adp/ColorSpace.h"
-#include "pdl/adp/Document.h"
+#include "pdl/adp/colors/ColorSpace.h"
+#include "pdl/adp/document/Document.h"
 #include "pdl/adp/Streams.h"
 #include "pdl/dal/3rd/FreeImageLibrary.h"
 #include "pdl/dal/3rd/ImageReading.h"

@@ -2,8 +2,8 @@
 
 #include <utility>
 
-#include "pdl/adp/ColorSpace.h"
-#include "pdl/adp/Document.h"
+#include "pdl/adp/colors/ColorSpace.h"
+#include "pdl/adp/document/Document.h"
 #include "pdl/adp/Streams.h"
 #include "pdl/ErrorCodes.h"
 

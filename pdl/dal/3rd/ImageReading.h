@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string>
 
-#include "pdl/adp/Stream_XObject_Image.h"
+#include "pdl/adp/graphics/Stream_XObject_Image.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -12,9 +12,9 @@
 #include <string>
 #include <vector>
 
-#include "pdl/adp/ColorSpace.h"
+#include "pdl/adp/colors/ColorSpace.h"
 #include "pdl/cos/filters/TiffLibrary.h"
-#include "pdl/adp/Document.h"
+#include "pdl/adp/document/Document.h"
 #include "pdl/dal/3rd/ImageReading.h"
 #include "pdl/dal/colors/Colors.h"
 #include "pdl/dal/samples/Samples.h"

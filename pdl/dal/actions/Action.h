@@ -15,8 +15,8 @@
 
 #include <boost/shared_ptr.hpp>
 
-#include "pdl/adp/Dictionary_Action.h"
 #include "pdl/adp/Memory/SwapablePtr.h"
+#include "pdl/adp/actions/Dictionary_Action.h"
 
 namespace Talvorennick {
 namespace PDL {

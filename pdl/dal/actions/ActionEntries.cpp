@@ -2,10 +2,10 @@
 
 #include "CEL/TextConversion.h"
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Destination.h"
-#include "pdl/adp/Dictionary_FileSpecification.h"
 #include "pdl/adp/Strings.h"
 #include "pdl/adp/Values.h"
+#include "pdl/adp/files/Dictionary_FileSpecification.h"
+#include "pdl/adp/navigation/Destination.h"
 #include "pdl/dal/actions/Destination.h"
 
 namespace Talvorennick {

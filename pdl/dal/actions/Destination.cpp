@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "pdl/adp/Dictionary_Action.h"
-#include "pdl/adp/Dictionary_Page.h"
+#include "pdl/adp/actions/Dictionary_Action.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
 #include "pdl/adp/Strings.h"
 #include "pdl/adp/Values.h"
 #include "pdl/dal/Core.h"

@@ -9,8 +9,8 @@
 
 #include <boost/shared_ptr.hpp>
 
-#include "pdl/adp/Destination.h"
 #include "pdl/adp/Memory/SwapablePtr.h"
+#include "pdl/adp/navigation/Destination.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -2,10 +2,10 @@
 
 #include "CEL/TextConversion.h"
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Dictionary_FileSpecification.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/Strings.h"
 #include "pdl/adp/Values.h"
+#include "pdl/adp/files/Dictionary_FileSpecification.h"
 #include "pdl/dal/actions/ActionEntries.h"
 
 namespace Talvorennick {

@@ -5,7 +5,7 @@
 // carries the entries.
 #include <string>
 
-#include "pdl/adp/Dictionary_WindowsLaunchParameter.h"
+#include "pdl/adp/actions/Dictionary_WindowsLaunchParameter.h"
 #include "pdl/dal/actions/Action.h"
 
 namespace Talvorennick {

@@ -4,7 +4,7 @@
 // the entries.
 #include <string>
 
-#include "pdl/adp/ASCIIString.h"
+#include "pdl/adp/coding/ASCIIString.h"
 #include "pdl/dal/actions/Action.h"
 
 namespace Talvorennick {

@@ -16,9 +16,9 @@
 
 #include "CEL/Geometry.h"
 #include "CEL/Matrix.h"
-#include "pdl/adp/Dictionary_Annotation.h"
-#include "pdl/adp/Dictionary_BorderStyle.h"
 #include "pdl/adp/Memory/SwapablePtr.h"
+#include "pdl/adp/annotations/Dictionary_Annotation.h"
+#include "pdl/adp/annotations/Dictionary_BorderStyle.h"
 #include "pdl/dal/AnnotationRules.h"
 #include "pdl/dal/LineDashPattern.h"
 #include "pdl/dal/QuadPoints.h"

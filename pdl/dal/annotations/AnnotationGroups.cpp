@@ -1,7 +1,7 @@
 // Groups: markup annotations of a page that point at their primary through
 // /IRT with /RT Group. They stay roots, and the primary holds nothing.
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Dictionary_Annotation.h"
+#include "pdl/adp/annotations/Dictionary_Annotation.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/annotations/Annotation.h"
 

@@ -5,7 +5,7 @@
 #include "CEL/TextConversion.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/adp/Date.h"
-#include "pdl/adp/Dictionary_Page.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
 #include "pdl/dal/Date.h"
 #include "pdl/dal/annotations/Annotation.h"
 

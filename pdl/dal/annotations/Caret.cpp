@@ -1,10 +1,10 @@
 #include "pdl/dal/annotations/Caret.h"
 
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Dictionary_Appearance.h"
-#include "pdl/adp/Document.h"
 #include "pdl/adp/Rectangle.h"
-#include "pdl/adp/Stream_XObject_Form.h"
+#include "pdl/adp/annotations/Dictionary_Appearance.h"
+#include "pdl/adp/document/Document.h"
+#include "pdl/adp/graphics/Stream_XObject_Form.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/annotations/AppearanceWalk.h"
 #include "pdl/dal/annotations/ShapeEntries.h"

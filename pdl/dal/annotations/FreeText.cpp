@@ -5,14 +5,14 @@
 #include <boost/make_shared.hpp>
 
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Dictionary_Appearance.h"
-#include "pdl/adp/Document.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/Rectangle.h"
-#include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/adp/Strings.h"
+#include "pdl/adp/annotations/Dictionary_Appearance.h"
 #include "pdl/adp/content/AllOperators.h"
 #include "pdl/adp/content/LoadSave.h"
+#include "pdl/adp/document/Document.h"
+#include "pdl/adp/graphics/Stream_XObject_Form.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/annotations/LineEndings.h"
 #include "pdl/io/StringBuffer.h"

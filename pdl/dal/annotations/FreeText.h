@@ -6,7 +6,7 @@
 // take (the outline margin).
 #include <string>
 
-#include "pdl/adp/Dictionary_BorderEffect.h"
+#include "pdl/adp/annotations/Dictionary_BorderEffect.h"
 #include "pdl/dal/Path.h"
 #include "pdl/dal/annotations/Annotation.h"
 #include "pdl/dal/annotations/InnerIndent.h"

@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Dictionary_Measure.h"
-#include "pdl/adp/Document.h"
 #include "pdl/adp/Values.h"
 #include "pdl/adp/content/AllOperators.h"
 #include "pdl/adp/content/Operators.h"
+#include "pdl/adp/document/Document.h"
+#include "pdl/adp/pages/Dictionary_Measure.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/annotations/ShapeEntries.h"
 

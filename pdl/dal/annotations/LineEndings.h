@@ -1,6 +1,6 @@
 #pragma once
 // What the line endings of lines, polylines and free-text callouts share.
-#include "pdl/adp/Dictionary_Annotation.h"
+#include "pdl/adp/annotations/Dictionary_Annotation.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -1,9 +1,9 @@
 #include "pdl/dal/annotations/Link.h"
 
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Destination.h"
-#include "pdl/adp/Dictionary_Action.h"
 #include "pdl/adp/Strings.h"
+#include "pdl/adp/actions/Dictionary_Action.h"
+#include "pdl/adp/navigation/Destination.h"
 #include "pdl/dal/actions/Action.h"
 #include "pdl/dal/actions/ActionEntries.h"
 #include "pdl/dal/actions/Destination.h"

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "pdl/adp/Dictionary_BorderEffect.h"
+#include "pdl/adp/annotations/Dictionary_BorderEffect.h"
 #include "pdl/dal/annotations/Annotation.h"
 
 namespace Talvorennick {

@@ -5,11 +5,11 @@
 #include <limits>
 
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Dictionary_Appearance.h"
-#include "pdl/adp/Dictionary_Resource.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
+#include "pdl/adp/annotations/Dictionary_Appearance.h"
 #include "pdl/adp/content/AllOperators.h"
 #include "pdl/adp/content/Operators.h"
+#include "pdl/adp/pages/Dictionary_Resource.h"
 #include "pdl/dal/annotations/AppearanceWalk.h"
 #include "pdl/dal/rendering/RenderRun.h"
 

@@ -7,7 +7,7 @@
 #include <initializer_list>
 #include <vector>
 
-#include "pdl/adp/Dictionary_BorderEffect.h"
+#include "pdl/adp/annotations/Dictionary_BorderEffect.h"
 #include "pdl/adp/content/Operators.h"
 #include "pdl/dal/annotations/Annotation.h"
 

@@ -4,7 +4,7 @@
 // and GetRect and SetRect work with it grown by 7 · intensity · width (a
 // width of 0 counting as 1). Without an appearance stream the shape is drawn
 // from /Rect, the colours and the border.
-#include "pdl/adp/Dictionary_BorderEffect.h"
+#include "pdl/adp/annotations/Dictionary_BorderEffect.h"
 #include "pdl/dal/annotations/Annotation.h"
 #include "pdl/dal/annotations/InnerIndent.h"
 

@@ -4,11 +4,11 @@
 #include <set>
 
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Dictionary_Appearance.h"
-#include "pdl/adp/Document.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
-#include "pdl/adp/Stream_XObject_Form.h"
+#include "pdl/adp/annotations/Dictionary_Appearance.h"
 #include "pdl/adp/content/AllOperators.h"
+#include "pdl/adp/document/Document.h"
+#include "pdl/adp/graphics/Stream_XObject_Form.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/annotations/AppearanceWalk.h"
 #include "pdl/dal/annotations/TurnedAppearance.h"

@@ -1,7 +1,7 @@
 #include "pdl/dal/annotations/StickyNote.h"
 
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Dictionary_Appearance.h"
+#include "pdl/adp/annotations/Dictionary_Appearance.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/annotations/AppearanceWalk.h"
 #include "pdl/dal/annotations/IconAppearance.h"

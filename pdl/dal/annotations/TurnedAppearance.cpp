@@ -5,10 +5,10 @@
 
 #include "pdl/ErrorCodes.h"
 #include "pdl/adp/Dictionaries.h"
-#include "pdl/adp/Dictionary_Annotation.h"
-#include "pdl/adp/Dictionary_Appearance.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
-#include "pdl/adp/Stream_XObject_Form.h"
+#include "pdl/adp/annotations/Dictionary_Annotation.h"
+#include "pdl/adp/annotations/Dictionary_Appearance.h"
+#include "pdl/adp/graphics/Stream_XObject_Form.h"
 
 namespace Talvorennick {
 namespace PDL {

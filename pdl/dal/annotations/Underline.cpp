@@ -1,6 +1,6 @@
 #include "pdl/dal/annotations/Underline.h"
 
-#include "pdl/adp/Dictionary_Appearance.h"
+#include "pdl/adp/annotations/Dictionary_Appearance.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -4,10 +4,10 @@
 
 #include "CEL/TextConversion.h"
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Dictionary_Appearance.h"
-#include "pdl/adp/Dictionary_Resource.h"
-#include "pdl/adp/Stream_XObject_Form.h"
+#include "pdl/adp/annotations/Dictionary_Appearance.h"
 #include "pdl/adp/content/AllOperators.h"
+#include "pdl/adp/graphics/Stream_XObject_Form.h"
+#include "pdl/adp/pages/Dictionary_Resource.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/annotations/AppearanceWalk.h"
 #include "pdl/dal/annotations/TurnedAppearance.h"

@@ -4,9 +4,9 @@
 
 #include <lcms2.h>
 
-#include "pdl/adp/ColorSpace.h"
+#include "pdl/adp/colors/ColorSpace.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
-#include "pdl/adp/Stream_ICC_Profile.h"
+#include "pdl/adp/colors/Stream_ICC_Profile.h"
 #include "pdl/adp/Streams.h"
 #include "pdl/dal/colors/Colors.h"
 #include "pdl/ErrorCodes.h"

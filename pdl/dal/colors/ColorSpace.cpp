@@ -1,6 +1,6 @@
 #include "pdl/dal/colors/ColorSpace.h"
 
-#include "pdl/adp/ColorSpace.h"
+#include "pdl/adp/colors/ColorSpace.h"
 #include "pdl/dal/colors/DefaultSpaces.h"
 #include "pdl/ErrorCodes.h"
 

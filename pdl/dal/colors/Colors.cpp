@@ -9,9 +9,9 @@
 #include <lcms2.h>
 
 #include "CEL/Files.h"
-#include "pdl/adp/ColorSpace.h"
-#include "pdl/adp/Document.h"
-#include "pdl/adp/Stream_ICC_Profile.h"
+#include "pdl/adp/colors/ColorSpace.h"
+#include "pdl/adp/document/Document.h"
+#include "pdl/adp/colors/Stream_ICC_Profile.h"
 #include "pdl/cos/Common.h"
 #include "pdl/dal/colors/DefaultSpaces.h"
 #include "pdl/ErrorCodes.h"

@@ -4,8 +4,8 @@
 
 #include <lcms2.h>
 
-#include "pdl/adp/ColorSpace.h"
-#include "pdl/adp/Function.h"
+#include "pdl/adp/colors/ColorSpace.h"
+#include "pdl/adp/graphics/Function.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/Streams.h"
 #include "pdl/dal/colors/ColorHelpers.h"

@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 
-#include "pdl/adp/ColorSpace.h"
-#include "pdl/adp/Function.h"
+#include "pdl/adp/colors/ColorSpace.h"
+#include "pdl/adp/graphics/Function.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
-#include "pdl/adp/Stream_ICC_Profile.h"
+#include "pdl/adp/colors/Stream_ICC_Profile.h"
 #include "pdl/adp/Streams.h"
 #include "pdl/dal/colors/ColorHelpers.h"
 #include "pdl/dal/colors/Colors.h"

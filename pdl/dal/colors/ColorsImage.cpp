@@ -7,9 +7,9 @@
 #include <type_traits>
 #include <vector>
 
-#include "pdl/adp/ColorSpace.h"
-#include "pdl/adp/Function.h"
-#include "pdl/adp/Stream_ICC_Profile.h"
+#include "pdl/adp/colors/ColorSpace.h"
+#include "pdl/adp/graphics/Function.h"
+#include "pdl/adp/colors/Stream_ICC_Profile.h"
 #include "pdl/dal/colors/ColorHelpers.h"
 #include "pdl/dal/colors/Colors.h"
 #include "pdl/dal/colors/ImageJob.h"

@@ -2,9 +2,9 @@
 // PDF colour space of new or edited content.
 #include <lcms2.h>
 
-#include "pdl/adp/ColorSpace.h"
-#include "pdl/adp/Function.h"
-#include "pdl/adp/Stream_ICC_Profile.h"
+#include "pdl/adp/colors/ColorSpace.h"
+#include "pdl/adp/graphics/Function.h"
+#include "pdl/adp/colors/Stream_ICC_Profile.h"
 #include "pdl/dal/colors/ColorHelpers.h"
 #include "pdl/dal/colors/Colors.h"
 #include "pdl/ErrorCodes.h"

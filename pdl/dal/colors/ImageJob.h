@@ -10,7 +10,7 @@
 #include <boost/shared_array.hpp>
 
 #include "CEL/Error.h"
-#include "pdl/adp/ColorSpace.h"
+#include "pdl/adp/colors/ColorSpace.h"
 #include "pdl/dal/colors/Colors.h"
 #include "pdl/ErrorCodes.h"
 

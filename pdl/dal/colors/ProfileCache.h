@@ -13,7 +13,7 @@
 #include <mutex>
 
 #include "pdl/adp/Memory/SwapablePtr.h"
-#include "pdl/adp/Stream_ICC_Profile.h"
+#include "pdl/adp/colors/Stream_ICC_Profile.h"
 #include "pdl/dal/colors/Colors.h"
 
 namespace Talvorennick {

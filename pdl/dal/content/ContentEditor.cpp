@@ -5,12 +5,12 @@
 #include <memory>
 
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Dictionary_GraphicsStateParameter.h"
-#include "pdl/adp/Dictionary_Resource.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/content/CTMTracker.h"
 #include "pdl/adp/content/PlainOperators.h"
 #include "pdl/adp/content/TextShowingOperator.h"
+#include "pdl/adp/graphics/Dictionary_GraphicsStateParameter.h"
+#include "pdl/adp/pages/Dictionary_Resource.h"
 #include "pdl/dal/Content.h"
 #include "pdl/dal/content/ImageToken.h"
 #include "pdl/dal/content/TextBlock.h"

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "CEL/Matrix.h"
-#include "pdl/adp/Dictionary_Font.h"
+#include "pdl/adp/fonts/Dictionary_Font.h"
 #include "pdl/dal/Content.h"
 
 namespace Talvorennick {

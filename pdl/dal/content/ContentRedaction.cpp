@@ -18,10 +18,10 @@
 #include <utility>
 
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Dictionary_Resource.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
-#include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/adp/content/PlainOperators.h"
+#include "pdl/adp/graphics/Stream_XObject_Form.h"
+#include "pdl/adp/pages/Dictionary_Resource.h"
 #include "pdl/dal/Content.h"
 #include "pdl/dal/content/ContentIndex.h"
 #include "pdl/dal/content/TextBlock.h"

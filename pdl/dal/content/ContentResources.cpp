@@ -8,14 +8,14 @@
 #include <climits>
 #include <unordered_set>
 
-#include "pdl/adp/ColorSpace.h"
-#include "pdl/adp/Dictionary_Font.h"
-#include "pdl/adp/Dictionary_GraphicsStateParameter.h"
-#include "pdl/adp/Dictionary_Page.h"
-#include "pdl/adp/Dictionary_Resource.h"
+#include "pdl/adp/colors/ColorSpace.h"
+#include "pdl/adp/fonts/Dictionary_Font.h"
+#include "pdl/adp/graphics/Dictionary_GraphicsStateParameter.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
+#include "pdl/adp/pages/Dictionary_Resource.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
-#include "pdl/adp/Stream_XObject_Form.h"
-#include "pdl/adp/Stream_XObject_Image.h"
+#include "pdl/adp/graphics/Stream_XObject_Form.h"
+#include "pdl/adp/graphics/Stream_XObject_Image.h"
 #include "pdl/dal/InheritedAttributes.h"
 #include "pdl/dal/Resources.h"
 #include "pdl/ErrorCodes.h"

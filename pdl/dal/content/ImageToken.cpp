@@ -5,8 +5,8 @@
 #include <cmath>
 #include <memory>
 
-#include "pdl/adp/ColorSpace.h"
-#include "pdl/adp/Dictionary_Resource.h"
+#include "pdl/adp/colors/ColorSpace.h"
+#include "pdl/adp/pages/Dictionary_Resource.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/content/InlineImageOperator.h"
 #include "pdl/adp/content/PlainOperators.h"

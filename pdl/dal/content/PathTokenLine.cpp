@@ -7,7 +7,7 @@
 #include <iterator>
 #include <memory>
 
-#include "pdl/adp/Dictionary_GraphicsStateParameter.h"
+#include "pdl/adp/graphics/Dictionary_GraphicsStateParameter.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/Values.h"
 #include "pdl/adp/content/PlainOperators.h"

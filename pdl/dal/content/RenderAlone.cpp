@@ -6,7 +6,7 @@
 #include <string>
 #include <utility>
 
-#include "pdl/adp/Dictionary_Resource.h"
+#include "pdl/adp/pages/Dictionary_Resource.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/content/Operators.h"
 #include "pdl/dal/Content.h"

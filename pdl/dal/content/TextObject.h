@@ -16,7 +16,7 @@
 #include <utility>
 #include <vector>
 
-#include "pdl/adp/Dictionary_Font.h"
+#include "pdl/adp/fonts/Dictionary_Font.h"
 #include "pdl/adp/content/StateOperators.h"
 #include "pdl/adp/content/TextShowingOperator.h"
 #include "pdl/dal/content/Token.h"

@@ -8,7 +8,7 @@
 #include <iterator>
 #include <memory>
 
-#include "pdl/adp/Dictionary_Resource.h"
+#include "pdl/adp/pages/Dictionary_Resource.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/content/PlainOperators.h"
 #include "pdl/dal/Resources.h"

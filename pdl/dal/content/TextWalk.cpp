@@ -3,8 +3,8 @@
 #include <cmath>
 #include <stdexcept>
 
-#include "pdl/adp/Dictionary_GraphicsStateParameter.h"
-#include "pdl/adp/Dictionary_Resource.h"
+#include "pdl/adp/graphics/Dictionary_GraphicsStateParameter.h"
+#include "pdl/adp/pages/Dictionary_Resource.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/Values.h"
 #include "pdl/adp/content/PlainOperators.h"

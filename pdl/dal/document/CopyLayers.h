@@ -7,7 +7,7 @@
 // have in the source, so that every copy draws what its source page draws.
 #include <vector>
 
-#include "pdl/adp/Document.h"
+#include "pdl/adp/document/Document.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -13,9 +13,9 @@
 
 #include <boost/shared_ptr.hpp>
 
-#include "pdl/adp/Dictionary_Catalog.h"
-#include "pdl/adp/Dictionary_DocumentInformation.h"
-#include "pdl/adp/Dictionary_ViewerPreferences.h"
+#include "pdl/adp/catalog/Dictionary_Catalog.h"
+#include "pdl/adp/catalog/Dictionary_DocumentInformation.h"
+#include "pdl/adp/catalog/Dictionary_ViewerPreferences.h"
 #include "pdl/cos/encryption/SecurityHandler.h"
 #include "pdl/cos/signatures/SignatureTypes.h"
 #include "pdl/dal/Core.h"

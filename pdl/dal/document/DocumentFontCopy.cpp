@@ -4,9 +4,9 @@
 #include <vector>
 
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Array_VarskSysFonts.h"
-#include "pdl/adp/Dictionary_Catalog.h"
-#include "pdl/adp/Dictionary_DocumentInformation.h"
+#include "pdl/adp/catalog/Dictionary_Catalog.h"
+#include "pdl/adp/catalog/Dictionary_DocumentInformation.h"
+#include "pdl/adp/fonts/Array_VarskSysFonts.h"
 #include "pdl/dal/document/Document.h"
 #include "pdl/dal/fonts/Font.h"
 #include "pdl/dal/fonts/FontRecords.h"

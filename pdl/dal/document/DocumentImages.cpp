@@ -4,9 +4,9 @@
 #include <string>
 
 #include "CEL/Files.h"
-#include "pdl/adp/ColorSpace.h"
-#include "pdl/adp/Dictionary_Catalog.h"
-#include "pdl/adp/Dictionary_DocumentInformation.h"
+#include "pdl/adp/colors/ColorSpace.h"
+#include "pdl/adp/catalog/Dictionary_Catalog.h"
+#include "pdl/adp/catalog/Dictionary_DocumentInformation.h"
 #include "pdl/dal/3rd/FreeImage.h"
 #include "pdl/dal/document/Document.h"
 #include "pdl/dal/samples/Samples.h"

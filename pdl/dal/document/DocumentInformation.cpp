@@ -3,8 +3,8 @@
 #include "pdl/dal/document/Document.h"
 
 #include "pdl/adp/Date.h"
-#include "pdl/adp/Dictionary_Catalog.h"
-#include "pdl/adp/Stream_Metadata.h"
+#include "pdl/adp/catalog/Dictionary_Catalog.h"
+#include "pdl/adp/catalog/Stream_Metadata.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {

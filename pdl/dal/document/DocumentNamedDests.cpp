@@ -2,8 +2,8 @@
 // core's tables.
 #include "pdl/dal/document/Document.h"
 
-#include "pdl/adp/Destination.h"
-#include "pdl/adp/Dictionary_Action.h"
+#include "pdl/adp/navigation/Destination.h"
+#include "pdl/adp/actions/Dictionary_Action.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/NamedDestinationTables.h"
 #include "pdl/dal/actions/Action.h"

@@ -2,12 +2,12 @@
 // explicit destination, a name, a string, a destination dictionary, an
 // action dictionary), read as a destination or an action.
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Destination.h"
-#include "pdl/adp/Dictionary_Action.h"
-#include "pdl/adp/Dictionary_Catalog.h"
-#include "pdl/adp/Dictionary_Destination.h"
 #include "pdl/adp/Strings.h"
 #include "pdl/adp/Values.h"
+#include "pdl/adp/actions/Dictionary_Action.h"
+#include "pdl/adp/catalog/Dictionary_Catalog.h"
+#include "pdl/adp/navigation/Destination.h"
+#include "pdl/adp/navigation/Dictionary_Destination.h"
 #include "pdl/dal/actions/Action.h"
 #include "pdl/dal/actions/Destination.h"
 #include "pdl/dal/document/Document.h"

@@ -1,8 +1,8 @@
 // The top level of the document outline: each operation wraps the
 // catalog's /Outlines in an outline node and asks it.
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Dictionary_Catalog.h"
-#include "pdl/adp/Dictionary_Outline.h"
+#include "pdl/adp/catalog/Dictionary_Catalog.h"
+#include "pdl/adp/navigation/Dictionary_Outline.h"
 #include "pdl/dal/actions/Destination.h"
 #include "pdl/dal/document/Document.h"
 #include "pdl/dal/document/Outline.h"

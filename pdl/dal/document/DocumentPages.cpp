@@ -5,13 +5,13 @@
 #include <memory>
 #include <unordered_set>
 
-#include "pdl/adp/Dictionary_Catalog.h"
-#include "pdl/adp/Dictionary_Page.h"
-#include "pdl/adp/Dictionary_PageTreeNode.h"
-#include "pdl/adp/Dictionary_Resource.h"
 #include "pdl/adp/Rectangle.h"
 #include "pdl/adp/Streams.h"
 #include "pdl/adp/Values.h"
+#include "pdl/adp/catalog/Dictionary_Catalog.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
+#include "pdl/adp/pages/Dictionary_PageTreeNode.h"
+#include "pdl/adp/pages/Dictionary_Resource.h"
 #include "pdl/dal/PageTree.h"
 #include "pdl/dal/Resources.h"
 #include "pdl/dal/document/Document.h"

@@ -4,9 +4,9 @@
 
 #include "CEL/Progress.h"
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Dictionary_Catalog.h"
-#include "pdl/adp/Dictionary_InteractiveForm.h"
-#include "pdl/adp/Dictionary_InteractiveForm_Field.h"
+#include "pdl/adp/catalog/Dictionary_Catalog.h"
+#include "pdl/adp/forms/Dictionary_InteractiveForm.h"
+#include "pdl/adp/forms/Dictionary_InteractiveForm_Field.h"
 #include "pdl/dal/document/Document.h"
 #include "pdl/dal/forms/FormFieldWalks.h"
 #include "pdl/dal/forms/Signature.h"

@@ -2,10 +2,10 @@
 
 #include <algorithm>
 
-#include "pdl/adp/Dictionary_CID_Font.h"
+#include "pdl/adp/fonts/Dictionary_CID_Font.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/Rectangle.h"
-#include "pdl/adp/Stream_FontFile.h"
+#include "pdl/adp/fonts/Stream_FontFile.h"
 #include "pdl/adp/Values.h"
 #include "pdl/cos/Common.h"
 #include "pdl/dal/ReadableContent.h"

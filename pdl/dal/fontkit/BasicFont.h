@@ -20,8 +20,8 @@
 #include <boost/shared_ptr.hpp>
 
 #include "CEL/Geometry.h"
-#include "pdl/adp/Dictionary_Font.h"
-#include "pdl/adp/Dictionary_FontDescriptor.h"
+#include "pdl/adp/fonts/Dictionary_Font.h"
+#include "pdl/adp/fonts/Dictionary_FontDescriptor.h"
 #include "pdl/dal/fontkit/ToUnicodeCMap.h"
 #include "pdl/freetype/Face.h"
 

@@ -2,12 +2,12 @@
 
 #include <set>
 
-#include "pdl/adp/ASCIIString.h"
-#include "pdl/adp/Dictionary_CID_Font.h"
-#include "pdl/adp/Dictionary_CID_SystemInfo.h"
-#include "pdl/adp/Dictionary_FontDescriptor.h"
+#include "pdl/adp/coding/ASCIIString.h"
+#include "pdl/adp/fonts/Dictionary_CID_Font.h"
+#include "pdl/adp/fonts/Dictionary_CID_SystemInfo.h"
+#include "pdl/adp/fonts/Dictionary_FontDescriptor.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
-#include "pdl/adp/Readers.h"
+#include "pdl/adp/coding/Readers.h"
 #include "pdl/adp/Values.h"
 #include "pdl/cos/Common.h"
 #include "pdl/ErrorCodes.h"

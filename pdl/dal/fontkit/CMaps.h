@@ -14,9 +14,9 @@
 #include <unordered_map>
 #include <utility>
 
-#include "pdl/adp/Dictionary_Font.h"
-#include "pdl/adp/Stream_CMap.h"
-#include "pdl/adp/Stream_Font_ToUnicode.h"
+#include "pdl/adp/fonts/Dictionary_Font.h"
+#include "pdl/adp/fonts/Stream_CMap.h"
+#include "pdl/adp/fonts/Stream_Font_ToUnicode.h"
 #include "pdl/dal/fontkit/CIDToUnicodeCMap.h"
 #include "pdl/dal/fontkit/EncodingCMap.h"
 #include "pdl/dal/fontkit/ToUnicodeCMap.h"

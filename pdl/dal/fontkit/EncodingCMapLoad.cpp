@@ -3,7 +3,7 @@
 // and a predefined base named by "usecmap".
 #include "pdl/dal/fontkit/EncodingCMap.h"
 
-#include "pdl/adp/Stream_CMap.h"
+#include "pdl/adp/fonts/Stream_CMap.h"
 #include "pdl/cos/Common.h"
 #include "pdl/cos/Object.h"
 #include "pdl/dal/fontkit/CMapText.h"

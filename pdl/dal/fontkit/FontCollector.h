@@ -25,7 +25,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "CEL/DataDirs.h"
-#include "pdl/adp/Dictionary_Font.h"
+#include "pdl/adp/fonts/Dictionary_Font.h"
 #include "pdl/dal/fontkit/Fonts.h"
 #include "pdl/freetype/Library.h"
 

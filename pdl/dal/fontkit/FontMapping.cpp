@@ -10,7 +10,7 @@
 // an error naming its file: no face of another shape takes its place.
 #include "pdl/dal/fontkit/FontCollector.h"
 
-#include "pdl/adp/Dictionary_FontDescriptor.h"
+#include "pdl/adp/fonts/Dictionary_FontDescriptor.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/cos/Common.h"
 #include "pdl/dal/fontkit/BasicFont.h"

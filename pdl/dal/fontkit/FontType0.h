@@ -14,7 +14,7 @@
 #include <memory>
 #include <vector>
 
-#include "pdl/adp/Dictionary_CID_Font.h"
+#include "pdl/adp/fonts/Dictionary_CID_Font.h"
 #include "pdl/dal/fontkit/BasicFont.h"
 #include "pdl/dal/fontkit/CIDToUnicodeCMap.h"
 #include "pdl/dal/fontkit/EncodingCMap.h"

@@ -19,7 +19,7 @@
 #include <boost/noncopyable.hpp>
 #include <boost/shared_ptr.hpp>
 
-#include "pdl/adp/Dictionary_Font.h"
+#include "pdl/adp/fonts/Dictionary_Font.h"
 #include "pdl/dal/fontkit/BasicFont.h"
 #include "pdl/dal/fontkit/CMaps.h"
 #include "pdl/freetype/Library.h"

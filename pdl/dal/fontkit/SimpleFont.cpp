@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-#include "pdl/adp/Array_Font_Encoding_Differences.h"
-#include "pdl/adp/Dictionary_Encoding.h"
+#include "pdl/adp/fonts/Array_Font_Encoding_Differences.h"
+#include "pdl/adp/fonts/Dictionary_Encoding.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/Values.h"
 #include "pdl/cos/Common.h"

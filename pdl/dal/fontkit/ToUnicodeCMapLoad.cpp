@@ -3,7 +3,7 @@
 // embedded stream of a font and the named CMaps.
 #include "pdl/dal/fontkit/ToUnicodeCMap.h"
 
-#include "pdl/adp/Stream_Font_ToUnicode.h"
+#include "pdl/adp/fonts/Stream_Font_ToUnicode.h"
 #include "pdl/dal/fontkit/CMapText.h"
 #include "pdl/dal/fontkit/EmbeddedCMapText.h"
 #include "pdl/ErrorCodes.h"

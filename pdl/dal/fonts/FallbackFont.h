@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "pdl/adp/Dictionary_Font.h"
+#include "pdl/adp/fonts/Dictionary_Font.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -1,8 +1,8 @@
 #include "pdl/dal/fonts/Font.h"
 
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Dictionary_Catalog.h"
-#include "pdl/adp/Dictionary_VarskStdFonts.h"
+#include "pdl/adp/catalog/Dictionary_Catalog.h"
+#include "pdl/adp/fonts/Dictionary_VarskStdFonts.h"
 #include "pdl/dal/fonts/FontRecords.h"
 
 namespace Talvorennick {

@@ -10,7 +10,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "CEL/Geometry.h"
-#include "pdl/adp/Dictionary_Font.h"
+#include "pdl/adp/fonts/Dictionary_Font.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/StandardFont.h"
 

@@ -12,12 +12,12 @@
 #include FT_TYPE1_TABLES_H
 
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Array_VarskSysFonts.h"
-#include "pdl/adp/Dictionary_Catalog.h"
-#include "pdl/adp/Dictionary_Font.h"
-#include "pdl/adp/Dictionary_FontDescriptor.h"
+#include "pdl/adp/fonts/Array_VarskSysFonts.h"
+#include "pdl/adp/catalog/Dictionary_Catalog.h"
+#include "pdl/adp/fonts/Dictionary_Font.h"
+#include "pdl/adp/fonts/Dictionary_FontDescriptor.h"
 #include "pdl/adp/Rectangle.h"
-#include "pdl/adp/Stream_FontFile.h"
+#include "pdl/adp/fonts/Stream_FontFile.h"
 #include "pdl/adp/Strings.h"
 #include "pdl/adp/Values.h"
 #include "pdl/dal/Core.h"

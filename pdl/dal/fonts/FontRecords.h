@@ -2,8 +2,8 @@
 // The catalog's private records of the fonts the library added, for the
 // layer's font code: the member of VarskStdFonts that holds a standard font,
 // and appending an item to VarskSysFonts.
-#include "pdl/adp/Array_VarskSysFonts.h"
-#include "pdl/adp/Dictionary_VarskStdFonts.h"
+#include "pdl/adp/fonts/Array_VarskSysFonts.h"
+#include "pdl/adp/fonts/Dictionary_VarskStdFonts.h"
 #include "pdl/dal/StandardFont.h"
 
 namespace Talvorennick {

@@ -4,10 +4,10 @@
 #include <cstddef>
 
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Array_VarskSysFonts.h"
-#include "pdl/adp/Dictionary_Catalog.h"
-#include "pdl/adp/Dictionary_Font.h"
-#include "pdl/adp/Dictionary_VarskStdFonts.h"
+#include "pdl/adp/catalog/Dictionary_Catalog.h"
+#include "pdl/adp/fonts/Array_VarskSysFonts.h"
+#include "pdl/adp/fonts/Dictionary_Font.h"
+#include "pdl/adp/fonts/Dictionary_VarskStdFonts.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/fonts/FontRecords.h"
 

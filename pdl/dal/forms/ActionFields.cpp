@@ -12,7 +12,7 @@
 
 #include "pdl/ErrorCodes.h"
 #include "pdl/adp/Arrays.h"
-#include "pdl/adp/Dictionary_Page.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/actions/Action.h"
 #include "pdl/dal/forms/FormField.h"

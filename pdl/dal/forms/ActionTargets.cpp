@@ -1,9 +1,9 @@
 #include "pdl/dal/forms/ActionTargets.h"
 
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Dictionary_Annotation.h"
-#include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
+#include "pdl/adp/annotations/Dictionary_Annotation.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
 #include "pdl/dal/Core.h"
 
 namespace Talvorennick {

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
-#include "pdl/adp/Dictionary_Appearance.h"
-#include "pdl/adp/Dictionary_BorderStyle.h"
-#include "pdl/adp/Dictionary_InteractiveForm_Field.h"
+#include "pdl/adp/annotations/Dictionary_Appearance.h"
+#include "pdl/adp/annotations/Dictionary_BorderStyle.h"
+#include "pdl/adp/forms/Dictionary_InteractiveForm_Field.h"
 #include "pdl/dal/forms/FormField.h"
 
 namespace Talvorennick {

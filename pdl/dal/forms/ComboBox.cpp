@@ -2,8 +2,8 @@
 
 #include "CEL/TextConversion.h"
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Dictionary_InteractiveForm_Field.h"
-#include "pdl/adp/Stream_XObject_Form.h"
+#include "pdl/adp/forms/Dictionary_InteractiveForm_Field.h"
+#include "pdl/adp/graphics/Stream_XObject_Form.h"
 #include "pdl/adp/content/Operators.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/forms/FieldFlags.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The border of a generated field appearance, drawn along the inside of a
 // box in one of the five border styles.
-#include "pdl/adp/Dictionary_BorderStyle.h"
+#include "pdl/adp/annotations/Dictionary_BorderStyle.h"
 #include "pdl/dal/LineDashPattern.h"
 #include "pdl/dal/forms/FormField.h"
 

@@ -2,9 +2,9 @@
 
 #include "CEL/Error.h"
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Dictionary_Font.h"
-#include "pdl/adp/Dictionary_Resource.h"
-#include "pdl/adp/Stream_XObject_Form.h"
+#include "pdl/adp/fonts/Dictionary_Font.h"
+#include "pdl/adp/pages/Dictionary_Resource.h"
+#include "pdl/adp/graphics/Stream_XObject_Form.h"
 #include "pdl/adp/content/Operators.h"
 #include "pdl/adp/content/PlainOperators.h"
 #include "pdl/cos/Common.h"

@@ -13,8 +13,8 @@
 
 #include "CEL/Geometry.h"
 #include "CEL/Matrix.h"
-#include "pdl/adp/Dictionary_BorderStyle.h"
 #include "pdl/adp/Memory/SwapablePtr.h"
+#include "pdl/adp/annotations/Dictionary_BorderStyle.h"
 #include "pdl/dal/LineDashPattern.h"
 #include "pdl/dal/StandardFont.h"
 #include "pdl/dal/forms/FieldLook.h"

@@ -4,10 +4,10 @@
 
 #include "pdl/ErrorCodes.h"
 #include "pdl/cos/Common.h"
-#include "pdl/adp/Dictionary_Annotation.h"
-#include "pdl/adp/Dictionary_Catalog.h"
-#include "pdl/adp/Dictionary_InteractiveForm.h"
-#include "pdl/adp/Dictionary_Page.h"
+#include "pdl/adp/annotations/Dictionary_Annotation.h"
+#include "pdl/adp/catalog/Dictionary_Catalog.h"
+#include "pdl/adp/forms/Dictionary_InteractiveForm.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
 #include "pdl/dal/Core.h"
 
 namespace Talvorennick {

@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "pdl/adp/Dictionary_InteractiveForm_Field.h"
+#include "pdl/adp/forms/Dictionary_InteractiveForm_Field.h"
 
 namespace Talvorennick {
 namespace PDL {

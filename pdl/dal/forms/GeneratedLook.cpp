@@ -2,14 +2,14 @@
 
 #include <boost/make_shared.hpp>
 
-#include "pdl/adp/Dictionary_Appearance.h"
-#include "pdl/adp/Dictionary_AppearanceCharacteristics.h"
-#include "pdl/adp/Dictionary_BorderStyle.h"
-#include "pdl/adp/Dictionary_Catalog.h"
-#include "pdl/adp/Dictionary_Font.h"
-#include "pdl/adp/Dictionary_InteractiveForm.h"
-#include "pdl/adp/Dictionary_InteractiveForm_Field.h"
-#include "pdl/adp/Stream_XObject_Form.h"
+#include "pdl/adp/annotations/Dictionary_Appearance.h"
+#include "pdl/adp/annotations/Dictionary_AppearanceCharacteristics.h"
+#include "pdl/adp/annotations/Dictionary_BorderStyle.h"
+#include "pdl/adp/catalog/Dictionary_Catalog.h"
+#include "pdl/adp/fonts/Dictionary_Font.h"
+#include "pdl/adp/forms/Dictionary_InteractiveForm.h"
+#include "pdl/adp/forms/Dictionary_InteractiveForm_Field.h"
+#include "pdl/adp/graphics/Stream_XObject_Form.h"
 #include "pdl/adp/content/LoadSave.h"
 #include "pdl/adp/content/Operators.h"
 #include "pdl/dal/Core.h"

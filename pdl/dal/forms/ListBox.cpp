@@ -6,11 +6,11 @@
 #include <unordered_map>
 
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Dictionary_InteractiveForm_Field.h"
-#include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/adp/Values.h"
 #include "pdl/adp/content/Operators.h"
 #include "pdl/adp/content/PlainOperators.h"
+#include "pdl/adp/forms/Dictionary_InteractiveForm_Field.h"
+#include "pdl/adp/graphics/Stream_XObject_Form.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/fontkit/TypeSetter.h"
 #include "pdl/dal/forms/FieldFlags.h"

@@ -7,9 +7,9 @@
 #include <algorithm>
 
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Dictionary_AppearanceCharacteristics.h"
-#include "pdl/adp/Dictionary_InteractiveForm_Field.h"
-#include "pdl/adp/Stream_XObject_Form.h"
+#include "pdl/adp/annotations/Dictionary_AppearanceCharacteristics.h"
+#include "pdl/adp/forms/Dictionary_InteractiveForm_Field.h"
+#include "pdl/adp/graphics/Stream_XObject_Form.h"
 #include "pdl/adp/content/AllOperators.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/forms/FieldBorder.h"

@@ -5,9 +5,9 @@
 
 #include "pdl/ErrorCodes.h"
 #include "pdl/adp/Dictionaries.h"
-#include "pdl/adp/Dictionary_Appearance.h"
-#include "pdl/adp/Dictionary_InteractiveForm_Field.h"
-#include "pdl/adp/Stream_XObject_Form.h"
+#include "pdl/adp/annotations/Dictionary_Appearance.h"
+#include "pdl/adp/forms/Dictionary_InteractiveForm_Field.h"
+#include "pdl/adp/graphics/Stream_XObject_Form.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/forms/ButtonStates.h"
 #include "pdl/dal/forms/FormFieldWalks.h"

@@ -8,8 +8,8 @@
 #include <algorithm>
 
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/adp/content/AllOperators.h"
+#include "pdl/adp/graphics/Stream_XObject_Form.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/forms/FieldBorder.h"
 #include "pdl/dal/forms/GeneratedLook.h"

@@ -6,7 +6,7 @@
 // same whatever locale the caller runs under.
 #include <string>
 
-#include "pdl/adp/Dictionary_Appearance.h"
+#include "pdl/adp/annotations/Dictionary_Appearance.h"
 
 namespace Talvorennick {
 namespace PDL {

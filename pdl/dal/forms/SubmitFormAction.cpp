@@ -2,9 +2,9 @@
 
 #include "pdl/ErrorCodes.h"
 #include "pdl/adp/Arrays.h"
-#include "pdl/adp/Dictionary_FileSpecification.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/Strings.h"
+#include "pdl/adp/files/Dictionary_FileSpecification.h"
 #include "pdl/cos/CharClasses.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/FileSpecificationText.h"

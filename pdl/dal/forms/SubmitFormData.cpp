@@ -8,7 +8,7 @@
 #include "CEL/Files.h"
 #include "CEL/TextConversion.h"
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Document.h"
+#include "pdl/adp/document/Document.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/FileSpecificationText.h"
 #include "pdl/dal/forms/FDFExport.h"

@@ -3,11 +3,11 @@
 #include <unordered_set>
 
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Dictionary_Appearance.h"
-#include "pdl/adp/Dictionary_AppearanceCharacteristics.h"
-#include "pdl/adp/Dictionary_BorderStyle.h"
-#include "pdl/adp/Dictionary_InteractiveForm_Field.h"
 #include "pdl/adp/Values.h"
+#include "pdl/adp/annotations/Dictionary_Appearance.h"
+#include "pdl/adp/annotations/Dictionary_AppearanceCharacteristics.h"
+#include "pdl/adp/annotations/Dictionary_BorderStyle.h"
+#include "pdl/adp/forms/Dictionary_InteractiveForm_Field.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/Page.h"
 #include "pdl/dal/forms/FieldFallback.h"

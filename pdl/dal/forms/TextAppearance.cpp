@@ -7,10 +7,10 @@
 
 #include "CEL/TextConversion.h"
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Dictionary_Appearance.h"
-#include "pdl/adp/Dictionary_InteractiveForm_Field.h"
+#include "pdl/adp/annotations/Dictionary_Appearance.h"
+#include "pdl/adp/forms/Dictionary_InteractiveForm_Field.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
-#include "pdl/adp/Stream_XObject_Form.h"
+#include "pdl/adp/graphics/Stream_XObject_Form.h"
 #include "pdl/adp/content/Operators.h"
 #include "pdl/adp/content/PlainOperators.h"
 #include "pdl/adp/content/TextShowingOperator.h"

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "pdl/adp/Function.h"
+#include "pdl/adp/graphics/Function.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/dal/functions/PSCalculator.h"
 #include "pdl/dal/ReadBits.h"

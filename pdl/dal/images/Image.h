@@ -11,8 +11,8 @@
 
 #include <boost/shared_ptr.hpp>
 
-#include "pdl/adp/Stream_XObject_Image.h"
-#include "pdl/adp/ColorSpace.h"
+#include "pdl/adp/graphics/Stream_XObject_Image.h"
+#include "pdl/adp/colors/ColorSpace.h"
 #include "pdl/cos/CharClasses.h"
 #include "pdl/dal/BitmapFormat.h"
 #include "pdl/dal/MemoryObject.h"

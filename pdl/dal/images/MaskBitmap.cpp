@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "pdl/adp/ColorSpace.h"
+#include "pdl/adp/colors/ColorSpace.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
-#include "pdl/adp/Stream_XObject_Image.h"
+#include "pdl/adp/graphics/Stream_XObject_Image.h"
 #include "pdl/dal/3rd/FreeImage.h"
 #include "pdl/dal/MemoryObject.h"
 #include "pdl/dal/colors/Colors.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
-#include "pdl/adp/Stream_XObject_Image.h"
 #include "pdl/adp/Values.h"
+#include "pdl/adp/graphics/Stream_XObject_Image.h"
 #include "pdl/cos/Object.h"
 #include "pdl/dal/colors/Colors.h"
 

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "pdl/adp/ColorSpace.h"
+#include "pdl/adp/colors/ColorSpace.h"
 
 namespace Talvorennick {
 namespace PDL {

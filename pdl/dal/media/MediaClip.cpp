@@ -1,11 +1,11 @@
 #include "pdl/dal/media/MediaClip.h"
 
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/ASCIIString.h"
 #include "pdl/adp/Arrays.h"
-#include "pdl/adp/Dictionary_FileSpecification.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/Strings.h"
+#include "pdl/adp/coding/ASCIIString.h"
+#include "pdl/adp/files/Dictionary_FileSpecification.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/EmbeddedFile.h"
 #include "pdl/dal/MediaFiles.h"

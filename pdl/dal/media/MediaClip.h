@@ -9,9 +9,9 @@
 #include <boost/shared_ptr.hpp>
 
 #include "CEL/TextConversion.h"
-#include "pdl/adp/Dictionary_MediaClip.h"
-#include "pdl/adp/Dictionary_Media_Permissions.h"
 #include "pdl/adp/Memory/SwapablePtr.h"
+#include "pdl/adp/multimedia/Dictionary_MediaClip.h"
+#include "pdl/adp/multimedia/Dictionary_Media_Permissions.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -4,7 +4,7 @@
 // dictionary or both; with both, the dictionary is what is saved.
 #include <string>
 
-#include "pdl/adp/Dictionary_MovieActivation.h"
+#include "pdl/adp/multimedia/Dictionary_MovieActivation.h"
 #include "pdl/dal/annotations/Annotation.h"
 
 namespace Talvorennick {

@@ -1,13 +1,13 @@
 #include "pdl/dal/media/Rendition.h"
 
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/ASCIIString.h"
-#include "pdl/adp/Dictionary_MediaClip.h"
-#include "pdl/adp/Dictionary_Media_Permissions.h"
-#include "pdl/adp/Dictionary_Media_ScreenParameters.h"
-#include "pdl/adp/Dictionary_Media_ScreenParameters_MH_BE.h"
 #include "pdl/adp/Strings.h"
 #include "pdl/adp/Values.h"
+#include "pdl/adp/coding/ASCIIString.h"
+#include "pdl/adp/multimedia/Dictionary_MediaClip.h"
+#include "pdl/adp/multimedia/Dictionary_Media_Permissions.h"
+#include "pdl/adp/multimedia/Dictionary_Media_ScreenParameters.h"
+#include "pdl/adp/multimedia/Dictionary_Media_ScreenParameters_MH_BE.h"
 #include "pdl/dal/media/MediaClip.h"
 
 namespace Talvorennick {

@@ -8,8 +8,8 @@
 
 #include <boost/shared_ptr.hpp>
 
-#include "pdl/adp/Dictionary_Rendition.h"
 #include "pdl/adp/Memory/SwapablePtr.h"
+#include "pdl/adp/multimedia/Dictionary_Rendition.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -2,14 +2,14 @@
 
 #include "CEL/TextConversion.h"
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Dictionary_Annotation.h"
-#include "pdl/adp/Dictionary_Media_ScreenParameters.h"
-#include "pdl/adp/Dictionary_Media_ScreenParameters_MH_BE.h"
-#include "pdl/adp/Dictionary_Rendition.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/Streams.h"
 #include "pdl/adp/Strings.h"
 #include "pdl/adp/Values.h"
+#include "pdl/adp/annotations/Dictionary_Annotation.h"
+#include "pdl/adp/multimedia/Dictionary_Media_ScreenParameters.h"
+#include "pdl/adp/multimedia/Dictionary_Media_ScreenParameters_MH_BE.h"
+#include "pdl/adp/multimedia/Dictionary_Rendition.h"
 #include "pdl/dal/media/Rendition.h"
 #include "pdl/dal/media/Screen.h"
 

@@ -1,9 +1,9 @@
 #include "pdl/dal/media/Sound.h"
 
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Dictionary_Appearance.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/Values.h"
+#include "pdl/adp/annotations/Dictionary_Appearance.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/MediaFiles.h"
 

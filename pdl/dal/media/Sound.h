@@ -6,7 +6,7 @@
 #include <string>
 
 #include "CEL/TextConversion.h"
-#include "pdl/adp/Stream_Sound.h"
+#include "pdl/adp/multimedia/Stream_Sound.h"
 #include "pdl/dal/annotations/Annotation.h"
 
 namespace Talvorennick {

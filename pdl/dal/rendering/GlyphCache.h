@@ -30,8 +30,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "pdl/adp/Dictionary_Font.h"
 #include "pdl/adp/Memory/SwapablePtr.h"
+#include "pdl/adp/fonts/Dictionary_Font.h"
 
 struct FT_FaceRec_;
 

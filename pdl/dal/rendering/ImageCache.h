@@ -27,7 +27,7 @@
 #include <boost/shared_array.hpp>
 
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Function.h"
+#include "pdl/adp/graphics/Function.h"
 #include "pdl/dal/colors/Colors.h"
 #include "pdl/dal/rendering/PixelFormats.h"
 

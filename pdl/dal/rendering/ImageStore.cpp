@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "pdl/adp/Stream_XObject_Image.h"
+#include "pdl/adp/graphics/Stream_XObject_Image.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -6,11 +6,11 @@
 // entries. The solid paint is packed from the converted colour and the
 // side's alpha when something is painted.
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/ColorSpace.h"
-#include "pdl/adp/Dictionary_Pattern_Type2.h"
-#include "pdl/adp/Dictionary_Resource.h"
-#include "pdl/adp/Stream_Pattern_Type1.h"
+#include "pdl/adp/colors/ColorSpace.h"
 #include "pdl/adp/content/AllOperators.h"
+#include "pdl/adp/graphics/Dictionary_Pattern_Type2.h"
+#include "pdl/adp/graphics/Stream_Pattern_Type1.h"
+#include "pdl/adp/pages/Dictionary_Resource.h"
 #include "pdl/cos/CharClasses.h"
 #include "pdl/dal/ColorSpaceHelpers.h"
 #include "pdl/dal/Core.h"

@@ -10,11 +10,11 @@
 #include <map>
 
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Dictionary_Font.h"
-#include "pdl/adp/Dictionary_GraphicsStateParameter.h"
-#include "pdl/adp/Dictionary_Resource.h"
 #include "pdl/adp/Values.h"
 #include "pdl/adp/content/AllOperators.h"
+#include "pdl/adp/fonts/Dictionary_Font.h"
+#include "pdl/adp/graphics/Dictionary_GraphicsStateParameter.h"
+#include "pdl/adp/pages/Dictionary_Resource.h"
 #include "pdl/dal/rendering/Renderer.h"
 
 namespace Talvorennick {

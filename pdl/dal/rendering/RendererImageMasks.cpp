@@ -14,7 +14,7 @@
 #include <agg_span_allocator.h>
 
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/ColorSpace.h"
+#include "pdl/adp/colors/ColorSpace.h"
 #include "pdl/dal/rendering/ClipAndRender.h"
 #include "pdl/dal/rendering/ImageMaskSpans.h"
 #include "pdl/dal/rendering/RendererImageSupport.h"

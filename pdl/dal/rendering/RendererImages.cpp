@@ -33,10 +33,10 @@
 #include <agg_span_allocator.h>
 
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/ColorSpace.h"
-#include "pdl/adp/Dictionary_Resource.h"
+#include "pdl/adp/colors/ColorSpace.h"
+#include "pdl/adp/pages/Dictionary_Resource.h"
 #include "pdl/adp/Streams.h"
-#include "pdl/adp/Stream_XObject_Image.h"
+#include "pdl/adp/graphics/Stream_XObject_Image.h"
 #include "pdl/adp/content/AllOperators.h"
 #include "pdl/cos/Common.h"
 #include "pdl/cos/filters/ChainReader.h"

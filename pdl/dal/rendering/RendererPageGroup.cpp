@@ -15,11 +15,11 @@
 #include <vector>
 
 #include "CEL/Error.h"
-#include "pdl/adp/Dictionary_GraphicsStateParameter.h"
-#include "pdl/adp/Dictionary_Resource.h"
-#include "pdl/adp/Stream_Pattern_Type1.h"
-#include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/adp/content/AllOperators.h"
+#include "pdl/adp/graphics/Dictionary_GraphicsStateParameter.h"
+#include "pdl/adp/graphics/Stream_Pattern_Type1.h"
+#include "pdl/adp/graphics/Stream_XObject_Form.h"
+#include "pdl/adp/pages/Dictionary_Resource.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/rendering/Context.h"
 #include "pdl/dal/rendering/RendererLayer.h"

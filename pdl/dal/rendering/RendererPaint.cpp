@@ -17,7 +17,7 @@
 #include <agg_conv_transform.h>
 
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/ColorSpace.h"
+#include "pdl/adp/colors/ColorSpace.h"
 #include "pdl/cos/Common.h"
 #include "pdl/dal/rendering/RendererPipelines.h"
 #include "pdl/dal/rendering/VertexSource.h"

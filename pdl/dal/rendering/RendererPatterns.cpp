@@ -25,13 +25,13 @@
 #include <agg_scanline_p.h>
 
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/ColorSpace.h"
-#include "pdl/adp/Dictionary_Pattern_Type2.h"
-#include "pdl/adp/Dictionary_Resource.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
-#include "pdl/adp/Stream_Pattern_Type1.h"
+#include "pdl/adp/colors/ColorSpace.h"
 #include "pdl/adp/content/AllOperators.h"
 #include "pdl/adp/content/Operators.h"
+#include "pdl/adp/graphics/Dictionary_Pattern_Type2.h"
+#include "pdl/adp/graphics/Stream_Pattern_Type1.h"
+#include "pdl/adp/pages/Dictionary_Resource.h"
 #include "pdl/cos/Common.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/ReadableContent.h"

@@ -8,9 +8,9 @@
 
 #include "CEL/Progress.h"
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/ColorSpace.h"
-#include "pdl/adp/PeekCache.h"
+#include "pdl/adp/colors/ColorSpace.h"
 #include "pdl/adp/content/Operators.h"
+#include "pdl/adp/document/PeekCache.h"
 #include "pdl/dal/ColorSpaceHelpers.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/rendering/GlyphCache.h"

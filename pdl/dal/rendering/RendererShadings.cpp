@@ -12,11 +12,11 @@
 #include <agg_conv_transform.h>
 
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/ColorSpace.h"
-#include "pdl/adp/Dictionary_Pattern_Type2.h"
-#include "pdl/adp/Dictionary_Resource.h"
 #include "pdl/adp/Rectangle.h"
+#include "pdl/adp/colors/ColorSpace.h"
 #include "pdl/adp/content/AllOperators.h"
+#include "pdl/adp/graphics/Dictionary_Pattern_Type2.h"
+#include "pdl/adp/pages/Dictionary_Resource.h"
 #include "pdl/dal/ColorSpaceHelpers.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/rendering/RendererImageSupport.h"

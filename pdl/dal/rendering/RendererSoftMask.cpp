@@ -10,11 +10,11 @@
 #include <cmath>
 
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Dictionary_GroupAttributes.h"
-#include "pdl/adp/Dictionary_SoftMask.h"
-#include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/adp/Values.h"
 #include "pdl/adp/content/Operators.h"
+#include "pdl/adp/graphics/Dictionary_GroupAttributes.h"
+#include "pdl/adp/graphics/Dictionary_SoftMask.h"
+#include "pdl/adp/graphics/Stream_XObject_Form.h"
 #include "pdl/cos/Common.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/rendering/Context.h"

@@ -9,7 +9,7 @@
 #include <utility>
 
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/ColorSpace.h"
+#include "pdl/adp/colors/ColorSpace.h"
 #include "pdl/adp/content/AllOperators.h"
 #include "pdl/cos/Common.h"
 #include "pdl/dal/rendering/Renderer.h"

@@ -24,10 +24,10 @@
 #include <agg_conv_transform.h>
 
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/ColorSpace.h"
-#include "pdl/adp/Dictionary_Font.h"
-#include "pdl/adp/Dictionary_Resource.h"
+#include "pdl/adp/colors/ColorSpace.h"
 #include "pdl/adp/content/AllOperators.h"
+#include "pdl/adp/fonts/Dictionary_Font.h"
+#include "pdl/adp/pages/Dictionary_Resource.h"
 #include "pdl/cos/Common.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/rendering/Context.h"

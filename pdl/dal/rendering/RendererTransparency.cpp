@@ -19,12 +19,12 @@
 #include <cstring>
 
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/ColorSpace.h"
-#include "pdl/adp/Dictionary_GroupAttributes.h"
-#include "pdl/adp/Dictionary_Resource.h"
-#include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/adp/Values.h"
+#include "pdl/adp/colors/ColorSpace.h"
 #include "pdl/adp/content/AllOperators.h"
+#include "pdl/adp/graphics/Dictionary_GroupAttributes.h"
+#include "pdl/adp/graphics/Stream_XObject_Form.h"
+#include "pdl/adp/pages/Dictionary_Resource.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/rendering/BlendModes.h"
 #include "pdl/dal/rendering/Context.h"

@@ -9,12 +9,12 @@
 #include <boost/make_shared.hpp>
 
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Dictionary_Resource.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
-#include "pdl/adp/Stream_XObject_Form.h"
-#include "pdl/adp/Stream_XObject_Image.h"
 #include "pdl/adp/content/AllOperators.h"
 #include "pdl/adp/content/LoadSave.h"
+#include "pdl/adp/graphics/Stream_XObject_Form.h"
+#include "pdl/adp/graphics/Stream_XObject_Image.h"
+#include "pdl/adp/pages/Dictionary_Resource.h"
 #include "pdl/cos/Common.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/ReadableContent.h"

@@ -20,7 +20,7 @@
 #include <agg_span_gouraud_rgba.h>
 #include <agg_trans_affine.h>
 
-#include "pdl/adp/Shading.h"
+#include "pdl/adp/graphics/Shading.h"
 #include "pdl/dal/rendering/RendererPipelines.h"
 #include "pdl/dal/rendering/SpanGouraudCmyka.h"
 

@@ -7,7 +7,7 @@
 #include <agg_span_allocator.h>
 
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Function.h"
+#include "pdl/adp/graphics/Function.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/rendering/ShadingFrame.h"
 #include "pdl/dal/rendering/ShadingRamp.h"

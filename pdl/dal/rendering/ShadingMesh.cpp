@@ -3,8 +3,8 @@
 #include <algorithm>
 
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/ColorSpace.h"
-#include "pdl/adp/Function.h"
+#include "pdl/adp/colors/ColorSpace.h"
+#include "pdl/adp/graphics/Function.h"
 #include "pdl/cos/Common.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/ReadBits.h"

@@ -5,8 +5,8 @@
 #include <cstring>
 
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/ColorSpace.h"
-#include "pdl/adp/Function.h"
+#include "pdl/adp/colors/ColorSpace.h"
+#include "pdl/adp/graphics/Function.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/rendering/ImageStore.h"
 

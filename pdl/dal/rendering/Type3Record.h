@@ -9,7 +9,7 @@
 
 #include <agg_trans_affine.h>
 
-#include "pdl/adp/Dictionary_Font.h"
+#include "pdl/adp/fonts/Dictionary_Font.h"
 #include "pdl/dal/rendering/GlyphCache.h"
 #include "pdl/dal/rendering/Renderer.h"
 

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "pdl/adp/Dictionary_Catalog.h"
-#include "pdl/adp/Dictionary_DocumentInformation.h"
-#include "pdl/adp/Dictionary_Signature.h"
-#include "pdl/adp/Document.h"
-#include "pdl/adp/Init.h"
+#include "pdl/adp/catalog/Dictionary_Catalog.h"
+#include "pdl/adp/catalog/Dictionary_DocumentInformation.h"
+#include "pdl/adp/signatures/Dictionary_Signature.h"
+#include "pdl/adp/document/Document.h"
+#include "pdl/adp/document/Init.h"
 #include "pdl/adp/Memory/Swapable.h"
 #include "pdl/adp/Memory/SwapablePtr.h"
 #include "pdl/adp/StreamData.h"

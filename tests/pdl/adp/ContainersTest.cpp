@@ -5,12 +5,12 @@
 
 #include "pdl/adp/Arrays.h"
 #include "pdl/adp/Dictionaries.h"
-#include "pdl/adp/NameTree.h"
-#include "pdl/adp/NumberTree.h"
 #include "pdl/adp/Streams.h"
 #include "pdl/adp/Stub.h"
 #include "pdl/adp/TestTypedClasses.h"
 #include "pdl/adp/TypedValuesSupport.h"
+#include "pdl/adp/trees/NameTree.h"
+#include "pdl/adp/trees/NumberTree.h"
 
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;

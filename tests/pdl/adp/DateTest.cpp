@@ -3,7 +3,7 @@
 #include <string>
 
 #include "pdl/adp/Date.h"
-#include "pdl/adp/Writers.h"
+#include "pdl/adp/coding/Writers.h"
 #include "pdl/adp/TypedValuesSupport.h"
 
 using namespace Talvorennick;

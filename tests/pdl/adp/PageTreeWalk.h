@@ -9,9 +9,9 @@
 #include <utility>
 #include <vector>
 
-#include "pdl/adp/Dictionary_Page.h"
-#include "pdl/adp/Dictionary_PageTreeNode.h"
-#include "pdl/adp/Document.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
+#include "pdl/adp/pages/Dictionary_PageTreeNode.h"
+#include "pdl/adp/document/Document.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {

@@ -10,9 +10,9 @@
 #include <set>
 #include <string>
 
-#include "pdl/adp/NameTree.h"
 #include "pdl/adp/TestTypedClasses.h"
 #include "pdl/adp/TypedValuesSupport.h"
+#include "pdl/adp/trees/NameTree.h"
 #include "pdl/cos/Writer.h"
 #include "pdl/io/StringBuffer.h"
 

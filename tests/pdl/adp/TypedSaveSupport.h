@@ -9,8 +9,8 @@
 #include <string>
 
 #include "pdl/adp/AdpTestSupport.h"
-#include "pdl/adp/Dictionary_Catalog.h"
-#include "pdl/adp/SnapshotSynchronizer.h"
+#include "pdl/adp/catalog/Dictionary_Catalog.h"
+#include "pdl/adp/document/SnapshotSynchronizer.h"
 #include "pdl/io/File.h"
 #include "pdl/io/StringBuffer.h"
 

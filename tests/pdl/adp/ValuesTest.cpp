@@ -9,7 +9,7 @@
 #include "pdl/adp/Streams.h"
 #include "pdl/adp/Stub.h"
 #include "pdl/adp/Values.h"
-#include "pdl/adp/Writers.h"
+#include "pdl/adp/coding/Writers.h"
 #include "pdl/adp/TypedValuesSupport.h"
 
 using namespace Talvorennick;

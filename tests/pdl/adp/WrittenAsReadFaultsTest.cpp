@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "pdl/adp/Dictionary_CID_Font.h"
-#include "pdl/adp/Dictionary_CID_SystemInfo.h"
-#include "pdl/adp/Dictionary_FontDescriptor.h"
-#include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/Rectangle.h"
 #include "pdl/adp/TypedValuesSupport.h"
 #include "pdl/adp/content/PageContentSupport.h"
+#include "pdl/adp/fonts/Dictionary_CID_Font.h"
+#include "pdl/adp/fonts/Dictionary_CID_SystemInfo.h"
+#include "pdl/adp/fonts/Dictionary_FontDescriptor.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
 #include "pdl/cos/CorpusSupport.h"
 
 using namespace Talvorennick;

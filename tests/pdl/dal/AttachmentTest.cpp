@@ -15,10 +15,10 @@
 #include "CEL/Files.h"
 #include "CEL/TextConversion.h"
 #include "DalTestSupport.h"
-#include "pdl/adp/Dictionary_EmbeddedFileStreams.h"
-#include "pdl/adp/Dictionary_FileSpecification.h"
-#include "pdl/adp/Stream_File.h"
 #include "pdl/adp/Values.h"
+#include "pdl/adp/files/Dictionary_EmbeddedFileStreams.h"
+#include "pdl/adp/files/Dictionary_FileSpecification.h"
+#include "pdl/adp/files/Stream_File.h"
 #include "pdl/dal/EmbeddedFile.h"
 #include "pdl/dal/EmbeddedFileTree.h"
 

@@ -10,10 +10,10 @@
 #include <gtest/gtest.h>
 
 #include "DalTestSupport.h"
-#include "pdl/adp/ColorSpace.h"
-#include "pdl/adp/Dictionary_Catalog.h"
-#include "pdl/adp/Dictionary_Resource.h"
-#include "pdl/adp/Stream_ICC_Profile.h"
+#include "pdl/adp/catalog/Dictionary_Catalog.h"
+#include "pdl/adp/colors/ColorSpace.h"
+#include "pdl/adp/colors/Stream_ICC_Profile.h"
+#include "pdl/adp/pages/Dictionary_Resource.h"
 #include "pdl/dal/colors/ColorSpace.h"
 
 namespace Talvorennick {

@@ -3,8 +3,8 @@
 
 #include <iterator>
 
-#include "pdl/adp/Dictionary_Page.h"
-#include "pdl/adp/SnapshotSynchronizer.h"
+#include "pdl/adp/document/SnapshotSynchronizer.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
 #include "pdl/dal/Content.h"
 #include "pdl/dal/DalTestSupport.h"
 

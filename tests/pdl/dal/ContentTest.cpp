@@ -5,10 +5,10 @@
 #include <iterator>
 
 #include "pdl/adp/Date.h"
-#include "pdl/adp/Dictionary_Page.h"
-#include "pdl/adp/Dictionary_Resource.h"
-#include "pdl/adp/Stream_XObject_Form.h"
 #include "pdl/adp/content/AllOperators.h"
+#include "pdl/adp/graphics/Stream_XObject_Form.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
+#include "pdl/adp/pages/Dictionary_Resource.h"
 #include "pdl/dal/Content.h"
 #include "pdl/dal/DalTestSupport.h"
 

@@ -6,10 +6,10 @@
 #include <vector>
 
 #include "CEL/Progress.h"
-#include "pdl/adp/Dictionary_Catalog.h"
-#include "pdl/adp/Dictionary_Page.h"
-#include "pdl/adp/Dictionary_PageTreeNode.h"
 #include "pdl/adp/Streams.h"
+#include "pdl/adp/catalog/Dictionary_Catalog.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
+#include "pdl/adp/pages/Dictionary_PageTreeNode.h"
 #include "pdl/cos/WarningHandler.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/DalTestSupport.h"

@@ -15,7 +15,7 @@
 
 #include "DalTestSupport.h"
 #include "pdl/adp/Date.h"
-#include "pdl/adp/Init.h"
+#include "pdl/adp/document/Init.h"
 #include "pdl/cos/Object.h"
 #include "pdl/cos/TextCodecs.h"
 #include "pdl/ErrorCodes.h"

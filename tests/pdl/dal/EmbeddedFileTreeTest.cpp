@@ -9,10 +9,10 @@
 #include <gtest/gtest.h>
 
 #include "TypedDocumentFixture.h"
-#include "pdl/adp/Dictionary_Catalog.h"
-#include "pdl/adp/Dictionary_FileSpecification.h"
-#include "pdl/adp/Dictionary_Name.h"
-#include "pdl/adp/NameTree.h"
+#include "pdl/adp/catalog/Dictionary_Catalog.h"
+#include "pdl/adp/catalog/Dictionary_Name.h"
+#include "pdl/adp/files/Dictionary_FileSpecification.h"
+#include "pdl/adp/trees/NameTree.h"
 
 namespace QVT_UNITY_ID {
 

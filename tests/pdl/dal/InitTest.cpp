@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "pdl/adp/Init.h"
+#include "pdl/adp/document/Init.h"
 #include "pdl/cos/Common.h"
 #include "support/ScopedEnv.h"
 

@@ -11,13 +11,13 @@
 #include <gtest/gtest.h>
 
 #include "TypedDocumentFixture.h"
-#include "pdl/adp/Destination.h"
 #include "pdl/adp/Dictionaries.h"
-#include "pdl/adp/Dictionary_Action.h"
-#include "pdl/adp/Dictionary_Catalog.h"
-#include "pdl/adp/Dictionary_Destination.h"
-#include "pdl/adp/Dictionary_Name.h"
-#include "pdl/adp/NameTree.h"
+#include "pdl/adp/actions/Dictionary_Action.h"
+#include "pdl/adp/catalog/Dictionary_Catalog.h"
+#include "pdl/adp/catalog/Dictionary_Name.h"
+#include "pdl/adp/navigation/Destination.h"
+#include "pdl/adp/navigation/Dictionary_Destination.h"
+#include "pdl/adp/trees/NameTree.h"
 #include "pdl/dal/NameTreeWalks.h"
 
 namespace QVT_UNITY_ID {

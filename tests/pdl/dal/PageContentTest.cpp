@@ -4,9 +4,9 @@
 
 #include <cmath>
 
-#include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/content/Operators.h"
 #include "pdl/adp/content/PlainOperators.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
 #include "pdl/dal/Content.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/DalTestSupport.h"

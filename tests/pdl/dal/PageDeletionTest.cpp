@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "pdl/adp/Dictionary_Annotation.h"
-#include "pdl/adp/Dictionary_Page.h"
+#include "pdl/adp/annotations/Dictionary_Annotation.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
 #include "pdl/cos/CorpusSupport.h"
 #include "pdl/cos/Object.h"
 #include "pdl/cos/filters/Flate.h"

@@ -2,12 +2,12 @@
 // widgets, and removal with what it leaves empty.
 #include <gtest/gtest.h>
 
-#include "pdl/adp/Dictionary_Annotation.h"
-#include "pdl/adp/Dictionary_Catalog.h"
-#include "pdl/adp/Dictionary_InteractiveForm.h"
-#include "pdl/adp/Dictionary_InteractiveForm_Field.h"
-#include "pdl/adp/Dictionary_Page.h"
-#include "pdl/adp/Document.h"
+#include "pdl/adp/annotations/Dictionary_Annotation.h"
+#include "pdl/adp/catalog/Dictionary_Catalog.h"
+#include "pdl/adp/document/Document.h"
+#include "pdl/adp/forms/Dictionary_InteractiveForm.h"
+#include "pdl/adp/forms/Dictionary_InteractiveForm_Field.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/DalTestSupport.h"
 #include "pdl/dal/Page.h"

@@ -6,8 +6,8 @@
 #include <cmath>
 #include <sstream>
 
-#include "pdl/adp/Dictionary_Appearance.h"
-#include "pdl/adp/Stream_XObject_Form.h"
+#include "pdl/adp/annotations/Dictionary_Appearance.h"
+#include "pdl/adp/graphics/Stream_XObject_Form.h"
 #include "pdl/dal/DalTestSupport.h"
 #include "pdl/dal/Page.h"
 #include "pdl/dal/annotations/StrikeOut.h"

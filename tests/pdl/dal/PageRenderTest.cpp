@@ -10,9 +10,9 @@
 #include <boost/make_shared.hpp>
 
 #include "CEL/Progress.h"
-#include "pdl/adp/Dictionary_Annotation.h"
-#include "pdl/adp/Dictionary_InteractiveForm_Field.h"
-#include "pdl/adp/Dictionary_Page.h"
+#include "pdl/adp/annotations/Dictionary_Annotation.h"
+#include "pdl/adp/forms/Dictionary_InteractiveForm_Field.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
 #include "pdl/cos/CorpusSupport.h"
 #include "pdl/cos/encryption/StandardSecurityHandler.h"
 #include "pdl/dal/Page.h"

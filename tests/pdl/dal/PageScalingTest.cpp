@@ -6,9 +6,9 @@
 #include <set>
 #include <sstream>
 
-#include "pdl/adp/Dictionary_Annotation.h"
-#include "pdl/adp/Dictionary_InteractiveForm_Field.h"
-#include "pdl/adp/Dictionary_Page.h"
+#include "pdl/adp/annotations/Dictionary_Annotation.h"
+#include "pdl/adp/forms/Dictionary_InteractiveForm_Field.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
 #include "pdl/cos/WarningHandler.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/DalTestSupport.h"

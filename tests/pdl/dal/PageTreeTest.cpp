@@ -8,14 +8,14 @@
 #include <sstream>
 #include <unordered_set>
 
-#include "pdl/adp/Destination.h"
-#include "pdl/adp/Dictionary_Catalog.h"
-#include "pdl/adp/Dictionary_Outline.h"
-#include "pdl/adp/Dictionary_Page.h"
-#include "pdl/adp/Dictionary_PageTreeNode.h"
 #include "pdl/adp/Rectangle.h"
 #include "pdl/adp/Strings.h"
 #include "pdl/adp/Values.h"
+#include "pdl/adp/catalog/Dictionary_Catalog.h"
+#include "pdl/adp/navigation/Destination.h"
+#include "pdl/adp/navigation/Dictionary_Outline.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
+#include "pdl/adp/pages/Dictionary_PageTreeNode.h"
 #include "pdl/cos/CorpusSupport.h"
 #include "pdl/dal/PageTreeSupport.h"
 

@@ -2,14 +2,14 @@
 // names and new resources added to a page's or form's own copy.
 #include <gtest/gtest.h>
 
-#include "pdl/adp/ColorSpace.h"
-#include "pdl/adp/Dictionary_Font.h"
-#include "pdl/adp/Dictionary_GraphicsStateParameter.h"
-#include "pdl/adp/Dictionary_Page.h"
-#include "pdl/adp/Dictionary_PageTreeNode.h"
-#include "pdl/adp/Dictionary_Resource.h"
-#include "pdl/adp/Stream_XObject_Form.h"
-#include "pdl/adp/Stream_XObject_Image.h"
+#include "pdl/adp/colors/ColorSpace.h"
+#include "pdl/adp/fonts/Dictionary_Font.h"
+#include "pdl/adp/graphics/Dictionary_GraphicsStateParameter.h"
+#include "pdl/adp/graphics/Stream_XObject_Form.h"
+#include "pdl/adp/graphics/Stream_XObject_Image.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
+#include "pdl/adp/pages/Dictionary_PageTreeNode.h"
+#include "pdl/adp/pages/Dictionary_Resource.h"
 #include "pdl/dal/DalTestSupport.h"
 #include "pdl/dal/Resources.h"
 

@@ -9,8 +9,8 @@
 #include <utility>
 #include <vector>
 
-#include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/Streams.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
 #include "pdl/dal/Content.h"
 #include "pdl/dal/DalTestSupport.h"
 

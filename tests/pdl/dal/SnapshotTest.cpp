@@ -2,7 +2,7 @@
 // cached contents move together.
 #include <gtest/gtest.h>
 
-#include "pdl/adp/Dictionary_Page.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
 #include "pdl/dal/DalTestSupport.h"
 
 namespace Talvorennick {

@@ -11,8 +11,8 @@
 #include <boost/shared_ptr.hpp>
 
 #include "CEL/Error.h"
-#include "pdl/adp/Document.h"
-#include "pdl/adp/Init.h"
+#include "pdl/adp/document/Document.h"
+#include "pdl/adp/document/Init.h"
 #include "pdl/adp/Memory/SwapableRef.h"
 #include "pdl/adp/QpdfJson.h"
 #include "pdl/cos/DocumentTestSupport.h"

@@ -12,7 +12,7 @@
 #include <sstream>
 #include <vector>
 
-#include "pdl/adp/Stream_XObject_Image.h"
+#include "pdl/adp/graphics/Stream_XObject_Image.h"
 #include "pdl/adp/AdpTestSupport.h"
 #include "pdl/adp/content/PageContentSupport.h"
 #include "pdl/cos/CorpusSupport.h"

@@ -9,11 +9,11 @@
 #include <filesystem>
 #include <fstream>
 
-#include "pdl/adp/ColorSpace.h"
-#include "pdl/adp/Dictionary_Page.h"
-#include "pdl/adp/Dictionary_Resource.h"
 #include "pdl/adp/Streams.h"
+#include "pdl/adp/colors/ColorSpace.h"
 #include "pdl/adp/content/PageContentSupport.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
+#include "pdl/adp/pages/Dictionary_Resource.h"
 #include "pdl/cos/DocumentTestSupport.h"
 #include "pdl/dal/3rd/FreeImage.h"
 #include "pdl/dal/colors/ColorTestSupport.h"

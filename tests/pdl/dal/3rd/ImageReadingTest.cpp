@@ -14,8 +14,8 @@
 #include <iterator>
 #include <vector>
 
-#include "pdl/adp/ColorSpace.h"
 #include "pdl/adp/Streams.h"
+#include "pdl/adp/colors/ColorSpace.h"
 #include "pdl/dal/3rd/FreeImage.h"
 #include "pdl/dal/colors/ColorTestSupport.h"
 

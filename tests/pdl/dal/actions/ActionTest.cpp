@@ -8,10 +8,10 @@
 
 #include "CEL/TextConversion.h"
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Dictionary_Action.h"
-#include "pdl/adp/Dictionary_Catalog.h"
-#include "pdl/adp/Document.h"
 #include "pdl/adp/TypedValuesSupport.h"
+#include "pdl/adp/actions/Dictionary_Action.h"
+#include "pdl/adp/catalog/Dictionary_Catalog.h"
+#include "pdl/adp/document/Document.h"
 #include "pdl/cos/WarningHandler.h"
 #include "pdl/dal/DalTestSupport.h"
 #include "pdl/dal/actions/Action.h"

@@ -4,8 +4,8 @@
 // action writes, and a count of the warnings the library reports.
 #include <string>
 
-#include "pdl/adp/Document.h"
 #include "pdl/adp/TypedValuesSupport.h"
+#include "pdl/adp/document/Document.h"
 #include "pdl/cos/WarningHandler.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/DalTestSupport.h"

@@ -11,9 +11,9 @@
 
 #include "pdl/dal/DalTestSupport.h"
 #include "pdl/dal/LastError.h"
-#include "pdl/adp/Destination.h"
-#include "pdl/adp/Dictionary_Catalog.h"
-#include "pdl/adp/Dictionary_Page.h"
+#include "pdl/adp/navigation/Destination.h"
+#include "pdl/adp/catalog/Dictionary_Catalog.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
 #include "pdl/adp/Strings.h"
 #include "pdl/adp/Values.h"
 #include "pdl/cos/Writer.h"

@@ -8,11 +8,11 @@
 #include <sstream>
 
 #include "pdl/adp/Date.h"
-#include "pdl/adp/Dictionary_Annotation.h"
-#include "pdl/adp/Dictionary_BorderStyle.h"
-#include "pdl/adp/Dictionary_InteractiveForm_Field.h"
-#include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/Strings.h"
+#include "pdl/adp/annotations/Dictionary_Annotation.h"
+#include "pdl/adp/annotations/Dictionary_BorderStyle.h"
+#include "pdl/adp/forms/Dictionary_InteractiveForm_Field.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/DalTestSupport.h"
 #include "pdl/dal/Date.h"

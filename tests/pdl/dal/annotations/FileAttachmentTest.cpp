@@ -5,11 +5,11 @@
 
 #include <filesystem>
 
-#include "pdl/adp/Dictionary_Appearance.h"
-#include "pdl/adp/Dictionary_FileSpecification.h"
-#include "pdl/adp/Dictionary_GraphicsStateParameter.h"
-#include "pdl/adp/Dictionary_Resource.h"
-#include "pdl/adp/Stream_XObject_Form.h"
+#include "pdl/adp/annotations/Dictionary_Appearance.h"
+#include "pdl/adp/files/Dictionary_FileSpecification.h"
+#include "pdl/adp/graphics/Dictionary_GraphicsStateParameter.h"
+#include "pdl/adp/pages/Dictionary_Resource.h"
+#include "pdl/adp/graphics/Stream_XObject_Form.h"
 #include "pdl/adp/Values.h"
 #include "CEL/TextConversion.h"
 #include "pdl/dal/Core.h"

@@ -9,9 +9,9 @@
 #include <string>
 
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Dictionary_Action.h"
-#include "pdl/adp/Dictionary_Annotation.h"
 #include "pdl/adp/TypedValuesSupport.h"
+#include "pdl/adp/actions/Dictionary_Action.h"
+#include "pdl/adp/annotations/Dictionary_Annotation.h"
 #include "pdl/cos/Object.h"
 #include "pdl/dal/DalTestSupport.h"
 #include "pdl/dal/Page.h"

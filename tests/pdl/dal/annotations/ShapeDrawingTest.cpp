@@ -6,10 +6,10 @@
 #include <cmath>
 #include <set>
 
-#include "pdl/adp/Dictionary_Annotation.h"
-#include "pdl/adp/Dictionary_Appearance.h"
-#include "pdl/adp/Dictionary_Resource.h"
-#include "pdl/adp/Stream_XObject_Form.h"
+#include "pdl/adp/annotations/Dictionary_Annotation.h"
+#include "pdl/adp/annotations/Dictionary_Appearance.h"
+#include "pdl/adp/graphics/Stream_XObject_Form.h"
+#include "pdl/adp/pages/Dictionary_Resource.h"
 #include "pdl/dal/Page.h"
 #include "pdl/dal/annotations/Caret.h"
 #include "pdl/dal/annotations/Circle.h"

@@ -13,9 +13,9 @@
 #include <vector>
 
 #include "CEL/Error.h"
-#include "pdl/adp/ColorSpace.h"
-#include "pdl/adp/Document.h"
-#include "pdl/adp/Function.h"
+#include "pdl/adp/colors/ColorSpace.h"
+#include "pdl/adp/document/Document.h"
+#include "pdl/adp/graphics/Function.h"
 #include "pdl/cos/DocumentTestSupport.h"
 #include "pdl/dal/Init.h"
 #include "pdl/dal/colors/Colors.h"

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <thread>
 
-#include "pdl/adp/Stream_ICC_Profile.h"
+#include "pdl/adp/colors/Stream_ICC_Profile.h"
 #include "pdl/dal/colors/ColorTestSupport.h"
 #include "pdl/dal/functions/Functions.h"
 

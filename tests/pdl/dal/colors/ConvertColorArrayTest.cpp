@@ -1,7 +1,7 @@
 // Runs of colours converted in one call.
 #include "pdl/dal/colors/Colors.h"
 
-#include "pdl/adp/Stream_ICC_Profile.h"
+#include "pdl/adp/colors/Stream_ICC_Profile.h"
 #include "pdl/dal/colors/ColorTestSupport.h"
 #include "pdl/dal/functions/Functions.h"
 

@@ -1,7 +1,7 @@
 // Colours given in a target space into the components of PDF colour spaces.
 #include "pdl/dal/colors/Colors.h"
 
-#include "pdl/adp/Stream_ICC_Profile.h"
+#include "pdl/adp/colors/Stream_ICC_Profile.h"
 #include "pdl/dal/colors/ColorTestSupport.h"
 
 namespace QVT_UNITY_ID {

@@ -7,8 +7,8 @@
 #include <limits>
 #include <sstream>
 
-#include "pdl/adp/Stream_ICC_Profile.h"
 #include "pdl/adp/Streams.h"
+#include "pdl/adp/colors/Stream_ICC_Profile.h"
 #include "pdl/dal/colors/ColorTestSupport.h"
 #include "pdl/dal/functions/Functions.h"
 

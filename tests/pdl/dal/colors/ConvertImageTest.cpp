@@ -10,8 +10,8 @@
 #include <boost/shared_array.hpp>
 #include <lcms2.h>
 
-#include "pdl/adp/Stream_ICC_Profile.h"
 #include "pdl/adp/Streams.h"
+#include "pdl/adp/colors/Stream_ICC_Profile.h"
 #include "pdl/dal/colors/ColorTestSupport.h"
 #include "pdl/dal/samples/Samples.h"
 

@@ -2,8 +2,8 @@
 // colour spaces made for new content.
 #include <gtest/gtest.h>
 
-#include "pdl/adp/ColorSpace.h"
-#include "pdl/adp/Stream_ICC_Profile.h"
+#include "pdl/adp/colors/ColorSpace.h"
+#include "pdl/adp/colors/Stream_ICC_Profile.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/DalTestSupport.h"
 

@@ -9,7 +9,7 @@
 #include <random>
 #include <set>
 
-#include "pdl/adp/Dictionary_Page.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
 #include "pdl/adp/Streams.h"
 #include "pdl/adp/content/LoadSave.h"
 #include "pdl/cos/WarningHandler.h"

@@ -2,7 +2,7 @@
 // placed anew and deleted.
 #include "pdl/dal/content/TokenTestSupport.h"
 
-#include "pdl/adp/ColorSpace.h"
+#include "pdl/adp/colors/ColorSpace.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -1,8 +1,8 @@
 // Text tokens: their characters, boxes, offsets and text, new text tokens,
 // character records, TJ items for new characters, and the editing of the
 // characters of a TJ.
-#include "pdl/adp/Dictionary_GraphicsStateParameter.h"
-#include "pdl/adp/SnapshotSynchronizer.h"
+#include "pdl/adp/document/SnapshotSynchronizer.h"
+#include "pdl/adp/graphics/Dictionary_GraphicsStateParameter.h"
 #include "pdl/dal/content/TextTestSupport.h"
 
 namespace Talvorennick {

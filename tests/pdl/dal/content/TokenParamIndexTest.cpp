@@ -8,9 +8,9 @@
 #include <algorithm>
 #include <sstream>
 
-#include "pdl/adp/Dictionary_GraphicsStateParameter.h"
 #include "pdl/adp/content/PlainOperators.h"
 #include "pdl/adp/content/TextShowingOperator.h"
+#include "pdl/adp/graphics/Dictionary_GraphicsStateParameter.h"
 #include "pdl/dal/content/ContentIndex.h"
 #include "pdl/dal/content/ContentNumbers.h"
 #include "pdl/dal/content/TJItems.h"

@@ -15,9 +15,9 @@
 #include <string>
 #include <vector>
 
-#include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/content/AllOperators.h"
 #include "pdl/adp/content/CTMTracker.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
 #include "pdl/dal/DalTestSupport.h"
 #include "pdl/dal/LastError.h"
 #include "pdl/dal/content/ImageToken.h"

@@ -11,7 +11,7 @@
 #include <regex>
 #include <sstream>
 
-#include "pdl/adp/Dictionary_Catalog.h"
+#include "pdl/adp/catalog/Dictionary_Catalog.h"
 #include "pdl/cos/CorpusSupport.h"
 #include "pdl/dal/PageTreeSupport.h"
 #include "pdl/dal/rendering/PageRender.h"

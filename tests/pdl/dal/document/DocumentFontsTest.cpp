@@ -6,11 +6,11 @@
 #include <filesystem>
 #include <sstream>
 
-#include "pdl/adp/Array_VarskSysFonts.h"
-#include "pdl/adp/Dictionary_Catalog.h"
-#include "pdl/adp/Dictionary_Encoding.h"
-#include "pdl/adp/Dictionary_Font.h"
-#include "pdl/adp/Dictionary_VarskStdFonts.h"
+#include "pdl/adp/catalog/Dictionary_Catalog.h"
+#include "pdl/adp/fonts/Array_VarskSysFonts.h"
+#include "pdl/adp/fonts/Dictionary_Encoding.h"
+#include "pdl/adp/fonts/Dictionary_Font.h"
+#include "pdl/adp/fonts/Dictionary_VarskStdFonts.h"
 #include "pdl/cos/CorpusSupport.h"
 #include "pdl/dal/DalTestSupport.h"
 #include "pdl/dal/LastError.h"

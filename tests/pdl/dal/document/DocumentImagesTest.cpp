@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "pdl/adp/ColorSpace.h"
-#include "pdl/adp/Stream_XObject_Image.h"
+#include "pdl/adp/colors/ColorSpace.h"
+#include "pdl/adp/graphics/Stream_XObject_Image.h"
 #include "pdl/dal/3rd/FreeImage.h"
 #include "pdl/dal/DalTestSupport.h"
 

@@ -11,8 +11,8 @@
 
 #include "pdl/dal/DalTestSupport.h"
 #include "pdl/dal/LastError.h"
-#include "pdl/adp/Destination.h"
-#include "pdl/adp/Dictionary_Action.h"
+#include "pdl/adp/navigation/Destination.h"
+#include "pdl/adp/actions/Dictionary_Action.h"
 #include "pdl/dal/NamedDestinationTables.h"
 #include "pdl/dal/Page.h"
 #include "pdl/dal/actions/Action.h"

@@ -7,12 +7,12 @@
 
 #include "CEL/Progress.h"
 #include "pdl/adp/Arrays.h"
-#include "pdl/adp/Dictionary_Catalog.h"
-#include "pdl/adp/Dictionary_Page.h"
-#include "pdl/adp/Dictionary_PageTreeNode.h"
-#include "pdl/adp/Dictionary_Resource.h"
 #include "pdl/adp/Rectangle.h"
 #include "pdl/adp/Streams.h"
+#include "pdl/adp/catalog/Dictionary_Catalog.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
+#include "pdl/adp/pages/Dictionary_PageTreeNode.h"
+#include "pdl/adp/pages/Dictionary_Resource.h"
 #include "pdl/cos/encryption/StandardSecurityHandler.h"
 #include "pdl/dal/DalTestSupport.h"
 

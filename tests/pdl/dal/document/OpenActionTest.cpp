@@ -7,7 +7,7 @@
 #include <string>
 
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Dictionary_Action.h"
+#include "pdl/adp/actions/Dictionary_Action.h"
 #include "pdl/dal/DalTestSupport.h"
 #include "pdl/dal/actions/Action.h"
 #include "pdl/dal/actions/Destination.h"

@@ -8,9 +8,9 @@
 
 #include "CEL/TextConversion.h"
 #include "pdl/ErrorCodes.h"
-#include "pdl/adp/Dictionary_Catalog.h"
-#include "pdl/adp/Dictionary_Outline.h"
 #include "pdl/adp/Values.h"
+#include "pdl/adp/catalog/Dictionary_Catalog.h"
+#include "pdl/adp/navigation/Dictionary_Outline.h"
 #include "pdl/dal/DalTestSupport.h"
 #include "pdl/dal/actions/Action.h"
 #include "pdl/dal/actions/Destination.h"

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "pdl/adp/Dictionary_Annotation.h"
+#include "pdl/adp/annotations/Dictionary_Annotation.h"
 #include "pdl/cos/RedefinedNumbersSupport.h"
 #include "pdl/dal/FaultCases.h"
 #include "pdl/dal/PageTreeSupport.h"

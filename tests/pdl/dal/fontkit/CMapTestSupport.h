@@ -13,7 +13,7 @@
 #include <boost/shared_ptr.hpp>
 
 #include "CEL/Error.h"
-#include "pdl/adp/Init.h"
+#include "pdl/adp/document/Init.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/IoTestSupport.h"
 #include "pdl/io/StringBuffer.h"

@@ -9,7 +9,7 @@
 #include <chrono>
 #include <memory>
 
-#include "pdl/adp/Document.h"
+#include "pdl/adp/document/Document.h"
 #include "pdl/cos/DocumentTestSupport.h"
 #include "pdl/dal/fontkit/CMapTestSupport.h"
 

@@ -10,7 +10,7 @@
 #include <memory>
 #include <string>
 
-#include "pdl/adp/Document.h"
+#include "pdl/adp/document/Document.h"
 #include "pdl/cos/DocumentTestSupport.h"
 #include "pdl/dal/fontkit/BasicFont.h"
 #include "pdl/dal/fontkit/CMapTestSupport.h"

@@ -7,8 +7,8 @@
 // that names Identity-H), each read as other readers read it.
 #include <gtest/gtest.h>
 
-#include "pdl/adp/Init.h"
 #include "pdl/adp/content/Operators.h"
+#include "pdl/adp/document/Init.h"
 #include "pdl/cos/WarningHandler.h"
 #include "pdl/dal/fontkit/FontTestSupport.h"
 #include "pdl/dal/fontkit/FontType0.h"

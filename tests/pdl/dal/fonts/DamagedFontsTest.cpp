@@ -10,10 +10,10 @@
 #include <regex>
 #include <string>
 
-#include "pdl/adp/Dictionary_Font.h"
-#include "pdl/adp/Dictionary_Page.h"
-#include "pdl/adp/Dictionary_Resource.h"
-#include "pdl/adp/Stream_Font_ToUnicode.h"
+#include "pdl/adp/fonts/Dictionary_Font.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
+#include "pdl/adp/pages/Dictionary_Resource.h"
+#include "pdl/adp/fonts/Stream_Font_ToUnicode.h"
 #include "pdl/adp/Streams.h"
 #include "CEL/CatchErrors.h"
 #include "CEL/TextConversion.h"

@@ -8,14 +8,14 @@
 #include <filesystem>
 #include <sstream>
 
-#include "pdl/adp/Array_VarskSysFonts.h"
-#include "pdl/adp/Dictionary_Catalog.h"
-#include "pdl/adp/Dictionary_Font.h"
-#include "pdl/adp/Dictionary_FontDescriptor.h"
-#include "pdl/adp/Dictionary_Page.h"
-#include "pdl/adp/Dictionary_VarskStdFonts.h"
-#include "pdl/adp/Stream_FontFile.h"
 #include "pdl/adp/Values.h"
+#include "pdl/adp/catalog/Dictionary_Catalog.h"
+#include "pdl/adp/fonts/Array_VarskSysFonts.h"
+#include "pdl/adp/fonts/Dictionary_Font.h"
+#include "pdl/adp/fonts/Dictionary_FontDescriptor.h"
+#include "pdl/adp/fonts/Dictionary_VarskStdFonts.h"
+#include "pdl/adp/fonts/Stream_FontFile.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
 #include "pdl/dal/DalTestSupport.h"
 #include "pdl/dal/LastError.h"
 #include "pdl/dal/StandardFont.h"

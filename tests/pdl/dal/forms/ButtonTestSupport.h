@@ -6,9 +6,9 @@
 #include <string>
 
 #include "pdl/adp/Dictionaries.h"
-#include "pdl/adp/Dictionary_Appearance.h"
-#include "pdl/adp/Dictionary_InteractiveForm_Field.h"
-#include "pdl/adp/Stream_XObject_Form.h"
+#include "pdl/adp/annotations/Dictionary_Appearance.h"
+#include "pdl/adp/forms/Dictionary_InteractiveForm_Field.h"
+#include "pdl/adp/graphics/Stream_XObject_Form.h"
 #include "pdl/dal/DalTestSupport.h"
 #include "pdl/dal/forms/FormField.h"
 #include "pdl/dal/rendering/PeerSupport.h"

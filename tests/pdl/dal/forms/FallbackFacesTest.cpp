@@ -4,14 +4,14 @@
 // test's own, before the build's untouched copy.
 #include <filesystem>
 
-#include "pdl/adp/Dictionary_Appearance.h"
-#include "pdl/adp/Dictionary_CID_Font.h"
-#include "pdl/adp/Dictionary_Font.h"
-#include "pdl/adp/Dictionary_FontDescriptor.h"
-#include "pdl/adp/Dictionary_InteractiveForm_Field.h"
-#include "pdl/adp/Dictionary_Resource.h"
-#include "pdl/adp/Stream_FontFile.h"
-#include "pdl/adp/Stream_XObject_Form.h"
+#include "pdl/adp/annotations/Dictionary_Appearance.h"
+#include "pdl/adp/fonts/Dictionary_CID_Font.h"
+#include "pdl/adp/fonts/Dictionary_Font.h"
+#include "pdl/adp/fonts/Dictionary_FontDescriptor.h"
+#include "pdl/adp/fonts/Stream_FontFile.h"
+#include "pdl/adp/forms/Dictionary_InteractiveForm_Field.h"
+#include "pdl/adp/graphics/Stream_XObject_Form.h"
+#include "pdl/adp/pages/Dictionary_Resource.h"
 #include "pdl/dal/DalTestSupport.h"
 #include "pdl/dal/LastError.h"
 #include "pdl/dal/Page.h"

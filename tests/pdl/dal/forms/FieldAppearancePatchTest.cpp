@@ -4,9 +4,9 @@
 #include <clocale>
 
 #include "pdl/adp/Dictionaries.h"
-#include "pdl/adp/Dictionary_Appearance.h"
-#include "pdl/adp/Dictionary_InteractiveForm_Field.h"
-#include "pdl/adp/Stream_XObject_Form.h"
+#include "pdl/adp/annotations/Dictionary_Appearance.h"
+#include "pdl/adp/forms/Dictionary_InteractiveForm_Field.h"
+#include "pdl/adp/graphics/Stream_XObject_Form.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/DalTestSupport.h"
 #include "pdl/dal/LastError.h"

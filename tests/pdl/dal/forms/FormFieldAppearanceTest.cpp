@@ -3,10 +3,10 @@
 // pdftoppm, and text that shows after a font change in pdftoppm and mutool.
 #include <cmath>
 
-#include "pdl/adp/Dictionary_Appearance.h"
-#include "pdl/adp/Dictionary_InteractiveForm_Field.h"
-#include "pdl/adp/Dictionary_Resource.h"
-#include "pdl/adp/Stream_XObject_Form.h"
+#include "pdl/adp/annotations/Dictionary_Appearance.h"
+#include "pdl/adp/forms/Dictionary_InteractiveForm_Field.h"
+#include "pdl/adp/pages/Dictionary_Resource.h"
+#include "pdl/adp/graphics/Stream_XObject_Form.h"
 #include "pdl/adp/Values.h"
 #include "pdl/adp/content/Operators.h"
 #include "pdl/dal/Core.h"

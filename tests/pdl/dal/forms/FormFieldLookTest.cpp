@@ -4,14 +4,14 @@
 #include <cmath>
 #include <limits>
 
-#include "pdl/adp/Dictionary_Appearance.h"
-#include "pdl/adp/Dictionary_AppearanceCharacteristics.h"
-#include "pdl/adp/Dictionary_Catalog.h"
-#include "pdl/adp/Dictionary_Font.h"
-#include "pdl/adp/Dictionary_InteractiveForm.h"
-#include "pdl/adp/Dictionary_InteractiveForm_Field.h"
-#include "pdl/adp/Dictionary_Resource.h"
-#include "pdl/adp/Stream_XObject_Form.h"
+#include "pdl/adp/annotations/Dictionary_Appearance.h"
+#include "pdl/adp/annotations/Dictionary_AppearanceCharacteristics.h"
+#include "pdl/adp/catalog/Dictionary_Catalog.h"
+#include "pdl/adp/fonts/Dictionary_Font.h"
+#include "pdl/adp/forms/Dictionary_InteractiveForm.h"
+#include "pdl/adp/forms/Dictionary_InteractiveForm_Field.h"
+#include "pdl/adp/pages/Dictionary_Resource.h"
+#include "pdl/adp/graphics/Stream_XObject_Form.h"
 #include "pdl/adp/Strings.h"
 #include "pdl/adp/content/Operators.h"
 #include "pdl/dal/Core.h"

@@ -2,10 +2,10 @@
 // field, the widgets of a page with their fields, and adding a field.
 #include <map>
 
-#include "pdl/adp/Dictionary_Catalog.h"
-#include "pdl/adp/Dictionary_InteractiveForm.h"
-#include "pdl/adp/Dictionary_InteractiveForm_Field.h"
-#include "pdl/adp/Dictionary_Page.h"
+#include "pdl/adp/catalog/Dictionary_Catalog.h"
+#include "pdl/adp/forms/Dictionary_InteractiveForm.h"
+#include "pdl/adp/forms/Dictionary_InteractiveForm_Field.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
 #include "pdl/dal/DalTestSupport.h"
 #include "pdl/dal/forms/FormField.h"
 #include "pdl/cos/WarningHandler.h"

@@ -3,14 +3,14 @@
 // the rebuilt look; pdfsig and qpdf read what we save.
 #include <string>
 
-#include "pdl/adp/Dictionary_Appearance.h"
-#include "pdl/adp/Dictionary_AppearanceCharacteristics.h"
-#include "pdl/adp/Dictionary_Catalog.h"
-#include "pdl/adp/Dictionary_InteractiveForm.h"
-#include "pdl/adp/Dictionary_InteractiveForm_Field.h"
-#include "pdl/adp/Dictionary_Resource.h"
-#include "pdl/adp/Dictionary_Signature.h"
-#include "pdl/adp/Stream_XObject_Form.h"
+#include "pdl/adp/annotations/Dictionary_Appearance.h"
+#include "pdl/adp/annotations/Dictionary_AppearanceCharacteristics.h"
+#include "pdl/adp/catalog/Dictionary_Catalog.h"
+#include "pdl/adp/forms/Dictionary_InteractiveForm.h"
+#include "pdl/adp/forms/Dictionary_InteractiveForm_Field.h"
+#include "pdl/adp/graphics/Stream_XObject_Form.h"
+#include "pdl/adp/pages/Dictionary_Resource.h"
+#include "pdl/adp/signatures/Dictionary_Signature.h"
 #include "pdl/cos/SignatureTestSupport.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/DalTestSupport.h"

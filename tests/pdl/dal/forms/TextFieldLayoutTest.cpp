@@ -5,14 +5,14 @@
 #include <algorithm>
 #include <regex>
 
-#include "pdl/adp/Dictionary_Appearance.h"
-#include "pdl/adp/Dictionary_CID_Font.h"
-#include "pdl/adp/Dictionary_Font.h"
-#include "pdl/adp/Dictionary_FontDescriptor.h"
-#include "pdl/adp/Dictionary_Resource.h"
-#include "pdl/adp/Stream_FontFile.h"
-#include "pdl/adp/Dictionary_InteractiveForm_Field.h"
-#include "pdl/adp/Stream_XObject_Form.h"
+#include "pdl/adp/annotations/Dictionary_Appearance.h"
+#include "pdl/adp/fonts/Dictionary_CID_Font.h"
+#include "pdl/adp/fonts/Dictionary_Font.h"
+#include "pdl/adp/fonts/Dictionary_FontDescriptor.h"
+#include "pdl/adp/pages/Dictionary_Resource.h"
+#include "pdl/adp/fonts/Stream_FontFile.h"
+#include "pdl/adp/forms/Dictionary_InteractiveForm_Field.h"
+#include "pdl/adp/graphics/Stream_XObject_Form.h"
 #include "pdl/adp/Values.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/DalTestSupport.h"

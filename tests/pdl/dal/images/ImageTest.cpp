@@ -7,8 +7,8 @@
 #include <cmath>
 #include <filesystem>
 
-#include "pdl/adp/ColorSpace.h"
 #include "pdl/adp/Streams.h"
+#include "pdl/adp/colors/ColorSpace.h"
 #include "pdl/cos/WarningHandler.h"
 #include "pdl/dal/DalTestSupport.h"
 #include "pdl/dal/images/Image.h"

@@ -11,8 +11,8 @@
 #include <gtest/gtest.h>
 
 #include "pdl/dal/DalTestSupport.h"
-#include "pdl/adp/ColorSpace.h"
-#include "pdl/adp/Stream_XObject_Image.h"
+#include "pdl/adp/colors/ColorSpace.h"
+#include "pdl/adp/graphics/Stream_XObject_Image.h"
 #include "pdl/dal/MemoryObject.h"
 
 namespace Talvorennick {

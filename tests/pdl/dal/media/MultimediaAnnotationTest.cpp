@@ -5,12 +5,12 @@
 #include <filesystem>
 
 #include "pdl/adp/Date.h"
-#include "pdl/adp/Dictionary_Catalog.h"
-#include "pdl/adp/Dictionary_FileSpecification.h"
-#include "pdl/adp/Dictionary_EmbeddedFileStreams.h"
-#include "pdl/adp/Dictionary_Movie.h"
-#include "pdl/adp/Dictionary_Name.h"
-#include "pdl/adp/Stream_Sound.h"
+#include "pdl/adp/catalog/Dictionary_Catalog.h"
+#include "pdl/adp/files/Dictionary_FileSpecification.h"
+#include "pdl/adp/files/Dictionary_EmbeddedFileStreams.h"
+#include "pdl/adp/multimedia/Dictionary_Movie.h"
+#include "pdl/adp/catalog/Dictionary_Name.h"
+#include "pdl/adp/multimedia/Stream_Sound.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/Date.h"
 #include "pdl/dal/Page.h"

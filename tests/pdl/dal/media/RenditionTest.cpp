@@ -5,12 +5,12 @@
 
 #include <filesystem>
 
-#include "pdl/adp/Dictionary_Action.h"
-#include "pdl/adp/Dictionary_MediaClip.h"
-#include "pdl/adp/Dictionary_Media_ScreenParameters.h"
-#include "pdl/adp/Dictionary_Media_ScreenParameters_MH_BE.h"
-#include "pdl/adp/Dictionary_Rendition.h"
 #include "pdl/adp/Values.h"
+#include "pdl/adp/actions/Dictionary_Action.h"
+#include "pdl/adp/multimedia/Dictionary_MediaClip.h"
+#include "pdl/adp/multimedia/Dictionary_Media_ScreenParameters.h"
+#include "pdl/adp/multimedia/Dictionary_Media_ScreenParameters_MH_BE.h"
+#include "pdl/adp/multimedia/Dictionary_Rendition.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/DalTestSupport.h"
 #include "pdl/dal/EmbeddedFile.h"

@@ -6,7 +6,7 @@
 
 #include <memory>
 
-#include "pdl/adp/ColorSpace.h"
+#include "pdl/adp/colors/ColorSpace.h"
 #include "pdl/dal/rendering/ImageSpans.h"
 #include "pdl/dal/rendering/ImageStore.h"
 #include "pdl/dal/rendering/RendererTestSupport.h"

@@ -8,9 +8,9 @@
 #include <cstdint>
 #include <vector>
 
-#include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/Rectangle.h"
 #include "pdl/adp/Values.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/InheritedAttributes.h"
 #include "pdl/dal/Page.h"

@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "pdl/adp/Dictionary_Page.h"
 #include "pdl/adp/content/Operator.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
 #include "pdl/cos/CorpusSupport.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/DalTestSupport.h"

@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "pdl/adp/ColorSpace.h"
+#include "pdl/adp/colors/ColorSpace.h"
 #include "pdl/dal/rendering/RendererTestSupport.h"
 
 namespace Talvorennick {

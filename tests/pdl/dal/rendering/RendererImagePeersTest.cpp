@@ -11,8 +11,8 @@
 
 #include <zlib.h>
 
-#include "pdl/adp/Dictionary_Resource.h"
-#include "pdl/adp/Stream_XObject_Form.h"
+#include "pdl/adp/graphics/Stream_XObject_Form.h"
+#include "pdl/adp/pages/Dictionary_Resource.h"
 
 #include "pdl/cos/CorpusSupport.h"
 #include "pdl/dal/rendering/ImageFixtures.h"

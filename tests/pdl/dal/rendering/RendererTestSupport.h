@@ -10,9 +10,9 @@
 
 #include <boost/make_shared.hpp>
 
-#include "pdl/adp/Dictionary_Page.h"
-#include "pdl/adp/Dictionary_Resource.h"
 #include "pdl/adp/content/LoadSave.h"
+#include "pdl/adp/pages/Dictionary_Page.h"
+#include "pdl/adp/pages/Dictionary_Resource.h"
 #include "pdl/cos/WarningHandler.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/DalTestSupport.h"

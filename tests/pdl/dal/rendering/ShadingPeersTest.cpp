@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <set>
 
-#include "pdl/adp/Dictionary_Resource.h"
-#include "pdl/adp/Stream_XObject_Form.h"
+#include "pdl/adp/pages/Dictionary_Resource.h"
+#include "pdl/adp/graphics/Stream_XObject_Form.h"
 #include "pdl/cos/CorpusSupport.h"
 #include "pdl/dal/rendering/PageRender.h"
 #include "pdl/dal/rendering/PeerSupport.h"

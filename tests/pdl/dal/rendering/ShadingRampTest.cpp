@@ -5,7 +5,7 @@
 
 #include <functional>
 
-#include "pdl/adp/Shading.h"
+#include "pdl/adp/graphics/Shading.h"
 #include "pdl/dal/rendering/ShadingRamp.h"
 #include "pdl/dal/rendering/ShadingTestSupport.h"
 
