@@ -13,15 +13,15 @@
 # namespaces. A source is listed here only where none of these serves, with
 # the reason. Paths are relative to the source root.
 set(QVT_UNITY_ALONE
-  tests/pdl/adp/colors/ColorSpaceTest.cpp                   # GraphicsSupport.h names its objects as FormObjectsSupport.h and MultimediaTestSupport.h do
-  tests/pdl/adp/pages/CorpusPagesFontsTest.cpp             # QpdfJson.h's type QpdfObject is a function of TypedSaveSupport.h
-  tests/pdl/adp/graphics/FunctionTest.cpp                     # GraphicsSupport.h names its objects as FormObjectsSupport.h and MultimediaTestSupport.h do
-  tests/pdl/adp/graphics/GraphicsCorpusTest.cpp               # QpdfJson.h's type QpdfObject is a function of TypedSaveSupport.h
-  tests/pdl/adp/graphics/GraphicsStateTest.cpp                # GraphicsSupport.h names its objects as FormObjectsSupport.h and MultimediaTestSupport.h do
-  tests/pdl/adp/graphics/OPITest.cpp                          # GraphicsSupport.h names its objects as FormObjectsSupport.h and MultimediaTestSupport.h do
-  tests/pdl/adp/pages/ResourceTest.cpp                     # GraphicsSupport.h names its objects as FormObjectsSupport.h and MultimediaTestSupport.h do
-  tests/pdl/adp/graphics/ShadingTest.cpp                      # GraphicsSupport.h names its objects as FormObjectsSupport.h and MultimediaTestSupport.h do
-  tests/pdl/adp/graphics/XObjectTest.cpp                      # GraphicsSupport.h names its objects as FormObjectsSupport.h and MultimediaTestSupport.h do
+  tests/pdl/adp/colors/ColorSpaceTest.cpp            # GraphicsSupport.h names its objects as FormObjectsSupport.h and MultimediaTestSupport.h do
+  tests/pdl/adp/graphics/FunctionTest.cpp            # GraphicsSupport.h names its objects as FormObjectsSupport.h and MultimediaTestSupport.h do
+  tests/pdl/adp/graphics/GraphicsCorpusTest.cpp      # QpdfJson.h's type QpdfObject is a function of TypedSaveSupport.h
+  tests/pdl/adp/graphics/GraphicsStateTest.cpp       # GraphicsSupport.h names its objects as FormObjectsSupport.h and MultimediaTestSupport.h do
+  tests/pdl/adp/graphics/OPITest.cpp                 # GraphicsSupport.h names its objects as FormObjectsSupport.h and MultimediaTestSupport.h do
+  tests/pdl/adp/graphics/ShadingTest.cpp             # GraphicsSupport.h names its objects as FormObjectsSupport.h and MultimediaTestSupport.h do
+  tests/pdl/adp/graphics/XObjectTest.cpp             # GraphicsSupport.h names its objects as FormObjectsSupport.h and MultimediaTestSupport.h do
+  tests/pdl/adp/pages/CorpusPagesFontsTest.cpp       # QpdfJson.h's type QpdfObject is a function of TypedSaveSupport.h
+  tests/pdl/adp/pages/ResourceTest.cpp               # GraphicsSupport.h names its objects as FormObjectsSupport.h and MultimediaTestSupport.h do
   tests/pdl/cos/content/InlineImageCodingTest.cpp    # ContentTestSupport.h's function Testing::Bytes is a type of SaveTestSupport.h
   tests/pdl/cos/content/TokenizerTest.cpp            # ContentTestSupport.h's function Testing::Bytes is a type of SaveTestSupport.h
   tests/pdl/cos/content/WriterTest.cpp               # ContentTestSupport.h's function Testing::Bytes is a type of SaveTestSupport.h
