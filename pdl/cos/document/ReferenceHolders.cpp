@@ -6,6 +6,7 @@
 // reference lies in the texts of a few known objects is named by no other
 // object that the file holds.
 #include "pdl/cos/document/ReadPart.h"
+#include "pdl/cos/document/SavePart.h"
 
 #include <algorithm>
 
@@ -128,7 +129,7 @@ bool Document::FindReferenceHolders(const std::vector<TextPlace>& places, const 
         if (!entry.IsInUse() || entry.m_Container == 0)
             continue;
         // The objects of the stream being written are read from the writer.
-        if (m_Writer.IsOpen() && entry.m_Container == m_Writer.GetStreamID().objNo)
+        if (m_Save->GetWriter().IsOpen() && entry.m_Container == m_Save->GetWriter().GetStreamID().objNo)
             return false;
         if (containers.empty() || containers.back() != entry.m_Container)
             containers.push_back(entry.m_Container);
