@@ -459,14 +459,6 @@ def noise_pixels(pixels):
     return max(NOISE_MIN_PIXELS, NOISE_SHARE * pixels)
 
 
-def verdict(worse, better, figure_worse="", figure_better=""):
-    if worse:
-        return "worse:" + figure_worse
-    if better:
-        return "better:" + figure_better
-    return "same"
-
-
 def open_verdicts(o):
     counts = {k: o.get(k) for k in ("qpdf", "mutool", "pdfinfo")}
     ours = o.get("ours")
@@ -611,7 +603,7 @@ def output_verdicts(fig, record):
         want = expected if src_pages is None or peer == "ours" else \
             src_pages * (expected // src["ours"] if src["ours"] else 1)
         lost = fig.get(lost_key) if lost_key else None
-        words_total = max(1, sum(r["words"].get(peer if peer != "ours" else "ours") or 0 for r in record["text"]))
+        words_total = max(1, sum(r["words"].get(peer) or 0 for r in record["text"]))
         noise = word_noise(words_total)
         worse_bits, better_bits = [], []
         if got is None and src_pages is None and peer != "ours":
@@ -633,7 +625,7 @@ def output_verdicts(fig, record):
                     worse_bits.append("p%s:undrawn" % ("1" if i == 0 else "copy1"))
                 elif d * pixels > max(SELF_NOISE_MIN_PIXELS, SELF_NOISE_SHARE * pixels):
                     worse_bits.append("p%s:%dpx" % ("1" if i == 0 else "copy1", int(d * pixels)))
-        result[peer] = verdict(worse_bits, better_bits, ",".join(worse_bits), ",".join(better_bits))
+        result[peer] = summary(worse_bits, ",".join(worse_bits), better_bits, ",".join(better_bits), 0, True)
     return result
 
 
@@ -659,8 +651,6 @@ def file_verdicts(record):
     for step in ("save", "copy-new", "copy-self"):
         for peer, v in output_verdicts(record.get(step), record).items():
             cells[(step, peer)] = v
-    # A file ours does not open while no peer does either has nothing to
-    # compare; one a peer opens is worse at every step.
     return cells
 
 

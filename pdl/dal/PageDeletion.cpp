@@ -278,7 +278,10 @@ void RemovePage(Document& document, const std::uint32_t n, const bool deep, IDSe
         core.GetContent(page)->Abandon();
     if (page.IsIndirect()) {
         deleted.insert(page.GetObjID());
-        typed.AddTextPlace(page.GetObjID(), places);
+        // Past the pages a deletion sets aside without the walk, their
+        // places would only be dropped.
+        if (deleted.size() <= kMaxPagesSetAside)
+            typed.AddTextPlace(page.GetObjID(), places);
         typed.DeleteObject(page);
     }
 }

@@ -8,6 +8,7 @@
 // of the whole document keeps.
 #include <algorithm>
 #include <cstdint>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -162,12 +163,15 @@ inline std::string RunDalShortcutsInput(const std::uint8_t* input, size_t size, 
                 return "page " + std::to_string(n) + ": a content stream read from the file differs from the typed one";
         }
     }
-    // The first page, the last, one between, and the three together.
-    const std::vector<std::vector<std::uint32_t>> deletions = {
-        {1}, {pages}, {(pages + 1) / 2}, {1, (pages + 1) / 2, pages}};
+    // The first page, the last, one between, and the three together; a
+    // document of one or two pages has fewer distinct deletions.
+    std::set<std::vector<std::uint32_t>> deletions;
+    if (pages != 0) {
+        const std::uint32_t middle = (pages + 1) / 2;
+        std::set<std::uint32_t> all = {1, middle, pages};
+        deletions = {{1}, {pages}, {middle}, std::vector<std::uint32_t>(all.begin(), all.end())};
+    }
     for (const std::vector<std::uint32_t>& deletion : deletions) {
-        if (pages == 0)
-            break;
         const std::string failure = CheckReachShortcut(*document, deletion);
         if (!failure.empty())
             return failure;

@@ -399,15 +399,13 @@ void Document::AddTextPlace(const COS::ObjID& id, COS::TextPlaces& places) const
 Document::ObjIDSet Document::NamedOnlyAmong(const std::vector<COS::ObjID>& roots, const ObjIDSet& barriers,
                                             const COS::TextPlaces& barrierPlaces, const ObjIDSet& candidates) const
 {
+    // The walk starts from these: they stay whoever names them.
+    ObjIDSet starts(roots.begin(), roots.end());
+    starts.insert(m_CopiesOutside.begin(), m_CopiesOutside.end());
     ObjIDSet among;
     for (const COS::ObjID& id : candidates)
-        if (id.IsValid() && barriers.count(id) == 0)
+        if (id.IsValid() && barriers.count(id) == 0 && starts.count(id) == 0)
             among.insert(id);
-    // The walk starts from these: they stay whoever names them.
-    for (const COS::ObjID& id : roots)
-        among.erase(id);
-    for (const COS::ObjID& id : m_CopiesOutside)
-        among.erase(id);
     if (among.empty() || among.size() > kMaxSetAside)
         return ObjIDSet();
     COS::TextPlaces places = barrierPlaces;
@@ -418,9 +416,7 @@ Document::ObjIDSet Document::NamedOnlyAmong(const std::vector<COS::ObjID>& roots
     // of the barrier's own, is set aside with that. Only the candidates are
     // given back.
     const auto excluded = [&](const COS::ObjID& id) {
-        return !id.IsValid() || barriers.count(id) != 0 || among.count(id) != 0 ||
-               std::find(roots.begin(), roots.end(), id) != roots.end() ||
-               std::find(m_CopiesOutside.begin(), m_CopiesOutside.end(), id) != m_CopiesOutside.end();
+        return !id.IsValid() || barriers.count(id) != 0 || among.count(id) != 0 || starts.count(id) != 0;
     };
     for (const COS::TextPlace& barrier : barrierPlaces)
         for (const COS::ObjID& id : barrier.names)

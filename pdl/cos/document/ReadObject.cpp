@@ -261,7 +261,7 @@ void Document::RemoveBrokenReferences(Object& object, const ObjID* from, unsigne
         for (std::size_t i = 0; i < object.array.Size(); ++i) {
             ObjectPtr& element = object.array[i];
             if (element->type == Object::Reference) {
-                if (from ? !NamesObject(element->id, from) : !m_CRT.Exists(element->id) && !NamesObject(element->id, from))
+                if (!NamesObject(element->id, from))
                     element.reset(new Object(nullptr));
             } else if (element->type == Object::Array || element->type == Object::Dictionary ||
                        element->type == Object::Stream) {
@@ -273,7 +273,7 @@ void Document::RemoveBrokenReferences(Object& object, const ObjID* from, unsigne
             const Dictionary::DicItem& item = object.dictionary[i];
             Object& value = *item.value;
             if (value.type == Object::Reference) {
-                if (from ? !NamesObject(value.id, from) : !m_CRT.Exists(value.id) && !NamesObject(value.id, from)) {
+                if (!NamesObject(value.id, from)) {
                     const std::string key = item.key;
                     object.dictionary.Erase(key);
                     continue;
@@ -302,7 +302,7 @@ bool Document::InOpenedBytes(const CRTEntry& entry) const
         return false;
     if (entry.m_Container == 0)
         return entry.GetOffset() > 0 && entry.GetOffset() < m_OpenedLength;
-    if (m_Save->GetWriter().IsOpen() && entry.m_Container == m_Save->GetWriter().GetStreamID().objNo)
+    if (m_Save->GetWriter().Fills(entry.m_Container))
         return false;
     const CRTEntry* container = m_CRT.FindInUse(ObjID(entry.m_Container, 0));
     return container && container->m_Container == 0 && container->GetOffset() > 0 &&

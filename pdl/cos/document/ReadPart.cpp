@@ -68,7 +68,7 @@ ObjectPtr Document::ReadPart::ReadCompressedObject(const CRTEntry& entry, bool s
     const ObjNo container = entry.m_Container;
 
     ObjectPtr object;
-    if (m_Document.m_Save->GetWriter().IsOpen() && container == m_Document.m_Save->GetWriter().GetStreamID().objNo) {
+    if (m_Document.m_Save->GetWriter().Fills(container)) {
         object = m_Document.m_Save->GetWriter().ReadObject(entry, skeleton, &m_Document, m_Document.m_Format.Version,
                                                            m_Document.m_Strict);
     } else {
@@ -138,8 +138,7 @@ bool Document::ReadPart::ReadsQuietly(const ObjID& id) const
 
 DecodedObjectStream::Ptr Document::ReadPart::QuietObjectStream(const CRTEntry& entry) const
 {
-    if (m_Document.m_Save->GetWriter().IsOpen() &&
-        entry.m_Container == m_Document.m_Save->GetWriter().GetStreamID().objNo)
+    if (m_Document.m_Save->GetWriter().Fills(entry.m_Container))
         return DecodedObjectStream::Ptr();
     DecodedObjectStream::Ptr stream = m_ObjectStreams.Find(entry.m_Container);
     if (!stream) {

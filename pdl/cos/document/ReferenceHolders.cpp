@@ -129,7 +129,7 @@ bool Document::FindReferenceHolders(const std::vector<TextPlace>& places, const 
         if (!entry.IsInUse() || entry.m_Container == 0)
             continue;
         // The objects of the stream being written are read from the writer.
-        if (m_Save->GetWriter().IsOpen() && entry.m_Container == m_Save->GetWriter().GetStreamID().objNo)
+        if (m_Save->GetWriter().Fills(entry.m_Container))
             return false;
         if (containers.empty() || containers.back() != entry.m_Container)
             containers.push_back(entry.m_Container);

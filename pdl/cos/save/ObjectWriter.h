@@ -39,6 +39,8 @@ public:
 
     bool IsOpen() const { return m_ID.objNo != 0; }
     const ObjID& GetStreamID() const { return m_ID; }
+    // Whether the object stream being filled is `container`.
+    bool Fills(ObjNo container) const { return IsOpen() && container == m_ID.objNo; }
     std::uint32_t GetCount() const { return static_cast<std::uint32_t>(m_Pairs.size()); }
     // Opens an empty object stream under `id`.
     void Open(const ObjID& id);
