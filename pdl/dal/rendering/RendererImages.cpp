@@ -1138,8 +1138,10 @@ void Renderer::DrawImage(const Options& options, Core& core, std::uint32_t width
         return;
     if (repeated && draw.wholeImage && draw.wholeImage->empty() &&
         !ConvertWhole(core, source, draw, wholeBytes, channels)) {
+        // Not tried again at the next drawing: it is not counted as drawn.
         store.DropRepeated(reading);
         draw.wholeImage = nullptr;
+        repeated = false;
     }
     Rasterizer area;
     AddImageOutline(area, m_DeviceArea, width, height, matrix);

@@ -456,12 +456,15 @@ TEST_F(RendererImages, ImagesDrawnAgainGiveThePixelsOfTheirBands)
         seed = seed * 1664525u + 1013904223u;
         return int((seed >> 8) & 255);
     };
-    std::vector<int> mask(13 * 11), rgb(std::size_t(W) * H * 3), cmyk(std::size_t(W) * H * 4);
+    std::vector<int> mask(13 * 11), rgb(std::size_t(W) * H * 3), cmyk(std::size_t(W) * H * 4),
+        two(std::size_t(W) * H * 2);
     for (int& m : mask)
         m = next();
     for (int& v : rgb)
         v = next();
     for (int& v : cmyk)
+        v = next();
+    for (int& v : two)
         v = next();
     const std::string size = "/Width 37 /Height 29 /BitsPerComponent 8 ";
     const std::string softMask = Image("/Width 13 /Height 11 /ColorSpace /DeviceGray /BitsPerComponent 8", Hex(mask));
@@ -476,7 +479,10 @@ TEST_F(RendererImages, ImagesDrawnAgainGiveThePixelsOfTheirBands)
     const Case cases[] = {{"/DeviceRGB", &rgb},
                           {"/DeviceRGB /Decode [1 0 0 1 0.2 0.7]", &rgb},
                           {"[/CalRGB << /WhitePoint [0.9505 1 1.089] /Gamma [2.2 2.2 2.2] >>]", &rgb},
-                          {"/DeviceCMYK", &cmyk}};
+                          {"/DeviceCMYK", &cmyk},
+                          // A tint transform of one output for three: no conversion succeeds.
+                          {"[/DeviceN [/A /B] /DeviceRGB << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >>]",
+                           &two}};
     for (const Case& c : cases)
         for (const bool masked : {false, true})
             for (const ColorSpace target : {ColorSpace::SRGB, ColorSpace::Gray18, ColorSpace::CMYK}) {
