@@ -1,8 +1,8 @@
 #pragma once
 // Lookup tables of image samples whose source values are few (at most 256
 // combinations): every possible source value is converted once, through one
-// Little CMS transform, into 8-bit target pixels, and the image is then
-// converted by copying table entries.
+// Little CMS transform (or a converter that gives its results), into 8-bit
+// target pixels, and the image is then converted by copying table entries.
 //
 // The table lives in the caller's cache and serves every later call handed
 // the same cache. It carries the shape it was built for (component count,
