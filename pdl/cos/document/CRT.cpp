@@ -6,6 +6,7 @@
 
 #include "CEL/Error.h"
 #include "pdl/cos/DamageErrors.h"
+#include "pdl/cos/document/LoadPart.h"
 #include "pdl/cos/document/ReadPart.h"
 #include "pdl/cos/xref/HeaderScan.h"
 
@@ -32,16 +33,11 @@ ObjID Document::CRTGetFreeEntry(bool reuse)
         return m_CRT.GetFreeEntry(
             reuse && m_Options.ReuseFreeNumbers, m_Snapshots,
             [](const void* context, ObjNo number) {
-                Document& self = *const_cast<Document*>(static_cast<const Document*>(context));
+                const Document& self = *static_cast<const Document*>(context);
                 if (number > self.m_CRT.Entries().back().m_ID.objNo)
                     return false;
-                if (!self.m_HeaderNumbersFound) {
-                    for (const ScannedHeader& header : ScanObjectHeaders(self.m_Stream, nullptr))
-                        self.m_HeaderNumbers.push_back(header.id.objNo);
-                    std::sort(self.m_HeaderNumbers.begin(), self.m_HeaderNumbers.end());
-                    self.m_HeaderNumbersFound = true;
-                }
-                return std::binary_search(self.m_HeaderNumbers.begin(), self.m_HeaderNumbers.end(), number);
+                const std::vector<ObjNo>& headers = self.m_Load->HeaderNumbers();
+                return std::binary_search(headers.begin(), headers.end(), number);
             },
             this);
     }
@@ -133,7 +129,8 @@ void Document::FindNumbersInFile()
             }
         }
     }
-    found.numbers.insert(found.numbers.end(), m_HeaderNumbers.begin(), m_HeaderNumbers.end());
+    const std::vector<ObjNo>& headers = m_Load->ScannedHeaderNumbers();
+    found.numbers.insert(found.numbers.end(), headers.begin(), headers.end());
     std::sort(found.numbers.begin(), found.numbers.end());
     found.numbers.erase(std::unique(found.numbers.begin(), found.numbers.end()), found.numbers.end());
     m_NumbersInFile.swap(found.numbers);
@@ -174,11 +171,6 @@ void Document::FindNumbersInFile()
 void Document::CRTGetFreeEntry(const ObjID& id)
 {
     m_CRT.GetFreeEntry(id, m_Snapshots);
-}
-
-void Document::CRTAddEntry(const CRTEntry& entry, bool replace)
-{
-    m_CRT.AddEntry(entry, replace);
 }
 
 void Document::BackupEntry(const CRTEntry& entry)

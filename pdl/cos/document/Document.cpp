@@ -13,6 +13,7 @@
 #include "pdl/cos/Common.h"
 #include "pdl/cos/DamageErrors.h"
 #include "pdl/cos/Writer.h"
+#include "pdl/cos/document/LoadPart.h"
 #include "pdl/cos/document/ReadPart.h"
 #include "pdl/cos/document/SavePart.h"
 #include "pdl/ErrorCodes.h"
@@ -102,7 +103,6 @@ Document::Document(IO::Stream::Ptr stream, bool strict, const PDFFormat& format,
                    ObjID catalogID, ObjID docInfoID, const std::string& firstID, const std::string& secondID,
                    std::size_t undoLimit, const Options& options)
     : m_Strict(strict),
-      m_TrailerRead(false),
       m_CatalogInFile(false),
       m_DocInfoInFile(false),
       m_Stream(stream),
@@ -111,6 +111,7 @@ Document::Document(IO::Stream::Ptr stream, bool strict, const PDFFormat& format,
       m_Options(options),
       m_Snapshots(undoLimit, true),
       m_Encryption(handler),
+      m_Load(new LoadPart(*this)),
       m_Read(new ReadPart(*this)),
       m_Save(new SavePart(*this)),
       m_ReadNesting(0)
@@ -161,7 +162,6 @@ Document::Document(IO::Stream::Ptr stream, bool strict, const PDFFormat& format,
 Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr handler, std::size_t undoLimit,
                    const Options& options, CEL::ProgressMonitor* monitor)
     : m_Strict(strict),
-      m_TrailerRead(false),
       m_CatalogInFile(false),
       m_DocInfoInFile(false),
       m_Stream(stream),
@@ -169,6 +169,7 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
       m_Options(options),
       m_Snapshots(undoLimit, false),
       m_Encryption(handler),
+      m_Load(new LoadPart(*this)),
       m_Read(new ReadPart(*this)),
       m_Save(new SavePart(*this)),
       m_ReadNesting(0)
@@ -196,12 +197,13 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
         const PDFVersion headerVersion = ReadVersion(versionText);
         m_Format.Version = headerVersion;
 
-        CRTLoad(monitor);
+        m_Load->CRTLoad(monitor);
         // A table that reads fine can still be wrong about every offset (bytes
         // added in front, line ends changed, offsets zeroed): then it is
         // rebuilt by scanning.
-        if (!m_Strict && m_CRT.GetLastOffset() != -1 && m_CatalogID.IsValid() && !CatalogAndEncryptionReadable())
-            CRTReload(monitor);
+        if (!m_Strict && m_CRT.GetLastOffset() != -1 && m_CatalogID.IsValid() &&
+            !m_Load->CatalogAndEncryptionReadable())
+            m_Load->CRTReload(monitor);
 
         if (!m_CatalogID.IsValid())
             PDL_THROW(ERR_PDF_STRUCTURE);
@@ -215,7 +217,7 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
             try {
                 version = CatalogVersion(headerVersion);
             } catch (const CEL::Errors& errors) {
-                if (m_PendingObjectStreams.empty() || !IsMissingOrDamaged(errors))
+                if (!m_Load->HasPendingObjectStreams() || !IsMissingOrDamaged(errors))
                     throw;
             }
         }
@@ -225,12 +227,12 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
 
         if (m_Encryption.IsEncrypted())
             SetUpOpenedEncryption();
-        CRTIndexPendingObjectStreams();
+        m_Load->CRTIndexPendingObjectStreams();
         // A table that reads fine may still lead to no page tree (its entry
         // free, cut short or pointing elsewhere): the scan may find it.
-        if (!m_Strict && m_CRT.GetLastOffset() != -1 && CatalogLeadsNowhere()) {
-            CRTReload(monitor);
-            CRTIndexPendingObjectStreams();
+        if (!m_Strict && m_CRT.GetLastOffset() != -1 && m_Load->CatalogLeadsNowhere()) {
+            m_Load->CRTReload(monitor);
+            m_Load->CRTIndexPendingObjectStreams();
         }
         m_CRT.SetRelocateOnRead(!m_Strict && m_CRT.GetLastOffset() != -1);
 
@@ -247,7 +249,7 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
         const bool modified = m_Snapshots.IsModified();
         // True for a dictionary the file holds.
         const auto keep = [this](ObjID& id) {
-            if (m_CRT.Exists(id) || !m_PendingObjectStreams.empty())
+            if (m_CRT.Exists(id) || m_Load->HasPendingObjectStreams())
                 return true;
             CEL::Errors warning;
             PDL_ADD_BACK(warning, ERR_PDF_OBJECT_DAMAGED, id.objNo);
@@ -317,6 +319,11 @@ PDFVersion Document::GetVersionInt(const std::string& text)
         if (text == kVersionTexts[v])
             return v;
     PDL_THROW(ERR_WRONG_PARAM, text);
+}
+
+void Document::FindRepairedObjects()
+{
+    m_Load->FindRepairedObjects();
 }
 
 void Document::GetID(std::string& first, std::string& second) const

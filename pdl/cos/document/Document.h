@@ -126,10 +126,7 @@ public:
     // Also repair: a stream whose data was taken up to its "endstream"
     // because its /Length was wrong.
     void OnStreamLengthRepaired() const override { m_Repaired = true; }
-    // Reads each object of the file that has not been read since the open,
-    // so that damage the reader repairs on the way (a wrong stream /Length)
-    // marks the document as repaired before a save chooses how to write.
-    // Objects that cannot be read are left to the save. Runs once.
+    // Forwarded to the load part (LoadPart.h).
     void FindRepairedObjects();
 
     // The components, for inspection.
@@ -362,6 +359,9 @@ public:
     bool Finalize(CEL::ProgressMonitor* monitor);
 
 private:
+    // The loading of the table and its repair (LoadPart.h); its own state
+    // is what loading keeps.
+    class LoadPart;
     // The save (SavePart.h); its own state is the object writer and the
     // signing request.
     class SavePart;
@@ -373,33 +373,11 @@ private:
     // gap that holds exactly the signature value.
     bool SigCoversWholeFile(const SigByteRanges& ranges, const std::string& contents) const;
 
-    // --- loading (XRefSections.cpp, XRefStream.cpp, Repair.cpp) ---
-
-    void CRTAddEntry(const CRTEntry& entry, bool replace);
-    void CRTLoad(CEL::ProgressMonitor* monitor);
-    std::int64_t CRTLoadNormal(std::int64_t offset, CEL::ProgressMonitor* monitor);
-    std::int64_t CRTReadTrailerDic(const Object& trailer, std::int64_t& xRefStm);
-    void CRTTakeTrailerEntries(const Object& trailer, bool catalog);
-    std::int64_t CRTLoadCRTStream(std::int64_t offset, CEL::ProgressMonitor* monitor);
-    void CRTLoadDamaged(CEL::ProgressMonitor* monitor);
-    void CRTFinishLoad();
-    void FindNumbersInFile();
-    std::int64_t CRTReadScannedTrailers(Reader& reader);
-    void CRTReload(CEL::ProgressMonitor* monitor);
-    void CRTIndexObjectStreams(std::vector<std::pair<std::int64_t, ObjID>>* catalogs);
-    void CRTIndexPendingObjectStreams();
-    ObjID ChooseCatalog(std::vector<std::pair<std::int64_t, ObjID>>& candidates) const;
-    bool LeadsToPageTree(const ObjID& catalog) const;
-    bool CatalogLeadsNowhere() const;
-    bool MostObjectsUnlocated() const;
-    void CRTRelocateObjects();
-    void CRTLocateZeroOffsets();
-    bool CatalogAndEncryptionReadable() const;
-
     PDFVersion CatalogVersion(PDFVersion headerVersion) const;
     void SetUpOpenedEncryption();
     void GenerateFileIDs();
     void ReleaseDocumentID();
+    void FindNumbersInFile();
 
     ObjectPtr ReadDirectObject(const CRTEntry& entry, bool skeleton, bool decrypt) const;
     ObjectPtr ReadWithDefault(const ObjID& id, bool skeleton) const;
@@ -409,9 +387,6 @@ private:
     const ObjID* ReadFromOpenedBytes(const CRTEntry& entry) const;
 
     bool m_Strict;
-    bool m_TrailerRead;
-    // The /Size of the newest trailer; -1 without one.
-    std::int64_t m_TrailerSize = -1;
     ObjID m_CatalogID;
     bool m_CatalogInFile;
     ObjID m_DocInfoID;
@@ -427,12 +402,6 @@ private:
     // An object header numbered 0 was read as the table's object (warned of
     // once, not at every read).
     mutable std::atomic<bool> m_ZeroHeaderRead{false};
-    bool m_StoredObjectsRead = false;
-    // The ids whose table line was "n" with offset 0, while the table loads.
-    std::vector<ObjID> m_ZeroOffsetLines;
-    // While the table is rebuilt by scanning: a trailer's /Root of the wrong
-    // kind is left for the scan to replace.
-    bool m_Scanning = false;
     // While set, reads keep references to objects that do not exist.
     mutable bool m_KeepBrokenReferences = false;
     // The numbers that an opened file's references (and, in a table with
@@ -440,10 +409,6 @@ private:
     // a number is to be handed out after the open (FindNumbersInFile).
     std::vector<ObjNo> m_NumbersInFile;
     bool m_NumbersInFileFound = false;
-    // The numbers of the headers of an opened file, sorted, found when a
-    // number missing from a table with gaps is handed out while it opens.
-    std::vector<ObjNo> m_HeaderNumbers;
-    bool m_HeaderNumbersFound = false;
     // Numbers that references in objects read name and the table lacks,
     // noted as reads drop the references (at most kMaxNotedNumbers).
     mutable std::unordered_set<ObjNo> m_NamedWhileReading;
@@ -462,13 +427,12 @@ private:
     CrossRefTable m_CRT;
     CRTSnapshots m_Snapshots;
     EncryptionState m_Encryption;
+    const std::unique_ptr<LoadPart> m_Load;
     const std::unique_ptr<ReadPart> m_Read;
     const std::unique_ptr<SavePart> m_Save;
 
     // Nesting of reads in progress.
     mutable unsigned int m_ReadNesting;
-    // Object streams a repair found (position, id), not yet indexed.
-    std::vector<std::pair<std::int64_t, ObjID>> m_PendingObjectStreams;
 };
 
 } // namespace COS

@@ -19,6 +19,7 @@
 #include "pdl/cos/DamageErrors.h"
 #include "pdl/cos/ObjectChecks.h"
 #include "pdl/cos/Reader.h"
+#include "pdl/cos/document/LoadPart.h"
 #include "pdl/cos/document/ReadPart.h"
 #include "pdl/cos/document/SavePart.h"
 #include "pdl/cos/filters/FilterChain.h"
@@ -126,7 +127,7 @@ ObjectPtr Document::ReadIndirectObjectInternal(const ObjID& id, bool allowHidden
         // of the file (which moves only entries read from the file).
         // Documents are never const objects; reads already change the
         // object-stream cache the same way.
-        const_cast<Document*>(this)->CRTRelocateObjects();
+        m_Load->CRTRelocateObjects();
         object = ReadDirectObject(CRTGetObjEntry(id), skeleton, decrypt);
     }
     if (!object)
