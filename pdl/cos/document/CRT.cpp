@@ -8,6 +8,8 @@
 #include "pdl/cos/DamageErrors.h"
 #include "pdl/cos/document/LoadPart.h"
 #include "pdl/cos/document/ReadPart.h"
+#include "pdl/cos/xref/CrossRefTable.h"
+#include "pdl/cos/xref/CRTSnapshots.h"
 #include "pdl/cos/xref/HeaderScan.h"
 
 namespace Talvorennick {
@@ -16,13 +18,13 @@ namespace COS {
 
 const CRTEntry& Document::CRTGetObjEntry(const ObjID& id) const
 {
-    return m_CRT.GetObjEntry(id);
+    return m_CRT->GetObjEntry(id);
 }
 
 ObjID Document::CRTGetFreeEntry(bool reuse)
 {
     if (!m_Opened)
-        return m_CRT.GetFreeEntry(reuse && m_Options.ReuseFreeNumbers, m_Snapshots);
+        return m_CRT->GetFreeEntry(reuse && m_Options.ReuseFreeNumbers, *m_Snapshots);
     if (m_Opening) {
         // While the file opens nothing is read beyond its table: a number a
         // table with gaps lacks may still be held by an object of the file
@@ -30,11 +32,11 @@ ObjID Document::CRTGetFreeEntry(bool reuse)
         // references name is learnt when a number is next handed out, or
         // when the save writes this one: objects of the file that name it
         // are written anew then, without the reference.
-        return m_CRT.GetFreeEntry(
-            reuse && m_Options.ReuseFreeNumbers, m_Snapshots,
+        return m_CRT->GetFreeEntry(
+            reuse && m_Options.ReuseFreeNumbers, *m_Snapshots,
             [](const void* context, ObjNo number) {
                 const Document& self = *static_cast<const Document*>(context);
-                if (number > self.m_CRT.Entries().back().m_ID.objNo)
+                if (number > self.m_CRT->Entries().back().m_ID.objNo)
                     return false;
                 const std::vector<ObjNo>& headers = self.m_Load->HeaderNumbers();
                 return std::binary_search(headers.begin(), headers.end(), number);
@@ -46,8 +48,8 @@ ObjID Document::CRTGetFreeEntry(bool reuse)
     // short or wrong): a new object under it would be what the reference
     // names, or replace that object, for every reader.
     FindNumbersInFile();
-    return m_CRT.GetFreeEntry(
-        reuse && m_Options.ReuseFreeNumbers, m_Snapshots,
+    return m_CRT->GetFreeEntry(
+        reuse && m_Options.ReuseFreeNumbers, *m_Snapshots,
         [](const void* context, ObjNo number) {
             const Document& self = *static_cast<const Document*>(context);
             return std::binary_search(self.m_NumbersInFile.begin(), self.m_NumbersInFile.end(), number) ||
@@ -67,7 +69,7 @@ void Document::FindNumbersInFile()
         // Where references name numbers handed out already.
         std::vector<std::int64_t> namingCreated;
         ObjNo last = 0;
-    } found{m_CRT, {}, {}, 0};
+    } found{*m_CRT, {}, {}, 0};
     const NamedNumberSink sink = [](void* context, ObjNo number, std::int64_t position) {
         Found& f = *static_cast<Found*>(context);
         // References to one object often follow each other.
@@ -85,7 +87,7 @@ void Document::FindNumbersInFile()
     };
     // Headers count only where a table has gaps: a table without gaps
     // lists every object the file holds.
-    ScanNamedNumbers(m_Stream, m_CRT.HasGaps(), sink, &found);
+    ScanNamedNumbers(m_Stream, m_CRT->HasGaps(), sink, &found);
     // Object streams decoded and kept: their objects may not be read yet.
     // One that names a number handed out already has its objects read,
     // which tells which of them name it.
@@ -102,9 +104,9 @@ void Document::FindNumbersInFile()
     // Numbers handed out while the file opened (an information dictionary
     // for a file that has none) are in use already: every object stream is
     // looked into, as decoding costs, for the objects that name them.
-    if (m_CRT.HasCreatedInUse()) {
+    if (m_CRT->HasCreatedInUse()) {
         std::vector<ObjNo> containers;
-        for (const CRTEntry& entry : m_CRT.Entries())
+        for (const CRTEntry& entry : m_CRT->Entries())
             if (entry.IsInUse() && entry.m_Container != 0 &&
                 (containers.empty() || containers.back() != entry.m_Container))
                 containers.push_back(entry.m_Container);
@@ -138,7 +140,7 @@ void Document::FindNumbersInFile()
 
     if (!naming.empty()) {
         std::vector<ObjID> compressed;
-        for (const CRTEntry& entry : m_CRT.Entries())
+        for (const CRTEntry& entry : m_CRT->Entries())
             if (entry.IsInUse() && std::find(naming.begin(), naming.end(), entry.m_Container) != naming.end())
                 compressed.push_back(entry.m_ID);
         for (const ObjID& id : compressed) {
@@ -157,7 +159,7 @@ void Document::FindNumbersInFile()
     if (found.namingCreated.empty())
         return;
     std::vector<std::pair<std::int64_t, ObjID>> starts;
-    for (const CRTEntry& entry : m_CRT.Entries())
+    for (const CRTEntry& entry : m_CRT->Entries())
         if (entry.IsInUse() && entry.m_Container == 0 && InOpenedBytes(entry))
             starts.push_back(std::make_pair(entry.GetOffset(), entry.m_ID));
     std::sort(starts.begin(), starts.end());
@@ -170,67 +172,67 @@ void Document::FindNumbersInFile()
 
 void Document::CRTGetFreeEntry(const ObjID& id)
 {
-    m_CRT.GetFreeEntry(id, m_Snapshots);
+    m_CRT->GetFreeEntry(id, *m_Snapshots);
 }
 
 void Document::BackupEntry(const CRTEntry& entry)
 {
-    m_Snapshots.Record(entry);
+    m_Snapshots->Record(entry);
 }
 
 void Document::CRTFreeEntry(const ObjID& id)
 {
-    m_CRT.FreeEntry(id, m_Snapshots);
+    m_CRT->FreeEntry(id, *m_Snapshots);
 }
 
 CRTEntry& Document::CRTGetEntry(ObjNo objNo)
 {
-    return m_CRT.GetEntry(objNo);
+    return m_CRT->GetEntry(objNo);
 }
 
 void Document::CRTSetObjPos(const ObjID& id, std::int64_t offset)
 {
-    m_CRT.SetObjPos(id, offset);
+    m_CRT->SetObjPos(id, offset);
 }
 
 void Document::CRTSetObjContainer(const ObjID& id, ObjNo container, std::uint32_t index)
 {
-    m_CRT.SetObjContainer(id, container, index);
+    m_CRT->SetObjContainer(id, container, index);
 }
 
 std::size_t Document::TakeSnapshot()
 {
-    return m_Snapshots.Take();
+    return m_Snapshots->Take();
 }
 
 std::size_t Document::Undo(bool keepForRedo)
 {
-    return m_Snapshots.Undo(m_CRT, keepForRedo);
+    return m_Snapshots->Undo(*m_CRT, keepForRedo);
 }
 
 std::size_t Document::Redo()
 {
-    return m_Snapshots.Redo(m_CRT);
+    return m_Snapshots->Redo(*m_CRT);
 }
 
 std::size_t Document::GetUndoSteps() const
 {
-    return m_Snapshots.GetUndoSteps();
+    return m_Snapshots->GetUndoSteps();
 }
 
 std::size_t Document::GetRedoSteps() const
 {
-    return m_Snapshots.GetRedoSteps();
+    return m_Snapshots->GetRedoSteps();
 }
 
 void Document::ClearRedoStack()
 {
-    m_Snapshots.ClearRedo();
+    m_Snapshots->ClearRedo();
 }
 
 bool Document::IsModified() const
 {
-    return m_Snapshots.IsModified();
+    return m_Snapshots->IsModified();
 }
 
 } // namespace COS

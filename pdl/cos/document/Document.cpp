@@ -16,12 +16,17 @@
 #include "pdl/cos/document/LoadPart.h"
 #include "pdl/cos/document/ReadPart.h"
 #include "pdl/cos/document/SavePart.h"
+#include "pdl/cos/encryption/EncryptionState.h"
+#include "pdl/cos/xref/CRTSnapshots.h"
+#include "pdl/cos/xref/CrossRefTable.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/FileSystem.h"
 
 namespace Talvorennick {
 namespace PDL {
 namespace COS {
+
+static_assert(Document::MaxObjNo == CrossRefTable::MaxObjNo, "the document's largest number is the table's");
 
 namespace {
 
@@ -109,26 +114,27 @@ Document::Document(IO::Stream::Ptr stream, bool strict, const PDFFormat& format,
       m_Format(format),
       m_DocumentID(0),
       m_Options(options),
-      m_Snapshots(undoLimit, true),
-      m_Encryption(handler),
+      m_ReadNesting(0),
+      m_CRT(new CrossRefTable()),
+      m_Snapshots(new CRTSnapshots(undoLimit, true)),
+      m_Encryption(new EncryptionState(handler)),
       m_Load(new LoadPart(*this)),
       m_Read(new ReadPart(*this)),
-      m_Save(new SavePart(*this)),
-      m_ReadNesting(0)
+      m_Save(new SavePart(*this))
 {
     m_FileID[0] = firstID;
     m_FileID[1] = secondID;
     if (!m_Stream || m_Stream->IsReadOnly() || m_Stream->GetLength() != 0)
         PDL_THROW(ERR_WRONG_PARAM);
 
-    m_CRT.Reserve(kNewDocumentReserve);
+    m_CRT->Reserve(kNewDocumentReserve);
     m_DocumentID = GetDocumentID();
     try {
         m_Stream->PutChars(m_Stream->GetLength(), std::string("%PDF-"));
         m_Stream->PutChars(m_Stream->GetLength(), GetVersionStr(m_Format.Version));
         m_Stream->PutChars(m_Stream->GetLength(), kHeaderTail, sizeof(kHeaderTail) - 1);
 
-        m_CRT.AddEntry(CRTEntry(ObjID(0, 65535), 0, 0, false, true), false);
+        m_CRT->AddEntry(CRTEntry(ObjID(0, 65535), 0, 0, false, true), false);
 
         // Identifiers of another length than 16 bytes come from files that
         // are rewritten: they are kept, since the first one keys the
@@ -138,8 +144,8 @@ Document::Document(IO::Stream::Ptr stream, bool strict, const PDFFormat& format,
         else if (m_FileID[0].empty())
             PDL_THROW(ERR_WRONG_PARAM);
 
-        if (m_Encryption.GetHandler())
-            m_Encryption.SetUpNew(m_Format.Version, m_FileID[0], m_FileID[1]);
+        if (m_Encryption->GetHandler())
+            m_Encryption->SetUpNew(m_Format.Version, m_FileID[0], m_FileID[1]);
 
         if (catalogID.IsValid()) {
             CRTGetFreeEntry(catalogID);
@@ -167,12 +173,13 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
       m_Stream(stream),
       m_DocumentID(0),
       m_Options(options),
-      m_Snapshots(undoLimit, false),
-      m_Encryption(handler),
+      m_ReadNesting(0),
+      m_CRT(new CrossRefTable()),
+      m_Snapshots(new CRTSnapshots(undoLimit, false)),
+      m_Encryption(new EncryptionState(handler)),
       m_Load(new LoadPart(*this)),
       m_Read(new ReadPart(*this)),
-      m_Save(new SavePart(*this)),
-      m_ReadNesting(0)
+      m_Save(new SavePart(*this))
 {
     if (!m_Stream)
         PDL_THROW(ERR_WRONG_PARAM);
@@ -201,7 +208,7 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
         // A table that reads fine can still be wrong about every offset (bytes
         // added in front, line ends changed, offsets zeroed): then it is
         // rebuilt by scanning.
-        if (!m_Strict && m_CRT.GetLastOffset() != -1 && m_CatalogID.IsValid() &&
+        if (!m_Strict && m_CRT->GetLastOffset() != -1 && m_CatalogID.IsValid() &&
             !m_Load->CatalogAndEncryptionReadable())
             m_Load->CRTReload(monitor);
 
@@ -225,16 +232,16 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
             version = kPDF15;
         m_Format.Version = version;
 
-        if (m_Encryption.IsEncrypted())
+        if (m_Encryption->IsEncrypted())
             SetUpOpenedEncryption();
         m_Load->CRTIndexPendingObjectStreams();
         // A table that reads fine may still lead to no page tree (its entry
         // free, cut short or pointing elsewhere): the scan may find it.
-        if (!m_Strict && m_CRT.GetLastOffset() != -1 && m_Load->CatalogLeadsNowhere()) {
+        if (!m_Strict && m_CRT->GetLastOffset() != -1 && m_Load->CatalogLeadsNowhere()) {
             m_Load->CRTReload(monitor);
             m_Load->CRTIndexPendingObjectStreams();
         }
-        m_CRT.SetRelocateOnRead(!m_Strict && m_CRT.GetLastOffset() != -1);
+        m_CRT->SetRelocateOnRead(!m_Strict && m_CRT->GetLastOffset() != -1);
 
         // A catalog or an information dictionary that the trailer names and
         // the table lacks reads as an empty one; its number stays reserved
@@ -246,16 +253,16 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
         // written with the first save that has something to write. A
         // rebuilt table leaves the document modified, so that the next save
         // writes the repaired form.
-        const bool modified = m_Snapshots.IsModified();
+        const bool modified = m_Snapshots->IsModified();
         // True for a dictionary the file holds.
         const auto keep = [this](ObjID& id) {
-            if (m_CRT.Exists(id) || m_Load->HasPendingObjectStreams())
+            if (m_CRT->Exists(id) || m_Load->HasPendingObjectStreams())
                 return true;
             CEL::Errors warning;
             PDL_ADD_BACK(warning, ERR_PDF_OBJECT_DAMAGED, id.objNo);
             ReportWarning(warning);
-            const CRTEntry* entry = m_CRT.FindNumber(id.objNo);
-            if (m_CRT.IsHidden(id.objNo) || (entry && (entry->IsInUse() || entry->m_ID.genNo > id.genNo)))
+            const CRTEntry* entry = m_CRT->FindNumber(id.objNo);
+            if (m_CRT->IsHidden(id.objNo) || (entry && (entry->IsInUse() || entry->m_ID.genNo > id.genNo)))
                 id = CRTGetFreeEntry(m_Options.ReuseFreeNumbers);
             else
                 CRTGetFreeEntry(id);
@@ -268,8 +275,8 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
             m_DocInfoID = CRTGetFreeEntry(m_Options.ReuseFreeNumbers);
         else
             m_DocInfoInFile = keep(m_DocInfoID);
-        if (!modified && m_CRT.GetLastOffset() != -1 && m_Snapshots.GetUndoSteps() == 0)
-            m_Snapshots.Saved();
+        if (!modified && m_CRT->GetLastOffset() != -1 && m_Snapshots->GetUndoSteps() == 0)
+            m_Snapshots->Saved();
         m_Opening = false;
     } catch (...) {
         ReleaseDocumentID();
@@ -319,6 +326,37 @@ PDFVersion Document::GetVersionInt(const std::string& text)
         if (text == kVersionTexts[v])
             return v;
     PDL_THROW(ERR_WRONG_PARAM, text);
+}
+
+void Document::RaiseVersion(PDFVersion version)
+{
+    if (version > m_Format.Version)
+        m_Format.Version = version;
+}
+
+bool Document::IsEncrypted() const
+{
+    return m_Encryption->IsEncrypted();
+}
+
+void Document::OnStreamLengthRepaired() const
+{
+    m_Repaired = true;
+}
+
+const CrossRefTable& Document::GetCRT() const
+{
+    return *m_CRT;
+}
+
+const CRTSnapshots& Document::GetSnapshots() const
+{
+    return *m_Snapshots;
+}
+
+const EncryptionState& Document::GetEncryption() const
+{
+    return *m_Encryption;
 }
 
 void Document::FindRepairedObjects()
@@ -388,12 +426,12 @@ void Document::GenerateFileIDs()
 
 void Document::SetUpOpenedEncryption()
 {
-    if (!m_Encryption.GetHandler())
+    if (!m_Encryption->GetHandler())
         PDL_THROW(ERR_PDF_NO_SEC_HANDLER);
-    ConstObjectPtr dictionary = m_Encryption.GetDictionary();
+    ConstObjectPtr dictionary = m_Encryption->GetDictionary();
     if (dictionary->type == Object::Reference)
         dictionary = ReadIndirectObjectInternal(dictionary->id, true, false, false);
-    m_Encryption.SetUpOpened(*dictionary, m_Format.Version, m_Strict, m_FileID[0], m_FileID[1]);
+    m_Encryption->SetUpOpened(*dictionary, m_Format.Version, m_Strict, m_FileID[0], m_FileID[1]);
 }
 
 } // namespace COS

@@ -8,11 +8,12 @@
 //
 // The state lives in components that own it: the cross-reference table
 // (CrossRefTable), its change history (CRTSnapshots) and the encryption
-// set-up (EncryptionState), held here, and two parts the document holds and
-// forwards to: the reads through object streams with their cache
+// set-up (EncryptionState), which the document holds, and three parts it
+// holds and forwards to: the loading of the table and its repair
+// (LoadPart.h), the reads through object streams with their cache
 // (ReadPart.h) and the save with the object writer and the signing request
-// (SavePart.h). tests/layout/floors.txt lists what each file of this folder
-// owns.
+// (SavePart.h). This header only names them; tests/layout/floors.txt lists
+// what each file of this folder owns.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +21,6 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
-#include <utility>
 #include <vector>
 
 #include <boost/noncopyable.hpp>
@@ -32,14 +32,9 @@
 #include "pdl/cos/ObjectPtr.h"
 #include "pdl/cos/ObjectSource.h"
 #include "pdl/cos/PDFVersion.h"
+#include "pdl/cos/SignatureTypes.h"
 #include "pdl/cos/TextPlace.h"
 #include "pdl/cos/document/DocumentOptions.h"
-#include "pdl/cos/encryption/EncryptionState.h"
-#include "pdl/cos/encryption/SecurityHandler.h"
-#include "pdl/cos/signatures/SignatureTypes.h"
-#include "pdl/cos/xref/CRTEntry.h"
-#include "pdl/cos/xref/CRTSnapshots.h"
-#include "pdl/cos/xref/CrossRefTable.h"
 #include "pdl/io/Stream.h"
 
 namespace Talvorennick {
@@ -51,11 +46,15 @@ class ProgressMonitor;
 namespace PDL {
 namespace COS {
 
+class CRTEntry;
+class CRTSnapshots;
+class CrossRefTable;
+class EncryptionState;
 struct ObjectCrypt;
 class ObjectStreamCache;
-class Reader;
 class ObjectWriter;
 struct PlainText;
+class SecurityHandler;
 class SignRequest;
 struct SigStatus;
 
@@ -64,8 +63,8 @@ public:
     typedef boost::shared_ptr<Document> Ptr;
     typedef boost::shared_ptr<const Document> ConstPtr;
 
-    // Largest object number a live object may carry.
-    static constexpr ObjNo MaxObjNo = CrossRefTable::MaxObjNo;
+    // Largest object number a live object may carry (CrossRefTable::MaxObjNo).
+    static constexpr ObjNo MaxObjNo = 9999999999ULL;
     // Decoded object streams kept at most.
     static constexpr std::size_t MaxCachedObjectStreams = 10;
     // Numbers that references name without an object, noted while reading,
@@ -79,11 +78,11 @@ public:
     // A new document whose stream (writable and empty) receives the header.
     // Invalid catalog or information ids make the document number them
     // itself; two empty identifiers make it generate both.
-    Document(IO::Stream::Ptr stream, bool strict, const PDFFormat& format, SecurityHandler::Ptr handler,
+    Document(IO::Stream::Ptr stream, bool strict, const PDFFormat& format, boost::shared_ptr<SecurityHandler> handler,
              ObjID catalogID, ObjID docInfoID, const std::string& firstID, const std::string& secondID,
              std::size_t undoLimit, const Options& options);
     // The document of an existing file. `monitor` may be null.
-    Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr handler, std::size_t undoLimit,
+    Document(IO::Stream::Ptr stream, bool strict, boost::shared_ptr<SecurityHandler> handler, std::size_t undoLimit,
              const Options& options, CEL::ProgressMonitor* monitor);
     // Gives the document id back; writes nothing.
     virtual ~Document();
@@ -96,13 +95,9 @@ public:
     PDFFormat GetFormat() const { return m_Format; }
     // Raises the version the next save writes (header and catalog) to at
     // least `version`; a lower one changes nothing.
-    void RaiseVersion(PDFVersion version)
-    {
-        if (version > m_Format.Version)
-            m_Format.Version = version;
-    }
+    void RaiseVersion(PDFVersion version);
     // Whether the file has (or a new document was given) an encryption dictionary.
-    bool IsEncrypted() const { return m_Encryption.IsEncrypted(); }
+    bool IsEncrypted() const;
     ObjID GetCatalogObjID() const { return m_CatalogID; }
     ObjID GetDocInfoObjID() const { return m_DocInfoID; }
     // Both empty when the file had no usable /ID.
@@ -122,22 +117,20 @@ public:
     // deleted: an incremental update would leave it readable in the bytes
     // before it.
     bool StoredObjectFreed() const { return m_StoredObjectFreed; }
-
     // Also repair: a stream whose data was taken up to its "endstream"
     // because its /Length was wrong.
-    void OnStreamLengthRepaired() const override { m_Repaired = true; }
+    void OnStreamLengthRepaired() const override;
     // Forwarded to the load part (LoadPart.h).
     void FindRepairedObjects();
 
-    // The components, for inspection.
-    const CrossRefTable& GetCRT() const { return m_CRT; }
-    const CRTSnapshots& GetSnapshots() const { return m_Snapshots; }
+    // The components, for inspection; the cache of decoded object streams
+    // kept with the copy's limits or the usual ones (never throws).
+    const CrossRefTable& GetCRT() const;
+    const CRTSnapshots& GetSnapshots() const;
     const ObjectStreamCache& GetObjectStreamCache() const;
-    // The decoded object streams kept with the copy's limits or the usual
-    // ones (ObjectStreamCache::SetWide); never throws.
     void SetObjectStreamsWide(bool wide) const;
     const ObjectWriter& GetObjectWriter() const;
-    const EncryptionState& GetEncryption() const { return m_Encryption; }
+    const EncryptionState& GetEncryption() const;
     const SignRequest& GetSignRequest() const;
 
     // Trailer value checks; they use no member.
@@ -151,7 +144,7 @@ public:
     // Dictionary << /Producer (library name and version) >>.
     static ObjectPtr CreateDefaultDocInfoDict();
 
-    // --- Reading objects ---
+    // --- Reading objects (ReadObject.cpp, ReferenceHolders.cpp) ---
 
     // The object as ReadIndirectObject gives it.
     virtual ObjectPtr GetObject(const ObjID& id) const;
@@ -182,12 +175,8 @@ public:
     // exist, as the file names them.
     class BrokenReferencesKept {
     public:
-        explicit BrokenReferencesKept(const Document& document)
-            : m_Flag(document.m_KeepBrokenReferences), m_Before(m_Flag)
-        {
-            m_Flag = true;
-        }
-        ~BrokenReferencesKept() { m_Flag = m_Before; }
+        explicit BrokenReferencesKept(const Document& document);
+        ~BrokenReferencesKept();
         BrokenReferencesKept(const BrokenReferencesKept&) = delete;
         BrokenReferencesKept& operator=(const BrokenReferencesKept&) = delete;
 
@@ -205,19 +194,15 @@ public:
     // not sure.
     bool FindTextPlace(const ObjID& id, TextPlace& place) const;
     // Which of `places` hold the references ("N G R") to each of `numbers`
-    // that the file's bytes and the decoded data of the object streams its
-    // table names hold, as the reference scan finds them (one inside a
-    // string, a comment or stream data counts too): `holders` gets, per
-    // number, the ids of the places holding one (once per reference), and
-    // `elsewhere` each number named outside every place. A place inside an
-    // object stream counts only where the texts of all the objects the
-    // table places in it are plain and share no byte: an index may place an
-    // object inside another's text, whose references it then reads too.
-    // False when the scan cannot tell:
-    // an object is in the object stream being written, or one the table
-    // names cannot be
-    // looked into (it is read as a read reads it; one that fails holds no
-    // object a read gives).
+    // in the file's bytes and the decoded object streams its table names,
+    // as the reference scan finds them (inside a string, a comment or
+    // stream data too): `holders` gets, per number, the ids of the places
+    // holding one (once per reference), `elsewhere` each number named
+    // outside every place. A place inside an object stream counts only where
+    // the texts of all the objects the table places there are plain and
+    // share no byte. False when the scan cannot tell: an object is in the
+    // object stream being written, or one the table names cannot be looked
+    // into (read as a read reads it; one that fails holds no object).
     bool FindReferenceHolders(const std::vector<TextPlace>& places, const std::unordered_set<ObjNo>& numbers,
                               std::unordered_map<ObjNo, std::vector<ObjID>>& holders,
                               std::unordered_set<ObjNo>& elsewhere) const;
@@ -233,17 +218,16 @@ public:
     // (Filter::DecodeFilterChainPartly).
     bool DecodeIndirectObjectPartly(Object& stream, CEL::Errors& damage,
                                     const ObjectSource* references = nullptr) const;
-    // Decrypts the strings and stream data of an object read from the file,
-    // in place. An invalid id throws "PDL::ERR_WRONG_PARAM".
+    // Decrypt or encrypt the strings and stream data of an object read from
+    // the file or to be written, in place; the encryption reads what a
+    // stream's filter entries name from `values` (this document when null).
+    // An invalid id throws "PDL::ERR_WRONG_PARAM".
     void DecryptObjectData(Object& object, const ObjID& id) const;
-    // Encrypts the strings and stream data of an object to be written, in
-    // place, reading what its stream's filter entries name from `values`
-    // (this document when null). An invalid id throws "PDL::ERR_WRONG_PARAM".
     void EncryptObjectData(Object& object, const ObjID& id, const ObjectSource* values = nullptr) const;
     // Sets up the per-object cipher with this document's encryption state.
     void SetUpObjectCrypt(ObjectCrypt& crypt) const;
 
-    // --- Object table ---
+    // --- Objects and the table (ObjectTable.cpp, CRT.cpp) ---
 
     // Valid id, in-use entry with that generation, not hidden.
     bool CheckIfIndirectObjectExists(const ObjID& id) const;
@@ -257,69 +241,18 @@ public:
     void DeleteIndirectObject(const ObjID& id);
     void DeleteIndirectObject(const Object& reference);
 
-    // --- Cross-reference table ---
-
-    // Hands out a number for a new object and marks it in use.
+    // Hands out a number for a new object and marks it in use, or claims
+    // exactly `id` for one.
     ObjID CRTGetFreeEntry(bool reuse);
-    // Claims exactly `id` for a new object.
     void CRTGetFreeEntry(const ObjID& id);
     // The in-use entry with the id's number and generation, else
-    // "PDL::ERR_OBJECT_NOT_FOUND".
+    // "PDL::ERR_OBJECT_NOT_FOUND"; the entry with the number, in use or free.
     const CRTEntry& CRTGetObjEntry(const ObjID& id) const;
+    CRTEntry& CRTGetEntry(ObjNo objNo);
     // Records an entry's state before a change in the current undo snapshot.
     void BackupEntry(const CRTEntry& entry);
     // Frees the in-use entry with this id (generation + 1).
     void CRTFreeEntry(const ObjID& id);
-
-    // --- Signatures (DocumentSignature.cpp) ---
-
-    // Records the signature dictionary that the next save with changes signs
-    // with the selection's identity. A request already pending:
-    // "PDL::ERR_OBJECT_ALREADY_EXISTS".
-    void SetSignParams(const ObjID& signatureID, const SigCertSel& selection);
-    // The pending request; number 0 when there is none.
-    void GetSignParams(ObjID& signatureID, SigCertSel& selection) const;
-    // True when the identity's PKCS#12 file opens; every problem throws.
-    bool SigCheckCertificate(const SigCertSel& selection) const;
-    // No certificate store is offered: always "PDL::ERR_NOT_IMPLEMENTED".
-    std::vector<SigCertID> SigListCertificates() const;
-    // The bytes of the ranges, one string per range, or their SHA-1 digest.
-    // Without ranges, the encoding of the catalog and everything it
-    // references (SigObjectDigest).
-    SigHashOrData SigGetHashOrData(const SigByteRanges& ranges, SigDigestType digestType,
-                                   SigSelection selection) const;
-    // Appends a byte encoding of the object and of every object it
-    // references; an object already in `visited` is encoded as a marker.
-    void SigObjectDigest(const Object& object, SigSelection selection, std::vector<ObjID>& visited,
-                         std::string& output) const;
-    // Checks a signature dictionary against the document's bytes as they
-    // are now. `monitor` is not used. What the dictionary or its value lacks
-    // or gets wrong is reported in the status (SigProblem bits, `invalid`
-    // set); a value that is not a dictionary, or a /Type other than /Sig:
-    // "PDL::ERR_WRONG_PARAM".
-    SigStatus SigValidate(const Object& signature, CEL::ProgressMonitor* monitor) const;
-
-    // --- output: table snapshots (CRT.cpp); writing, stream encoding,
-    // cross-reference sections and finishing a save (the save part) ---
-
-    // Filters that EncodeIndirectObjectInternal can put in front of a
-    // stream's own.
-    enum FilterType : std::int32_t {
-        ASCIIHex = 0,
-        ASCII85 = 1,
-        LZW = 2,
-        Flate = 3,
-        RunLength = 4,
-        CCITTFax = 5,
-        JBIG2 = 6,
-        DCT = 7,
-        JPX = 8,
-        Crypt = 9
-    };
-
-    // The entry with this number, in use or free; none:
-    // "PDL::ERR_OBJECT_NOT_FOUND".
-    CRTEntry& CRTGetEntry(ObjNo objNo);
     // Records where an in-use object was written: at a byte offset, or at an
     // index of an object stream. No snapshot record is made. No entry with
     // the id, or a free one: "PDL::ERR_OBJECT_NOT_FOUND".
@@ -337,8 +270,51 @@ public:
     // The document changed since it was opened or last saved.
     bool IsModified() const;
 
-    // The save's operations, forwarded to the save part: SavePart.h says
-    // what each does and throws.
+    // --- Signatures (DocumentSignature.cpp) ---
+
+    // Records the signature dictionary that the next save with changes signs
+    // with the selection's identity. A request already pending:
+    // "PDL::ERR_OBJECT_ALREADY_EXISTS". The pending request: number 0 when
+    // there is none.
+    void SetSignParams(const ObjID& signatureID, const SigCertSel& selection);
+    void GetSignParams(ObjID& signatureID, SigCertSel& selection) const;
+    // True when the identity's PKCS#12 file opens; every problem throws.
+    bool SigCheckCertificate(const SigCertSel& selection) const;
+    // No certificate store is offered: always "PDL::ERR_NOT_IMPLEMENTED".
+    std::vector<SigCertID> SigListCertificates() const;
+    // The bytes of the ranges, one string per range, or their SHA-1 digest.
+    // Without ranges, the encoding of the catalog and everything it
+    // references (SigObjectDigest).
+    SigHashOrData SigGetHashOrData(const SigByteRanges& ranges, SigDigestType digestType,
+                                   SigSelection selection) const;
+    // Appends a byte encoding of the object and of every object it
+    // references; an object already in `visited` is encoded as a marker.
+    void SigObjectDigest(const Object& object, SigSelection selection, std::vector<ObjID>& visited,
+                         std::string& output) const;
+    // Checks a signature dictionary against the document's bytes as they
+    // are now (`monitor` is not used). What the dictionary or its value
+    // lacks or gets wrong is reported in the status (SigProblem bits,
+    // `invalid` set); no dictionary, or a /Type other than /Sig:
+    // "PDL::ERR_WRONG_PARAM".
+    SigStatus SigValidate(const Object& signature, CEL::ProgressMonitor* monitor) const;
+
+    // --- The save's operations, forwarded to the save part: SavePart.h
+    // says what each does and throws ---
+
+    // Filters that EncodeIndirectObjectInternal can put in front of a
+    // stream's own.
+    enum FilterType : std::int32_t {
+        ASCIIHex = 0,
+        ASCII85 = 1,
+        LZW = 2,
+        Flate = 3,
+        RunLength = 4,
+        CCITTFax = 5,
+        JBIG2 = 6,
+        DCT = 7,
+        JPX = 8,
+        Crypt = 9
+    };
     void WriteIndirectObject(const ObjID& id, const Object& object, const ObjectSource* values = nullptr);
     void WriteIndirectObjectInternal(const ObjID& id, const Object& object, const ObjectSource* values = nullptr);
     void WriteIndirectObjectBytes(const ObjID& id, const std::string& bytes);
@@ -359,20 +335,14 @@ public:
     bool Finalize(CEL::ProgressMonitor* monitor);
 
 private:
-    // The loading of the table and its repair (LoadPart.h); its own state
-    // is what loading keeps.
+    // The parts, each a class of its own header that says what it holds.
     class LoadPart;
-    // The save (SavePart.h); its own state is the object writer and the
-    // signing request.
-    class SavePart;
-    // The reads through object streams and the quiet reads (ReadPart.h);
-    // its own state is the cache of decoded object streams.
     class ReadPart;
+    class SavePart;
 
     // The ranges start at 0, reach the end of the stream and leave out one
     // gap that holds exactly the signature value.
     bool SigCoversWholeFile(const SigByteRanges& ranges, const std::string& contents) const;
-
     PDFVersion CatalogVersion(PDFVersion headerVersion) const;
     void SetUpOpenedEncryption();
     void GenerateFileIDs();
@@ -395,7 +365,6 @@ private:
     IO::Stream::Ptr m_Stream;
     PDFFormat m_Format;
     bool m_StoredObjectFreed = false;
-
     // Set by reads as well (OnStreamLengthRepaired), which may run on
     // several threads.
     mutable std::atomic<bool> m_Repaired{false};
@@ -423,16 +392,15 @@ private:
     std::int64_t m_OpenedLength = 0;
     std::uint32_t m_DocumentID;
     Options m_Options;
+    // Nesting of reads in progress.
+    mutable unsigned int m_ReadNesting;
 
-    CrossRefTable m_CRT;
-    CRTSnapshots m_Snapshots;
-    EncryptionState m_Encryption;
+    const std::unique_ptr<CrossRefTable> m_CRT;
+    const std::unique_ptr<CRTSnapshots> m_Snapshots;
+    const std::unique_ptr<EncryptionState> m_Encryption;
     const std::unique_ptr<LoadPart> m_Load;
     const std::unique_ptr<ReadPart> m_Read;
     const std::unique_ptr<SavePart> m_Save;
-
-    // Nesting of reads in progress.
-    mutable unsigned int m_ReadNesting;
 };
 
 } // namespace COS

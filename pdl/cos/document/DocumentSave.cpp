@@ -19,7 +19,10 @@
 #include "pdl/cos/DamageErrors.h"
 #include "pdl/cos/TextCodecs.h"
 #include "pdl/cos/Writer.h"
+#include "pdl/cos/encryption/EncryptionState.h"
 #include "pdl/cos/signatures/OpenSSL.h"
+#include "pdl/cos/xref/CrossRefTable.h"
+#include "pdl/cos/xref/CRTSnapshots.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/File.h"
 
@@ -147,7 +150,7 @@ void Document::SavePart::RewriteFileHeader()
 
 void Document::SavePart::AppendFileTail()
 {
-    const std::string tail = "\r\nstartxref " + std::to_string(m_Document.m_CRT.GetLastOffset()) + "\r\n%%EOF\r\n";
+    const std::string tail = "\r\nstartxref " + std::to_string(m_Document.m_CRT->GetLastOffset()) + "\r\n%%EOF\r\n";
     m_Document.m_Stream->PutChars(m_Document.m_Stream->GetLength(), tail);
 }
 
@@ -181,7 +184,7 @@ void Document::SavePart::WriteSignatureDictionary(SigPlaceholders& placeholders)
     // /Contents takes its place in the order now and its value after the
     // other strings are encrypted: the placeholder is filled in place later.
     entries.Set("Contents", ObjectPtr(new Object(nullptr)));
-    if (m_Document.m_Encryption.GetHandler())
+    if (m_Document.m_Encryption->GetHandler())
         m_Document.EncryptObjectData(dictionary, signatureID);
 
     const std::uint64_t estimate = OpenSSLEstimate(identity);
@@ -252,8 +255,8 @@ void Document::SavePart::RewriteObjectsNamingCreated()
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     for (const ObjID& id : ids) {
         // Written by this revision already, or no longer there.
-        const CRTEntry* entry = m_Document.m_CRT.FindInUse(id);
-        if (!entry || !m_Document.InOpenedBytes(*entry) || m_Document.m_CRT.IsHidden(id.objNo))
+        const CRTEntry* entry = m_Document.m_CRT->FindInUse(id);
+        if (!entry || !m_Document.InOpenedBytes(*entry) || m_Document.m_CRT->IsHidden(id.objNo))
             continue;
         ObjectPtr object;
         try {
@@ -271,7 +274,7 @@ void Document::SavePart::RewriteObjectsNamingCreated()
 
 bool Document::SavePart::Finalize(CEL::ProgressMonitor* monitor)
 {
-    if (!m_Document.m_Snapshots.IsModified())
+    if (!m_Document.m_Snapshots->IsModified())
         return false;
     if (m_Document.m_Stream->IsReadOnly())
         PDL_THROW(ERR_FILE_READ_ONLY);
@@ -288,7 +291,7 @@ bool Document::SavePart::Finalize(CEL::ProgressMonitor* monitor)
         // A number handed out while the file opened was taken before the
         // file's references were known: the objects that name it are
         // written anew, without those references.
-        if (!m_Document.m_NumbersInFileFound && m_Document.m_CRT.HasHandedOut() && m_Document.m_CRT.HasCreatedInUse())
+        if (!m_Document.m_NumbersInFileFound && m_Document.m_CRT->HasHandedOut() && m_Document.m_CRT->HasCreatedInUse())
             m_Document.FindNumbersInFile();
         RewriteObjectsNamingCreated();
     }
@@ -314,7 +317,7 @@ bool Document::SavePart::Finalize(CEL::ProgressMonitor* monitor)
     } else {
         if (m_SignRequest.GetDictionary().type != Object::Dictionary)
             PDL_THROW(ERR_INCONSISTENCY);
-        SaveCheckpoint checkpoint(m_Document.m_Stream->GetLength(), m_Document.m_CRT, m_Document.m_Snapshots);
+        SaveCheckpoint checkpoint(m_Document.m_Stream->GetLength(), *m_Document.m_CRT, *m_Document.m_Snapshots);
         try {
             SigPlaceholders placeholders;
             WriteSignatureDictionary(placeholders);
@@ -330,14 +333,14 @@ bool Document::SavePart::Finalize(CEL::ProgressMonitor* monitor)
             } catch (...) {
                 // The original failure is what the caller needs to see.
             }
-            m_Document.m_CRT = checkpoint.table;
-            m_Document.m_Snapshots = checkpoint.snapshots;
+            *m_Document.m_CRT = checkpoint.table;
+            *m_Document.m_Snapshots = checkpoint.snapshots;
             throw;
         }
         m_SignRequest.Clear();
     }
 
-    m_Document.m_Snapshots.Saved();
+    m_Document.m_Snapshots->Saved();
     m_Document.m_Repaired = false;
     ++progress;
     ++progress;

@@ -20,6 +20,7 @@
 #include "pdl/cos/TextCodecs.h"
 #include "pdl/cos/document/SavePart.h"
 #include "pdl/cos/signatures/OpenSSL.h"
+#include "pdl/cos/xref/CRTSnapshots.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/StringBuffer.h"
 
@@ -445,7 +446,7 @@ SigStatus Document::SigValidate(const Object& signature, CEL::ProgressMonitor*) 
     const bool overlapping = rangesRead && RangesOverlap(ranges);
     if (rangesRead && !overlapping)
         status.coversWholeFile = SigCoversWholeFile(ranges, contents);
-    if (m_Snapshots.IsModified())
+    if (m_Snapshots->IsModified())
         status.coversWholeFile = false;
 
     const bool detached = subFilter == "adbe.pkcs7.detached" || subFilter == "ETSI.CAdES.detached";

@@ -22,8 +22,10 @@
 #include "pdl/cos/document/LoadPart.h"
 #include "pdl/cos/document/ReadPart.h"
 #include "pdl/cos/document/SavePart.h"
+#include "pdl/cos/encryption/EncryptionState.h"
 #include "pdl/cos/filters/FilterChain.h"
 #include "pdl/cos/read/PageScan.h"
+#include "pdl/cos/xref/CrossRefTable.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
@@ -42,6 +44,17 @@ bool HoldsValue(const ConstObjectPtr& object, std::uint64_t value)
 }
 
 } // namespace
+
+Document::BrokenReferencesKept::BrokenReferencesKept(const Document& document)
+    : m_Flag(document.m_KeepBrokenReferences), m_Before(m_Flag)
+{
+    m_Flag = true;
+}
+
+Document::BrokenReferencesKept::~BrokenReferencesKept()
+{
+    m_Flag = m_Before;
+}
 
 ObjectPtr Document::GetObject(const ObjID& id) const
 {
@@ -107,7 +120,7 @@ ObjectPtr Document::ReadIndirectObjectInternal(const ObjID& id, bool allowHidden
 {
     if (!id.IsValid())
         PDL_THROW(ERR_WRONG_PARAM);
-    if (!allowHidden && m_CRT.IsHidden(id.objNo))
+    if (!allowHidden && m_CRT->IsHidden(id.objNo))
         PDL_THROW(ERR_OBJECT_NOT_FOUND);
     // A copy: nested reads may not move entries, but nothing here relies on it.
     const CRTEntry entry = CRTGetObjEntry(id);
@@ -122,7 +135,7 @@ ObjectPtr Document::ReadIndirectObjectInternal(const ObjID& id, bool allowHidden
     if (entry.IsModified() && entry.GetOffset() == 0)
         PDL_THROW(ERR_PDF_STRUCTURE);
     ObjectPtr object = ReadDirectObject(entry, skeleton, decrypt);
-    if (!object && m_CRT.GetRelocateOnRead() && entry.NotModified()) {
+    if (!object && m_CRT->GetRelocateOnRead() && entry.NotModified()) {
         // The table is wrong about this object: correct it once from a scan
         // of the file (which moves only entries read from the file).
         // Documents are never const objects; reads already change the
@@ -164,7 +177,7 @@ ObjectPtr Document::ReadDirectObject(const CRTEntry& entry, bool skeleton, bool 
     } catch (const CEL::Errors& errors) {
         // Unreadable header bytes count as a missing header only where that
         // leads to a correction; elsewhere the reader's error stands.
-        if (!m_CRT.GetRelocateOnRead() || !IsMissingOrDamaged(errors))
+        if (!m_CRT->GetRelocateOnRead() || !IsMissingOrDamaged(errors))
             throw;
         return ObjectPtr();
     }
@@ -185,14 +198,14 @@ ObjectPtr Document::ReadDirectObject(const CRTEntry& entry, bool skeleton, bool 
             PDL_THROW(ERR_PDF_STRUCTURE);
     }
     if (decrypt)
-        m_Encryption.Decrypt(*object, entry.m_ID, m_Strict, this);
+        m_Encryption->Decrypt(*object, entry.m_ID, m_Strict, this);
     return object;
 }
 
 bool Document::ReadIndirectObjectBytes(const ObjID& id, std::int64_t limit, std::string& bytes) const
 {
-    const CRTEntry* entry = m_CRT.FindInUse(id);
-    if (!entry || entry->m_Container != 0 || m_CRT.IsHidden(id.objNo) ||
+    const CRTEntry* entry = m_CRT->FindInUse(id);
+    if (!entry || entry->m_Container != 0 || m_CRT->IsHidden(id.objNo) ||
         (entry->IsModified() && entry->GetOffset() == 0))
         return false;
     const std::int64_t length = m_Stream->GetLength();
@@ -236,8 +249,8 @@ void Document::RemoveBrokenReferences(Object& object) const
 // file's own bytes that name a number handed out since.
 bool Document::NamesObject(const ObjID& id, const ObjID* from) const
 {
-    const CRTEntry* entry = id.IsValid() ? m_CRT.FindInUse(id) : nullptr;
-    if (entry && !m_CRT.IsHidden(id.objNo)) {
+    const CRTEntry* entry = id.IsValid() ? m_CRT->FindInUse(id) : nullptr;
+    if (entry && !m_CRT->IsHidden(id.objNo)) {
         if (!from || !entry->IsCreated())
             return true;
         // The file's own bytes cannot mean an object made since.
@@ -246,7 +259,7 @@ bool Document::NamesObject(const ObjID& id, const ObjID* from) const
         return false;
     }
     // A number no object has: no new object is to take it.
-    if (id.IsValid() && m_NamedWhileReading.size() < kMaxNotedNumbers && !m_CRT.HasInUse(id.objNo))
+    if (id.IsValid() && m_NamedWhileReading.size() < kMaxNotedNumbers && !m_CRT->HasInUse(id.objNo))
         m_NamedWhileReading.insert(id.objNo);
     return false;
 }
@@ -292,7 +305,7 @@ void Document::RemoveBrokenReferences(Object& object, const ObjID* from, unsigne
 const ObjID* Document::ReadFromOpenedBytes(const CRTEntry& entry) const
 {
     // Before a number is handed out, no reference can name a new object.
-    return m_CRT.HasHandedOut() && InOpenedBytes(entry) ? &entry.m_ID : nullptr;
+    return m_CRT->HasHandedOut() && InOpenedBytes(entry) ? &entry.m_ID : nullptr;
 }
 
 // Whether the object of `entry` lies in the bytes the file had when it
@@ -305,7 +318,7 @@ bool Document::InOpenedBytes(const CRTEntry& entry) const
         return entry.GetOffset() > 0 && entry.GetOffset() < m_OpenedLength;
     if (m_Save->GetWriter().Fills(entry.m_Container))
         return false;
-    const CRTEntry* container = m_CRT.FindInUse(ObjID(entry.m_Container, 0));
+    const CRTEntry* container = m_CRT->FindInUse(ObjID(entry.m_Container, 0));
     return container && container->m_Container == 0 && container->GetOffset() > 0 &&
            container->GetOffset() < m_OpenedLength;
 }

@@ -15,7 +15,9 @@
 #include "pdl/cos/Common.h"
 #include "pdl/cos/Object.h"
 #include "pdl/cos/document/SavePart.h"
+#include "pdl/cos/encryption/EncryptionState.h"
 #include "pdl/cos/read/PageScan.h"
+#include "pdl/cos/xref/CrossRefTable.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
@@ -111,7 +113,7 @@ DecodedObjectStream::Ptr Document::ReadPart::LoadObjectStream(ObjNo container) c
 bool Document::ReadPart::FirstBytesToTell(const CRTEntry& entry, std::int64_t most, std::string& bytes, bool& cut) const
 {
     // Strings of an encrypted file are decrypted after the read: read as usual.
-    if (m_Document.m_Encryption.IsEncrypted() || entry.IsModified())
+    if (m_Document.m_Encryption->IsEncrypted() || entry.IsModified())
         return false;
     const std::int64_t offset = entry.GetOffset();
     const std::int64_t length = m_Document.m_Stream->GetLength();
@@ -133,7 +135,7 @@ bool Document::ReadPart::IsPlainPageAt(const CRTEntry& entry) const
 bool Document::ReadPart::ReadsQuietly(const ObjID& id) const
 {
     return !m_Document.m_Strict && m_Document.m_Options.CacheObjectStreams && id.IsValid() &&
-           id != m_Document.m_CatalogID && id != m_Document.m_DocInfoID && !m_Document.m_CRT.IsHidden(id.objNo);
+           id != m_Document.m_CatalogID && id != m_Document.m_DocInfoID && !m_Document.m_CRT->IsHidden(id.objNo);
 }
 
 DecodedObjectStream::Ptr Document::ReadPart::QuietObjectStream(const CRTEntry& entry) const
@@ -254,12 +256,12 @@ bool Document::ReadPart::NamesAsRead(const CRTEntry& entry, const PlainText& tex
 {
     // Only a number handed out since the open can make a reference of the
     // file's own bytes name nothing although an object has the number.
-    if (!m_Document.m_CRT.HasHandedOut() || !m_Document.InOpenedBytes(entry))
+    if (!m_Document.m_CRT->HasHandedOut() || !m_Document.InOpenedBytes(entry))
         return true;
     for (const PlainScan::Mark& mark : text.marks) {
         if (!mark.reference)
             continue;
-        const CRTEntry* target = m_Document.m_CRT.FindInUse(mark.id);
+        const CRTEntry* target = m_Document.m_CRT->FindInUse(mark.id);
         if (target && target->IsCreated())
             return false;
     }
@@ -269,7 +271,7 @@ bool Document::ReadPart::NamesAsRead(const CRTEntry& entry, const PlainText& tex
 bool Document::ReadPart::FindPlainTextAt(const CRTEntry& entry, unsigned maxDepth, PlainText& text, bool streams) const
 {
     // Strings of an encrypted file are decrypted after the read.
-    if (m_Document.m_Encryption.IsEncrypted() || entry.IsModified())
+    if (m_Document.m_Encryption->IsEncrypted() || entry.IsModified())
         return false;
     const std::int64_t offset = entry.GetOffset();
     const std::int64_t length = m_Document.m_Stream->GetLength();

@@ -13,6 +13,7 @@
 #include "CEL/Error.h"
 #include "pdl/cos/Common.h"
 #include "pdl/cos/DamageErrors.h"
+#include "pdl/cos/xref/CrossRefTable.h"
 #include "pdl/cos/xref/HeaderScan.h"
 
 namespace Talvorennick {
@@ -70,7 +71,7 @@ bool Document::FindTextPlace(const ObjID& id, TextPlace& place) const
     PlainText text;
     if (!FindPlainText(id, text))
         return false;
-    const CRTEntry* entry = m_CRT.FindInUse(id);
+    const CRTEntry* entry = m_CRT->FindInUse(id);
     if (!entry)
         return false;
     place.id = id;
@@ -125,7 +126,7 @@ bool Document::FindReferenceHolders(const std::vector<TextPlace>& places, const 
     // those that hold places.
     std::vector<ObjNo> containers;
     std::unordered_map<ObjNo, std::vector<ObjID>> members;
-    for (const CRTEntry& entry : m_CRT.Entries()) {
+    for (const CRTEntry& entry : m_CRT->Entries()) {
         if (!entry.IsInUse() || entry.m_Container == 0)
             continue;
         // The objects of the stream being written are read from the writer.
@@ -201,7 +202,7 @@ bool Document::FindReferenceHolders(const std::vector<TextPlace>& places, const 
 bool Document::ChangedObjects(std::size_t most, std::vector<ObjID>& changed) const
 {
     changed.clear();
-    for (const CRTEntry& entry : m_CRT.Entries()) {
+    for (const CRTEntry& entry : m_CRT->Entries()) {
         if (!entry.IsInUse() || !entry.IsModified())
             continue;
         if (changed.size() == most)

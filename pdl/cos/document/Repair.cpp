@@ -28,7 +28,10 @@
 #include "pdl/cos/DamageErrors.h"
 #include "pdl/cos/ObjectChecks.h"
 #include "pdl/cos/Reader.h"
+#include "pdl/cos/encryption/EncryptionState.h"
 #include "pdl/cos/read/PlainScan.h"
+#include "pdl/cos/xref/CrossRefTable.h"
+#include "pdl/cos/xref/CRTSnapshots.h"
 #include "pdl/cos/xref/HeaderScan.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/StringBuffer.h"
@@ -253,7 +256,7 @@ std::int64_t Document::LoadPart::CRTReadScannedTrailers(Reader& reader)
         // trailer the encryption dictionary, information and identifiers.
         // The catalog stays the last trailer's or the scan's choice.
         for (std::int64_t earlier = usableTrailer(trailer);
-             earlier >= 0 && (!m_Document.m_Encryption.IsEncrypted() || m_Document.m_DocInfoID.objNo == 0 ||
+             earlier >= 0 && (!m_Document.m_Encryption->IsEncrypted() || m_Document.m_DocInfoID.objNo == 0 ||
                               m_Document.m_FileID[0].empty());
              earlier = usableTrailer(earlier)) {
             try {
@@ -277,7 +280,7 @@ void Document::LoadPart::CRTLoadDamaged(CEL::ProgressMonitor* monitor)
         ~ScanningScope() { flag = false; }
     } scanning(m_Scanning);
     m_Document.m_Repaired = true;
-    m_Document.m_CRT.Clear();
+    m_Document.m_CRT->Clear();
     m_PendingObjectStreams.clear();
 
     std::vector<ScannedHeader> headers = ScanObjectHeaders(m_Document.m_Stream, monitor);
@@ -300,7 +303,7 @@ void Document::LoadPart::CRTLoadDamaged(CEL::ProgressMonitor* monitor)
     std::int64_t ignored = -1;
 
     const auto isEncryptionNumber = [this](ObjNo number) {
-        const ObjectPtr& encrypt = m_Document.m_Encryption.GetDictionary();
+        const ObjectPtr& encrypt = m_Document.m_Encryption->GetDictionary();
         return encrypt && encrypt->type == Object::Reference && encrypt->id.objNo == number;
     };
     // The surviving definition of each number, by what it is.
@@ -325,12 +328,12 @@ void Document::LoadPart::CRTLoadDamaged(CEL::ProgressMonitor* monitor)
         // A number that the failed chain hid for a cross-reference stream
         // is the object its last definition is.
         if (kind != Kind::XRefStream && kind != Kind::Encryption && !isEncryptionNumber(header.id.objNo))
-            m_Document.m_CRT.Unhide(header.id.objNo);
+            m_Document.m_CRT->Unhide(header.id.objNo);
         switch (kind) {
         case Kind::XRefStream:
             // As in any table, cross-reference streams are no data: never
             // decrypted, never written again.
-            m_Document.m_CRT.Hide(header.id.objNo);
+            m_Document.m_CRT->Hide(header.id.objNo);
             lastXRef = object;
             lastXRefOffset = header.offset;
             break;
@@ -363,16 +366,16 @@ void Document::LoadPart::CRTLoadDamaged(CEL::ProgressMonitor* monitor)
     }
     if (trailer < 0 && !lastXRef) {
         // No trailer data at all: what the objects say of themselves.
-        if (!m_Document.m_Encryption.IsEncrypted() && encryption.objNo != 0) {
-            m_Document.m_Encryption.SetDictionary(ObjectPtr(new Object(encryption)));
-            m_Document.m_CRT.Hide(encryption.objNo);
+        if (!m_Document.m_Encryption->IsEncrypted() && encryption.objNo != 0) {
+            m_Document.m_Encryption->SetDictionary(ObjectPtr(new Object(encryption)));
+            m_Document.m_CRT->Hide(encryption.objNo);
         }
         if (m_Document.m_DocInfoID.objNo == 0)
             m_Document.m_DocInfoID = information;
     }
 
     // An encrypted file's object streams wait for its decryption.
-    if (!m_Document.m_Encryption.IsEncrypted()) {
+    if (!m_Document.m_Encryption->IsEncrypted()) {
         CRTIndexObjectStreams(&catalogs);
         m_PendingObjectStreams.clear();
     }
@@ -428,7 +431,7 @@ bool Document::LoadPart::MostObjectsUnlocated() const
         return false;
     const ObjNo size = static_cast<ObjNo>(std::min<std::int64_t>(m_TrailerSize, static_cast<std::int64_t>(MaxObjNo)));
     std::uint64_t located = 0;
-    for (const CRTEntry& entry : m_Document.m_CRT.Entries()) {
+    for (const CRTEntry& entry : m_Document.m_CRT->Entries()) {
         // The scan keeps no number beyond what other readers read: a table
         // that lists one is read as it is, however sparse, rather than lose
         // that object to a rebuild.
@@ -537,7 +540,7 @@ void Document::LoadPart::CRTIndexObjectStreams(std::vector<std::pair<std::int64_
 
     for (const std::pair<const ObjNo, Compressed>& item : found) {
         const CRTEntry entry(ObjID(item.first, 0), item.second.container, item.second.index, true, true);
-        CRTEntry* existing = m_Document.m_CRT.FindAdded(item.first);
+        CRTEntry* existing = m_Document.m_CRT->FindAdded(item.first);
         if (!existing) {
             CRTAddEntry(entry, false);
             continue;
@@ -556,15 +559,15 @@ void Document::LoadPart::CRTIndexPendingObjectStreams()
         return;
     CRTIndexObjectStreams(nullptr);
     m_PendingObjectStreams.clear();
-    m_Document.m_CRT.FinishLoad();
+    m_Document.m_CRT->FinishLoad();
 }
 
 // Moves entries read from the file whose object is not at its position
 // to the header the scan finds for the same id. Runs once.
 void Document::LoadPart::CRTRelocateObjects()
 {
-    if (m_Document.m_CRT.Relocate(ScanObjectHeaders(m_Document.m_Stream, nullptr), m_Document.m_Stream,
-                                  m_Document.m_Format.Version, m_Document.m_Snapshots))
+    if (m_Document.m_CRT->Relocate(ScanObjectHeaders(m_Document.m_Stream, nullptr), m_Document.m_Stream,
+                                  m_Document.m_Format.Version, *m_Document.m_Snapshots))
         m_Document.m_Repaired = true;
 }
 
@@ -589,7 +592,7 @@ void Document::LoadPart::CRTLocateZeroOffsets()
     }
     for (const ObjID& id : m_ZeroOffsetLines) {
         const ScannedHeader& found = last.at(id.objNo);
-        CRTEntry* current = m_Document.m_CRT.FindAdded(id.objNo);
+        CRTEntry* current = m_Document.m_CRT->FindAdded(id.objNo);
         if (found.offset < 0 || found.id != id || !current || current->m_ID != id ||
             !current->NotInUse() || current->m_Position != 0)
             continue;
@@ -604,7 +607,7 @@ void Document::LoadPart::FindRepairedObjects()
         return;
     m_StoredObjectsRead = true;
     std::vector<ObjID> ids;
-    for (const CRTEntry& entry : m_Document.m_CRT.Entries())
+    for (const CRTEntry& entry : m_Document.m_CRT->Entries())
         if (entry.IsInUse() && entry.m_Container == 0 && entry.NotModified() && entry.m_Position != 0)
             ids.push_back(entry.m_ID);
     for (const ObjID& id : ids) {
@@ -639,7 +642,7 @@ bool Document::LoadPart::CatalogAndEncryptionReadable() const
         const ObjectPtr catalog = m_Document.ReadIndirectObjectInternal(m_Document.m_CatalogID, true, true, false);
         if (catalog->type != Object::Dictionary)
             return false;
-        const ConstObjectPtr& encrypt = m_Document.m_Encryption.GetDictionary();
+        const ConstObjectPtr& encrypt = m_Document.m_Encryption->GetDictionary();
         if (encrypt && encrypt->type == Object::Reference &&
             m_Document.ReadIndirectObjectInternal(encrypt->id, true, false, false)->type != Object::Dictionary)
             return false;

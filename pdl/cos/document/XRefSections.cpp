@@ -21,6 +21,8 @@
 #include "pdl/cos/DamageErrors.h"
 #include "pdl/cos/ObjectChecks.h"
 #include "pdl/cos/Reader.h"
+#include "pdl/cos/encryption/EncryptionState.h"
+#include "pdl/cos/xref/CrossRefTable.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
@@ -176,7 +178,7 @@ private:
 void Document::LoadPart::CRTLoad(CEL::ProgressMonitor* monitor)
 {
     {
-        LoadingScope loading(m_Document.m_CRT);
+        LoadingScope loading(*m_Document.m_CRT);
         Reader reader(m_Document.m_Stream, &m_Document, m_Document.m_Format.Version, m_Document.m_Strict);
         const std::int64_t startxref = m_Document.m_Stream->FindString("startxref", -1, -1, IO::InputStream::Backward);
         if (startxref < 0) {
@@ -189,12 +191,12 @@ void Document::LoadPart::CRTLoad(CEL::ProgressMonitor* monitor)
             const ObjectPtr value = reader.Read(false, false);
             if (!IsNumberObject(value))
                 PDL_THROW(ERR_PDF_SYNTAX, value->text);
-            m_Document.m_CRT.SetLastOffset(value->ToInt());
+            m_Document.m_CRT->SetLastOffset(value->ToInt());
 
             // Each section is read once: a "Prev" that leads back to a section
             // already read ends the chain as a failure.
             std::set<std::int64_t> visited;
-            std::int64_t offset = m_Document.m_CRT.GetLastOffset();
+            std::int64_t offset = m_Document.m_CRT->GetLastOffset();
             m_ZeroOffsetLines.clear();
             try {
                 do {
@@ -212,7 +214,7 @@ void Document::LoadPart::CRTLoad(CEL::ProgressMonitor* monitor)
                 if (m_Document.m_Stream->GetLength() - startxref > kStartXRefWindow)
                     m_Document.m_Repaired = true;
             } catch (const CEL::Errors&) {
-                m_Document.m_CRT.SetLastOffset(-1);
+                m_Document.m_CRT->SetLastOffset(-1);
                 if (m_Document.m_Strict)
                     throw;
                 CRTLoadDamaged(monitor);
@@ -228,8 +230,8 @@ void Document::LoadPart::CRTLoad(CEL::ProgressMonitor* monitor)
 // dictionary is not where it says: the chain is dropped.
 void Document::LoadPart::CRTReload(CEL::ProgressMonitor* monitor)
 {
-    LoadingScope loading(m_Document.m_CRT);
-    m_Document.m_CRT.SetLastOffset(-1);
+    LoadingScope loading(*m_Document.m_CRT);
+    m_Document.m_CRT->SetLastOffset(-1);
     CRTLoadDamaged(monitor);
     CRTFinishLoad();
 }
@@ -241,7 +243,7 @@ void Document::LoadPart::CRTFinishLoad()
     // Asked only of an object stream whose number a newer section listed
     // for an object stored directly: the same object stream listed again,
     // or another object under its number.
-    m_Document.m_CRT.FinishLoad(
+    m_Document.m_CRT->FinishLoad(
         [](const void* context, const CRTEntry& entry) {
             const Document& self = *static_cast<const Document*>(context);
             try {
@@ -261,7 +263,7 @@ std::int64_t Document::LoadPart::CRTLoadNormal(std::int64_t offset, CEL::Progres
 {
     if (offset >= m_Document.m_Stream->GetLength())
         PDL_THROW(ERR_PDF_STRUCTURE);
-    m_Document.m_CRT.BeginSection();
+    m_Document.m_CRT->BeginSection();
     Reader reader(m_Document.m_Stream, &m_Document, m_Document.m_Format.Version, m_Document.m_Strict);
     reader.SetStreamPos(offset);
     if (reader.Read(false, false)->text != "xref")
@@ -349,7 +351,7 @@ std::int64_t Document::LoadPart::CRTLoadNormal(std::int64_t offset, CEL::Progres
             const std::int64_t start = t1->ToInt();
             const std::int64_t count = t2->ToInt();
             if (count > 0)
-                m_Document.m_CRT.ReserveAnnounced(static_cast<std::uint64_t>(count), kMinTableLineSize,
+                m_Document.m_CRT->ReserveAnnounced(static_cast<std::uint64_t>(count), kMinTableLineSize,
                                                   m_Document.m_Stream->GetLength());
             reader.SetStreamPos(afterSecond);
             reporter.reset();
@@ -374,7 +376,7 @@ std::int64_t Document::LoadPart::CRTLoadNormal(std::int64_t offset, CEL::Progres
     std::int64_t xRefStm = -1;
     const std::int64_t previous = CRTReadTrailerDic(*trailer, xRefStm);
     if (xRefStm != -1) {
-        m_Document.m_CRT.SetWriteFull(true);
+        m_Document.m_CRT->SetWriteFull(true);
         CRTLoadCRTStream(xRefStm, monitor);
     }
     return previous;
@@ -382,7 +384,7 @@ std::int64_t Document::LoadPart::CRTLoadNormal(std::int64_t offset, CEL::Progres
 
 void Document::LoadPart::CRTAddEntry(const CRTEntry& entry, bool replace)
 {
-    m_Document.m_CRT.AddEntry(entry, replace);
+    m_Document.m_CRT->AddEntry(entry, replace);
 }
 
 // Takes the catalog (with `catalog`), encryption dictionary, information
@@ -406,14 +408,14 @@ void Document::LoadPart::CRTTakeTrailerEntries(const Object& trailer, bool catal
                 PDL_THROW(ERR_PDF_STRUCTURE);
         }
     }
-    if (!m_Document.m_Encryption.IsEncrypted()) {
+    if (!m_Document.m_Encryption->IsEncrypted()) {
         const ConstObjectPtr encrypt = entries.Get("Encrypt");
         if (encrypt) {
             if (!m_Document.CheckTrailerEncrypt(encrypt))
                 PDL_THROW(ERR_PDF_STRUCTURE);
-            m_Document.m_Encryption.SetDictionary(ObjectPtr(new Object(*encrypt)));
+            m_Document.m_Encryption->SetDictionary(ObjectPtr(new Object(*encrypt)));
             if (encrypt->type == Object::Reference)
-                m_Document.m_CRT.Hide(encrypt->id.objNo);
+                m_Document.m_CRT->Hide(encrypt->id.objNo);
         }
     }
     if (m_Document.m_DocInfoID.objNo == 0) {

@@ -16,6 +16,7 @@
 #include "CEL/Progress.h"
 #include "pdl/cos/ObjectChecks.h"
 #include "pdl/cos/Reader.h"
+#include "pdl/cos/xref/CrossRefTable.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
@@ -113,7 +114,7 @@ std::int64_t Document::LoadPart::CRTLoadCRTStream(std::int64_t offset, CEL::Prog
     // offset that leads to another object leaves that object readable, also
     // for the repair that follows. A number that a newer section gave to
     // another object is that object's.
-    m_Document.m_CRT.HideCrossReferenceStream(static_cast<ObjNo>(number->ToInt()), offset, header);
+    m_Document.m_CRT->HideCrossReferenceStream(static_cast<ObjNo>(number->ToInt()), offset, header);
 
     CEL::ProgressReporter reporter(monitor, 0, static_cast<long long>(total));
     // An inert reporter (no monitor, or one that declined) is not called for
@@ -129,7 +130,7 @@ std::int64_t Document::LoadPart::CRTLoadCRTStream(std::int64_t offset, CEL::Prog
     for (const std::pair<std::int64_t, std::uint32_t>& pair : pairs) {
         // The data backs the count; the reservation is also kept within what
         // the file itself could hold.
-        m_Document.m_CRT.ReserveAnnounced(pair.second, 1, m_Document.m_Stream->GetLength());
+        m_Document.m_CRT->ReserveAnnounced(pair.second, 1, m_Document.m_Stream->GetLength());
         for (std::uint32_t k = 0; k < pair.second; ++k) {
             const std::uint64_t type = widths[0] == 0 ? 1 : ReadField(data, at, widths[0]);
             const std::uint64_t field2 = ReadField(data, at, widths[1]);
@@ -167,11 +168,11 @@ std::int64_t Document::LoadPart::CRTLoadCRTStream(std::int64_t offset, CEL::Prog
             if (reporting)
                 ++reporter;
             if (run.size() == kRunSize) {
-                m_Document.m_CRT.AddEntries(run);
+                m_Document.m_CRT->AddEntries(run);
                 run.clear();
             }
         }
-        m_Document.m_CRT.AddEntries(run);
+        m_Document.m_CRT->AddEntries(run);
         run.clear();
     }
     return previous;
