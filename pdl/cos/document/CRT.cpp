@@ -47,19 +47,19 @@ ObjID Document::CRTGetFreeEntry(bool reuse)
     // reference to nothing, or held by an object of the file (a table cut
     // short or wrong): a new object under it would be what the reference
     // names, or replace that object, for every reader.
-    FindNumbersInFile();
+    m_Load->FindNumbersInFile();
     return m_CRT->GetFreeEntry(
         reuse && m_Options.ReuseFreeNumbers, *m_Snapshots,
         [](const void* context, ObjNo number) {
             const Document& self = *static_cast<const Document*>(context);
-            return std::binary_search(self.m_NumbersInFile.begin(), self.m_NumbersInFile.end(), number) ||
-                   self.m_NamedWhileReading.count(number) != 0;
+            return self.m_Load->NumberInFile(number) ||
+                   self.m_Read->NamedWhileReading(number);
         },
         this);
 }
 
 // Fills m_NumbersInFile once.
-void Document::FindNumbersInFile()
+void Document::LoadPart::FindNumbersInFile()
 {
     if (m_NumbersInFileFound)
         return;
@@ -69,7 +69,7 @@ void Document::FindNumbersInFile()
         // Where references name numbers handed out already.
         std::vector<std::int64_t> namingCreated;
         ObjNo last = 0;
-    } found{*m_CRT, {}, {}, 0};
+    } found{*m_Document.m_CRT, {}, {}, 0};
     const NamedNumberSink sink = [](void* context, ObjNo number, std::int64_t position) {
         Found& f = *static_cast<Found*>(context);
         // References to one object often follow each other.
@@ -87,7 +87,7 @@ void Document::FindNumbersInFile()
     };
     // Headers count only where a table has gaps: a table without gaps
     // lists every object the file holds.
-    ScanNamedNumbers(m_Stream, m_CRT->HasGaps(), sink, &found);
+    ScanNamedNumbers(m_Document.m_Stream, m_Document.m_CRT->HasGaps(), sink, &found);
     // Object streams decoded and kept: their objects may not be read yet.
     // One that names a number handed out already has its objects read,
     // which tells which of them name it.
@@ -100,38 +100,39 @@ void Document::FindNumbersInFile()
             naming.push_back(container);
         found.namingCreated.resize(before);
     };
-    m_Read->GetCache().ForEachInMemory(scan);
+    m_Document.m_Read->GetCache().ForEachInMemory(scan);
     // Numbers handed out while the file opened (an information dictionary
     // for a file that has none) are in use already: every object stream is
     // looked into, as decoding costs, for the objects that name them.
-    if (m_CRT->HasCreatedInUse()) {
+    if (m_Document.m_CRT->HasCreatedInUse()) {
         std::vector<ObjNo> containers;
-        for (const CRTEntry& entry : m_CRT->Entries())
+        for (const CRTEntry& entry : m_Document.m_CRT->Entries())
             if (entry.IsInUse() && entry.m_Container != 0 &&
                 (containers.empty() || containers.back() != entry.m_Container))
                 containers.push_back(entry.m_Container);
         std::sort(containers.begin(), containers.end());
         containers.erase(std::unique(containers.begin(), containers.end()), containers.end());
         std::vector<ObjNo> kept;
-        m_Read->GetCache().ForEachInMemory([&](ObjNo container, const std::string&) { kept.push_back(container); });
+        m_Document.m_Read->GetCache().ForEachInMemory(
+            [&](ObjNo container, const std::string&) { kept.push_back(container); });
         for (const ObjNo container : containers) {
             if (std::find(kept.begin(), kept.end(), container) != kept.end())
                 continue;
             try {
-                const DecodedObjectStream::Ptr stream = m_Read->LoadObjectStream(container);
+                const DecodedObjectStream::Ptr stream = m_Document.m_Read->LoadObjectStream(container);
                 if (!stream->GetBytes())
                     continue;
                 const std::size_t before = naming.size();
                 scan(container, *stream->GetBytes());
-                if (naming.size() != before && m_Options.CacheObjectStreams)
-                    m_Read->GetCache().Add(stream);
+                if (naming.size() != before && m_Document.m_Options.CacheObjectStreams)
+                    m_Document.m_Read->GetCache().Add(stream);
             } catch (const CEL::Errors& errors) {
                 if (!IsMissingOrDamaged(errors))
                     throw;
             }
         }
     }
-    const std::vector<ObjNo>& headers = m_Load->ScannedHeaderNumbers();
+    const std::vector<ObjNo>& headers = ScannedHeaderNumbers();
     found.numbers.insert(found.numbers.end(), headers.begin(), headers.end());
     std::sort(found.numbers.begin(), found.numbers.end());
     found.numbers.erase(std::unique(found.numbers.begin(), found.numbers.end()), found.numbers.end());
@@ -140,12 +141,12 @@ void Document::FindNumbersInFile()
 
     if (!naming.empty()) {
         std::vector<ObjID> compressed;
-        for (const CRTEntry& entry : m_CRT->Entries())
+        for (const CRTEntry& entry : m_Document.m_CRT->Entries())
             if (entry.IsInUse() && std::find(naming.begin(), naming.end(), entry.m_Container) != naming.end())
                 compressed.push_back(entry.m_ID);
         for (const ObjID& id : compressed) {
             try {
-                ReadIndirectObjectInternal(id, false, true, false);
+                m_Document.ReadIndirectObjectInternal(id, false, true, false);
             } catch (const CEL::Errors& errors) {
                 if (!IsMissingOrDamaged(errors))
                     throw;
@@ -159,14 +160,15 @@ void Document::FindNumbersInFile()
     if (found.namingCreated.empty())
         return;
     std::vector<std::pair<std::int64_t, ObjID>> starts;
-    for (const CRTEntry& entry : m_CRT->Entries())
-        if (entry.IsInUse() && entry.m_Container == 0 && InOpenedBytes(entry))
+    for (const CRTEntry& entry : m_Document.m_CRT->Entries())
+        if (entry.IsInUse() && entry.m_Container == 0 && m_Document.m_Read->InOpenedBytes(entry))
             starts.push_back(std::make_pair(entry.GetOffset(), entry.m_ID));
     std::sort(starts.begin(), starts.end());
     for (const std::int64_t position : found.namingCreated) {
         const auto after = std::upper_bound(starts.begin(), starts.end(), std::make_pair(position, ObjID(MaxObjNo, 65535)));
-        if (after != starts.begin() && m_NamingCreated.size() < kMaxNotedNumbers)
-            m_NamingCreated.push_back(std::prev(after)->second);
+        std::vector<ObjID>& naming = m_Document.m_Read->NamingCreated();
+        if (after != starts.begin() && naming.size() < ReadPart::kMaxNotedNumbers)
+            naming.push_back(std::prev(after)->second);
     }
 }
 

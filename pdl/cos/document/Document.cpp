@@ -114,7 +114,6 @@ Document::Document(IO::Stream::Ptr stream, bool strict, const PDFFormat& format,
       m_Format(format),
       m_DocumentID(0),
       m_Options(options),
-      m_ReadNesting(0),
       m_CRT(new CrossRefTable()),
       m_Snapshots(new CRTSnapshots(undoLimit, true)),
       m_Encryption(new EncryptionState(handler)),
@@ -173,7 +172,6 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
       m_Stream(stream),
       m_DocumentID(0),
       m_Options(options),
-      m_ReadNesting(0),
       m_CRT(new CrossRefTable()),
       m_Snapshots(new CRTSnapshots(undoLimit, false)),
       m_Encryption(new EncryptionState(handler)),
@@ -222,7 +220,7 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
         PDFVersion version = headerVersion;
         if (headerVersion >= kPDF14) {
             try {
-                version = CatalogVersion(headerVersion);
+                version = m_Load->CatalogVersion(headerVersion);
             } catch (const CEL::Errors& errors) {
                 if (!m_Load->HasPendingObjectStreams() || !IsMissingOrDamaged(errors))
                     throw;
@@ -233,7 +231,7 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
         m_Format.Version = version;
 
         if (m_Encryption->IsEncrypted())
-            SetUpOpenedEncryption();
+            m_Load->SetUpOpenedEncryption();
         m_Load->CRTIndexPendingObjectStreams();
         // A table that reads fine may still lead to no page tree (its entry
         // free, cut short or pointing elsewhere): the scan may find it.
@@ -285,18 +283,19 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
 }
 
 // The version the catalog's /Version gives with a header of 1.4 or later.
-PDFVersion Document::CatalogVersion(PDFVersion headerVersion) const
+PDFVersion Document::LoadPart::CatalogVersion(PDFVersion headerVersion) const
 {
-    ObjectPtr value = ReadIndirectObjectInternal(m_CatalogID, true, true, false)->dictionary.Get("Version");
+    ObjectPtr value =
+        m_Document.ReadIndirectObjectInternal(m_Document.m_CatalogID, true, true, false)->dictionary.Get("Version");
     std::set<ObjID> followed;
     while (value && value->type == Object::Reference && followed.size() < kMaxVersionHops &&
            followed.insert(value->id).second)
-        value = ReadIndirectObjectInternal(value->id, false, true, false);
+        value = m_Document.ReadIndirectObjectInternal(value->id, false, true, false);
     if (!value || value->type == Object::Null)
         return headerVersion;
     if (value->type == Object::Name)
         return std::max(ReadVersion(value->text), headerVersion);
-    if (m_Strict)
+    if (m_Document.m_Strict)
         PDL_THROW(ERR_PDF_SYNTAX);
     return headerVersion;
 }
@@ -424,14 +423,15 @@ void Document::GenerateFileIDs()
     m_FileID[1] = bytes.substr(kFileIDSize);
 }
 
-void Document::SetUpOpenedEncryption()
+void Document::LoadPart::SetUpOpenedEncryption()
 {
-    if (!m_Encryption->GetHandler())
+    if (!m_Document.m_Encryption->GetHandler())
         PDL_THROW(ERR_PDF_NO_SEC_HANDLER);
-    ConstObjectPtr dictionary = m_Encryption->GetDictionary();
+    ConstObjectPtr dictionary = m_Document.m_Encryption->GetDictionary();
     if (dictionary->type == Object::Reference)
-        dictionary = ReadIndirectObjectInternal(dictionary->id, true, false, false);
-    m_Encryption->SetUpOpened(*dictionary, m_Format.Version, m_Strict, m_FileID[0], m_FileID[1]);
+        dictionary = m_Document.ReadIndirectObjectInternal(dictionary->id, true, false, false);
+    m_Document.m_Encryption->SetUpOpened(*dictionary, m_Document.m_Format.Version, m_Document.m_Strict,
+                                         m_Document.m_FileID[0], m_Document.m_FileID[1]);
 }
 
 } // namespace COS

@@ -19,6 +19,8 @@
 #include "pdl/cos/DamageErrors.h"
 #include "pdl/cos/TextCodecs.h"
 #include "pdl/cos/Writer.h"
+#include "pdl/cos/document/LoadPart.h"
+#include "pdl/cos/document/ReadPart.h"
 #include "pdl/cos/encryption/EncryptionState.h"
 #include "pdl/cos/signatures/OpenSSL.h"
 #include "pdl/cos/xref/CrossRefTable.h"
@@ -250,13 +252,13 @@ void Document::SavePart::SignRevision(const SigPlaceholders& placeholders)
 void Document::SavePart::RewriteObjectsNamingCreated()
 {
     std::vector<ObjID> ids;
-    ids.swap(m_Document.m_NamingCreated);
+    ids.swap(m_Document.m_Read->NamingCreated());
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     for (const ObjID& id : ids) {
         // Written by this revision already, or no longer there.
         const CRTEntry* entry = m_Document.m_CRT->FindInUse(id);
-        if (!entry || !m_Document.InOpenedBytes(*entry) || m_Document.m_CRT->IsHidden(id.objNo))
+        if (!entry || !m_Document.m_Read->InOpenedBytes(*entry) || m_Document.m_CRT->IsHidden(id.objNo))
             continue;
         ObjectPtr object;
         try {
@@ -269,7 +271,7 @@ void Document::SavePart::RewriteObjectsNamingCreated()
         WriteIndirectObject(id, *object);
     }
     // The reads above note their objects again: those are written now.
-    m_Document.m_NamingCreated.clear();
+    m_Document.m_Read->NamingCreated().clear();
 }
 
 bool Document::SavePart::Finalize(CEL::ProgressMonitor* monitor)
@@ -291,8 +293,8 @@ bool Document::SavePart::Finalize(CEL::ProgressMonitor* monitor)
         // A number handed out while the file opened was taken before the
         // file's references were known: the objects that name it are
         // written anew, without those references.
-        if (!m_Document.m_NumbersInFileFound && m_Document.m_CRT->HasHandedOut() && m_Document.m_CRT->HasCreatedInUse())
-            m_Document.FindNumbersInFile();
+        if (m_Document.m_CRT->HasHandedOut() && m_Document.m_CRT->HasCreatedInUse())
+            m_Document.m_Load->FindNumbersInFile();
         RewriteObjectsNamingCreated();
     }
 

@@ -5,9 +5,11 @@
 // rebuild by scanning with the checks that call for it (Repair.cpp). The part
 // owns what loading keeps: the trailer chain's bookkeeping, the table lines
 // with offset 0, the object streams a repair found and has not indexed yet,
-// and the object numbers of the file's headers; the table, the stream, the
-// format, the ids and the encryption set-up it fills are the document's,
-// reached through it.
+// and what the file's bytes name: the object numbers of its headers, and
+// the numbers its references name that its table lacks, which no new object
+// takes. The table, the stream, the format, the ids and the encryption
+// set-up it fills are the document's, reached through it.
+#include <algorithm>
 #include <cstdint>
 #include <utility>
 #include <vector>
@@ -56,6 +58,19 @@ public:
     // gives them once scanned, else none.
     const std::vector<ObjNo>& HeaderNumbers();
     const std::vector<ObjNo>& ScannedHeaderNumbers() const { return m_HeaderNumbers; }
+    // The numbers that an opened file's references (and, in a table with
+    // gaps, headers) name and its table lacks, found once, the first time a
+    // number is to be handed out after the open (CRT.cpp); whether a number
+    // is among them.
+    void FindNumbersInFile();
+    bool NumberInFile(ObjNo number) const
+    {
+        return std::binary_search(m_NumbersInFile.begin(), m_NumbersInFile.end(), number);
+    }
+    // What the open reads of the catalog's /Version, and the decryption it
+    // sets up (Document.cpp).
+    PDFVersion CatalogVersion(PDFVersion headerVersion) const;
+    void SetUpOpenedEncryption();
 
 private:
     void CRTAddEntry(const CRTEntry& entry, bool replace);
@@ -88,6 +103,9 @@ private:
     bool m_HeaderNumbersFound = false;
     // Object streams a repair found (position, id), not yet indexed.
     std::vector<std::pair<std::int64_t, ObjID>> m_PendingObjectStreams;
+    // Sorted.
+    std::vector<ObjNo> m_NumbersInFile;
+    bool m_NumbersInFileFound = false;
 };
 
 } // namespace COS
