@@ -2,6 +2,7 @@
 // read would give a plain page without a word, in the file or in an object
 // stream.
 #include "pdl/cos/DocumentTestSupport.h"
+#include "pdl/cos/xref/CrossRefTable.h"
 
 #include <filesystem>
 
