@@ -154,6 +154,37 @@ TEST_F(TextShowing, OpacityShowsTheSameColourOnEveryTarget)
     }
 }
 
+// Glyph bitmaps of strings in turn red, blue, blue at half opacity and red
+// at half opacity each take their own string's paint, though the paint of
+// one string is made once for its glyphs.
+TEST_F(TextShowing, EachStringTakesItsOwnPaint)
+{
+    const Target& t = Draw("BT /F1 20 Tf 2 5 Td 1 0 0 rg (I) Tj 12 0 Td 0 0 1 rg (I) Tj 12 0 Td /Half gs (I) Tj "
+                           "12 0 Td 1 0 0 rg (I) Tj ET",
+                           60, 40, ColorSpace::SRGB);
+    ASSERT_EQ(4u, m_Renderer->GetTextCounts().bitmaps);
+    // The most covered pixel of each band of 12 columns.
+    std::vector<std::vector<int> > inks;
+    for (std::uint32_t band = 0; band < 4; ++band) {
+        std::vector<int> best = {255, 255, 255};
+        for (std::uint32_t y = 0; y < t.height; ++y)
+            for (std::uint32_t x = band * 12; x < band * 12 + 12; ++x) {
+                const std::vector<int> v = t.PixelValues(x, y);
+                if (v[0] + v[1] + v[2] < best[0] + best[1] + best[2])
+                    best = v;
+            }
+        inks.push_back(best);
+    }
+    EXPECT_EQ((std::vector<int>{255, 0, 0}), inks[0]);
+    EXPECT_EQ((std::vector<int>{0, 0, 255}), inks[1]);
+    EXPECT_EQ(inks[2][0], inks[2][1]);
+    EXPECT_NEAR(127, inks[2][0], 1);
+    EXPECT_EQ(255, inks[2][2]);
+    EXPECT_EQ(255, inks[3][0]);
+    EXPECT_EQ(inks[3][1], inks[3][2]);
+    EXPECT_NEAR(127, inks[3][1], 1);
+}
+
 TEST_F(TextShowing, Type3Glyphs)
 {
     // d1: the glyph takes the text's colour, whatever its procedure sets,
