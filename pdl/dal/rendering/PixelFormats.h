@@ -391,32 +391,24 @@ public:
         store_first(p, n, out);
     }
 
-    // The first n (1 to 7) pixels of `out` to p, in copies of sizes the
-    // compiler knows, each a few moves.
+    // The first n (1 to 7) pixels of `out` to p: two copies of sizes the
+    // compiler knows, the first from the run's start, the second ending
+    // where it ends.
     static void store_first(agg::int8u* p, unsigned n, const agg::int8u* out)
     {
-        switch (n) {
-        case 1:
-            std::memcpy(p, out, 3);
-            break;
-        case 2:
-            std::memcpy(p, out, 6);
-            break;
-        case 3:
-            std::memcpy(p, out, 9);
-            break;
-        case 4:
-            std::memcpy(p, out, 12);
-            break;
-        case 5:
-            std::memcpy(p, out, 15);
-            break;
-        case 6:
-            std::memcpy(p, out, 18);
-            break;
-        default:
-            std::memcpy(p, out, 21);
-            break;
+        const unsigned bytes = 3 * n;
+        if (bytes >= 16) {
+            std::memcpy(p, out, 16);
+            std::memcpy(p + bytes - 8, out + bytes - 8, 8);
+        } else if (bytes >= 8) {
+            std::memcpy(p, out, 8);
+            std::memcpy(p + bytes - 8, out + bytes - 8, 8);
+        } else if (bytes >= 4) {
+            std::memcpy(p, out, 4);
+            std::memcpy(p + bytes - 4, out + bytes - 4, 4);
+        } else {
+            std::memcpy(p, out, 2);
+            std::memcpy(p + bytes - 2, out + bytes - 2, 2);
         }
     }
 #endif
