@@ -236,21 +236,44 @@ public:
     // row y and each next one on the row below (y - 1): for each row what
     // blend_solid_hspan does, in one loop that passes over eight uncovered
     // pixels at a time. `stride` separates the rows of `covers`.
-    // RGB targets blend eight pixels at a time in 16-bit lanes.
+    // RGB targets blend eight pixels at a time in 16-bit lanes, and the last
+    // one to seven pixels of a row too where the target's row holds eight
+    // from the first of them (six for five or fewer): the others are read
+    // and blended under a cover of 0, and only the pixels of the run are
+    // written. Most glyphs of text at 72 dpi are narrower than eight.
     void blend_opaque_rows_down(int x, int y, unsigned len, unsigned rows, const color_type& c,
                                 const cover_type* covers, std::size_t stride)
     {
         agg::int8u comps[channels];
         color_channels<Color>::get(c, comps);
-#if defined(__SSE2__)
-        // The colour's lanes are made at the first eight pixels that take
-        // them: most glyphs of text at 72 dpi are narrower than eight.
-        constexpr bool laned = pix_width == 3;
-        __m128i colour[3];
-        bool colourMade = false;
-#endif
         agg::int8u* row = pix_ptr(x, y);
         const int step = m_rbuf->stride();
+#if defined(__SSE2__)
+        constexpr bool laned = pix_width == 3;
+        __m128i colour[3];
+        if constexpr (laned) {
+            const short c0 = comps[0], c1 = comps[1], c2 = comps[2];
+            colour[0] = _mm_setr_epi16(c0, c1, c2, c0, c1, c2, c0, c1);
+            colour[1] = _mm_setr_epi16(c2, c0, c1, c2, c0, c1, c2, c0);
+            colour[2] = _mm_setr_epi16(c1, c2, c0, c1, c2, c0, c1, c2);
+        }
+        // Pixels from x to the end of the target's row.
+        const unsigned room = width() - unsigned(x);
+        if constexpr (laned) {
+            if (len < 8 && room >= (len <= 5 ? 6u : 8u)) {
+                for (unsigned r = 0; r < rows; ++r, row -= step, covers += stride) {
+                    const std::uint64_t eight = first_covers(covers, len, r + 1 < rows ? stride : 0);
+                    if (eight == 0)
+                        continue;
+                    if (len <= 5)
+                        blend_opaque_five(row, len, colour, eight);
+                    else
+                        blend_opaque_first(row, len, colour, eight);
+                }
+                return;
+            }
+        }
+#endif
         for (unsigned r = 0; r < rows; ++r, row -= step, covers += stride) {
             agg::int8u* p = row;
             for (unsigned i = 0; i < len; ++i, p += pix_width) {
@@ -264,13 +287,6 @@ public:
                     }
 #if defined(__SSE2__)
                     if constexpr (laned) {
-                        if (!colourMade) {
-                            const short c0 = comps[0], c1 = comps[1], c2 = comps[2];
-                            colour[0] = _mm_setr_epi16(c0, c1, c2, c0, c1, c2, c0, c1);
-                            colour[1] = _mm_setr_epi16(c2, c0, c1, c2, c0, c1, c2, c0);
-                            colour[2] = _mm_setr_epi16(c1, c2, c0, c1, c2, c0, c1, c2);
-                            colourMade = true;
-                        }
                         blend_opaque_eight(p, colour, covers + i);
                         i += 7;
                         p += 7 * pix_width;
@@ -278,21 +294,47 @@ public:
                     }
 #endif
                 }
+#if defined(__SSE2__)
+                else if (laned && i + 8 <= room) {
+                    const std::uint64_t eight = first_covers(covers + i, len - i, r + 1 < rows ? stride : 0);
+                    if (eight != 0)
+                        blend_opaque_first(p, len - i, colour, eight);
+                    break;
+                }
+#endif
                 blend_opaque_pix(p, comps, covers[i]);
             }
         }
     }
 
 #if defined(__SSE2__)
+    // The first n (1 to 7) covers in the low bytes, the others zero; `more`,
+    // the covers that follow in memory (the next row's), lets eight be read
+    // at once when with them there are eight.
+    static std::uint64_t first_covers(const cover_type* covers, unsigned n, std::size_t more)
+    {
+        std::uint64_t eight = 0;
+        if (n + more >= 8) {
+            std::memcpy(&eight, covers, sizeof eight);
+            return eight & ((std::uint64_t(1) << (8 * n)) - 1);
+        }
+        for (unsigned k = 0; k < n; ++k)
+            eight |= std::uint64_t(covers[k]) << (8 * k);
+        return eight;
+    }
+
     // blend_opaque_pix on eight RGB pixels: with a cover of 255 taken as
     // 256, (p·(256 − s) + c·s) >> 8 is ((p << 8) + (c − p)·s) >> 8 for a
     // partial cover, p for none and c for a full one; every product and sum
     // stays within 16 bits. `colour` holds the colour bytes of the 24 in
-    // order, as 16-bit lanes.
-    static void blend_opaque_eight(agg::int8u* p, const __m128i* colour, const cover_type* covers)
+    // order, as 16-bit lanes; `pixels` the bytes, sixteen to a lane set,
+    // replaced by the blended ones (the last set's low half only); `eight`
+    // the covers in its low half. With two sets, the first sixteen bytes.
+    template <int Sets>
+    static void blend_opaque_lanes(__m128i* pixels, const __m128i* colour, __m128i eight)
     {
         const __m128i zero = _mm_setzero_si128(), full = _mm_set1_epi16(256);
-        __m128i s = _mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(covers)), zero);
+        __m128i s = _mm_unpacklo_epi8(eight, zero);
         s = _mm_sub_epi16(s, _mm_cmpeq_epi16(s, _mm_set1_epi16(255)));
         // Each byte's cover: s0 s0 s0 s1 s1 s1 s2 s2 | s2 s3 s3 s3 s4 s4 s4 s5 | s5 s5 s6 s6 s6 s7 s7 s7.
         __m128i spread[3];
@@ -300,19 +342,74 @@ public:
                                        _mm_shufflelo_epi16(s, _MM_SHUFFLE(2, 2, 1, 1)));
         spread[1] = _mm_castpd_si128(_mm_move_sd(_mm_castsi128_pd(_mm_shufflehi_epi16(s, _MM_SHUFFLE(1, 0, 0, 0))),
                                                  _mm_castsi128_pd(_mm_shufflelo_epi16(s, _MM_SHUFFLE(3, 3, 3, 2)))));
-        spread[2] = _mm_unpackhi_epi64(_mm_shufflehi_epi16(s, _MM_SHUFFLE(2, 2, 1, 1)),
-                                       _mm_shufflehi_epi16(s, _MM_SHUFFLE(3, 3, 3, 2)));
-        const __m128i first = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        const __m128i last = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 16));
-        const __m128i q[3] = {_mm_unpacklo_epi8(first, zero), _mm_unpackhi_epi8(first, zero),
-                              _mm_unpacklo_epi8(last, zero)};
+        if (Sets == 3)
+            spread[2] = _mm_unpackhi_epi64(_mm_shufflehi_epi16(s, _MM_SHUFFLE(2, 2, 1, 1)),
+                                           _mm_shufflehi_epi16(s, _MM_SHUFFLE(3, 3, 3, 2)));
+        __m128i q[3] = {_mm_unpacklo_epi8(pixels[0], zero), _mm_unpackhi_epi8(pixels[0], zero), zero};
+        if (Sets == 3)
+            q[2] = _mm_unpacklo_epi8(pixels[1], zero);
         __m128i out[3];
-        for (int k = 0; k < 3; ++k)
+        for (int k = 0; k < Sets; ++k)
             out[k] = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(q[k], _mm_sub_epi16(full, spread[k])),
                                                   _mm_mullo_epi16(colour[k], spread[k])),
                                     8);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(out[0], out[1]));
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(p + 16), _mm_packus_epi16(out[2], out[2]));
+        pixels[0] = _mm_packus_epi16(out[0], out[1]);
+        if (Sets == 3)
+            pixels[1] = _mm_packus_epi16(out[2], out[2]);
+    }
+
+    static void blend_opaque_eight(agg::int8u* p, const __m128i* colour, const cover_type* covers)
+    {
+        __m128i pixels[2] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 16))};
+        blend_opaque_lanes<3>(pixels, colour, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(covers)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(p), pixels[0]);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(p + 16), pixels[1]);
+    }
+
+    // The first n (1 to 7) of eight RGB pixels, all eight in the row, under
+    // the covers of the low bytes of `eight` (the others 0): only the n
+    // pixels are written.
+    static void blend_opaque_first(agg::int8u* p, unsigned n, const __m128i* colour, std::uint64_t eight)
+    {
+        __m128i pixels[2] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)),
+                             _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p + 16))};
+        blend_opaque_lanes<3>(pixels, colour, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&eight)));
+        alignas(16) agg::int8u out[24];
+        _mm_store_si128(reinterpret_cast<__m128i*>(out), pixels[0]);
+        _mm_storel_epi64(reinterpret_cast<__m128i*>(out + 16), pixels[1]);
+        store_first(p, n, out);
+    }
+
+    // The same for n of 1 to 5, the row holding the sixteen bytes from p.
+    static void blend_opaque_five(agg::int8u* p, unsigned n, const __m128i* colour, std::uint64_t eight)
+    {
+        __m128i pixels[1] = {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))};
+        blend_opaque_lanes<2>(pixels, colour, _mm_loadl_epi64(reinterpret_cast<const __m128i*>(&eight)));
+        alignas(16) agg::int8u out[24];
+        _mm_store_si128(reinterpret_cast<__m128i*>(out), pixels[0]);
+        store_first(p, n, out);
+    }
+
+    // The first n (1 to 7) pixels of `out` to p: two copies of sizes the
+    // compiler knows, the first from the run's start, the second ending
+    // where it ends.
+    static void store_first(agg::int8u* p, unsigned n, const agg::int8u* out)
+    {
+        const unsigned bytes = 3 * n;
+        if (bytes >= 16) {
+            std::memcpy(p, out, 16);
+            std::memcpy(p + bytes - 8, out + bytes - 8, 8);
+        } else if (bytes >= 8) {
+            std::memcpy(p, out, 8);
+            std::memcpy(p + bytes - 8, out + bytes - 8, 8);
+        } else if (bytes >= 4) {
+            std::memcpy(p, out, 4);
+            std::memcpy(p + bytes - 4, out + bytes - 4, 4);
+        } else {
+            std::memcpy(p, out, 2);
+            std::memcpy(p + bytes - 2, out + bytes - 2, 2);
+        }
     }
 #endif
 

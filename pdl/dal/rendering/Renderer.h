@@ -740,6 +740,16 @@ private:
     TextCounts m_TextCounts;
     // Glyph coverage scaled by the fill alpha, one row at a time.
     std::vector<std::uint8_t> m_GlyphCovers;
+    // The last bytes GlyphPaint made and what they were made from (the
+    // number of colour components, the first four, the fill alpha), bit
+    // for bit: the glyphs of a string share one paint.
+    struct GlyphPaintMemo {
+        bool valid = false;
+        std::size_t components = 0;
+        double values[5] = {};
+        std::uint8_t bytes[5] = {};
+    };
+    mutable GlyphPaintMemo m_GlyphPaintMemo;
     // The bytes of the clip masks alive, bounded by kMaxClipMaskBytes; a
     // clip beyond has been reported in this run.
     std::shared_ptr<ClipMaskBudget> m_ClipMasks;

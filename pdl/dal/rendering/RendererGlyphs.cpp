@@ -10,6 +10,8 @@
 // shows the same colour on targets with and without alpha.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#include <cstring>
 
 #include <agg_span_allocator.h>
 #include <agg_span_interpolator_linear.h>
@@ -120,11 +122,27 @@ std::uint8_t CutByte(double v)
 void Renderer::GlyphPaint(std::uint8_t bytes[5]) const
 {
     const std::vector<double>& color = m_UncolouredPattern ? m_PatternFillColor : m_State.m_FillColor;
+    // The bytes are those of the colour's values and the fill alpha alone
+    // (PackSolidColor reads the same colour): made again only when one of
+    // them differs in a bit from the last.
+    double values[5] = {};
+    const std::size_t used = std::min<std::size_t>(color.size(), 4);
+    std::copy(color.begin(), color.begin() + std::ptrdiff_t(used), values);
+    values[4] = m_State.m_FillAlpha;
+    GlyphPaintMemo& memo = m_GlyphPaintMemo;
+    if (memo.valid && memo.components == color.size() && std::memcmp(memo.values, values, sizeof values) == 0) {
+        std::memcpy(bytes, memo.bytes, 5);
+        return;
+    }
     for (std::size_t i = 0; i < 4; ++i)
         bytes[i] = i < color.size() ? CutByte(color[i]) : 0;
     std::uint8_t packed[5];
     PackSolidColor(false, packed);
     bytes[4] = packed[4];
+    memo.valid = true;
+    memo.components = color.size();
+    std::memcpy(memo.values, values, sizeof values);
+    std::memcpy(memo.bytes, bytes, 5);
 }
 
 void Renderer::DrawGlyph(const GlyphBitmap& glyph, const agg::trans_affine& glyphMatrix)

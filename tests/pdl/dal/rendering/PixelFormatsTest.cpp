@@ -120,45 +120,80 @@ TEST(PixelFormats, OpaqueSpanBlendsLikeSinglePixels)
 // span gives: runs of uncovered pixels long and short, full and partial
 // covers (every value over a row of eight-pixel groups and a tail), rows
 // going down a target stored bottom row first or top row first, on a
-// background of every byte value.
+// background of every byte value; and glyphs narrower than eight or with a
+// tail of one to seven, placed where the target's row holds eight pixels
+// from the tail's first and where it does not (the pixels beyond the glyph
+// untouched), in one or several rows.
+struct RowsCase {
+    unsigned width, rows; // of the glyph
+    unsigned x;           // its first column
+    unsigned room;        // target pixels after its last column
+};
+
 template <class PixFmt>
-void CheckOpaqueRows(unsigned bpp)
+void CheckOpaqueRows(unsigned bpp, const RowsCase& shape)
 {
     typedef typename PixFmt::color_type Color;
-    const unsigned width = 37, rows = 14;
+    const unsigned width = shape.width, rows = shape.rows, columns = shape.x + width + shape.room;
     std::vector<agg::int8u> covers(width * rows);
+    // Runs of eleven of no, full and partial cover; in a small glyph each
+    // pixel the next of full, partial and no cover.
+    const bool small = covers.size() < 100;
     for (unsigned i = 0; i < covers.size(); ++i) {
-        const unsigned run = (i / 11) % 3;
+        const unsigned run = small ? (i + 1) % 3 : (i / 11) % 3;
         covers[i] = run == 0 ? 0 : run == 1 ? agg::int8u(255) : agg::int8u((i * 37) % 256);
     }
-    std::fill(covers.begin() + 40, covers.begin() + 60, 0);
-    for (unsigned i = 0; i < 256; ++i)
-        covers[6 * width + i] = agg::int8u(i);
+    if (covers.size() >= 60)
+        std::fill(covers.begin() + 40, covers.begin() + 60, 0);
+    if (covers.size() >= 6 * width + 256)
+        for (unsigned i = 0; i < 256; ++i)
+            covers[6 * width + i] = agg::int8u(i);
     for (const int sign : {1, -1}) {
-        std::vector<agg::int8u> one((width + 4) * (rows + 2) * bpp), each;
+        // A row above the glyph's; its last row is the target's row 0, last
+        // in memory where the stride is negative.
+        std::vector<agg::int8u> one(columns * (rows + 1) * bpp), each;
         for (std::size_t i = 0; i < one.size(); ++i)
             one[i] = agg::int8u((i * 101 + i / 7) % 256);
         each = one;
-        const int stride = sign * int((width + 4) * bpp);
-        row_accessor oneRows(one.data(), width + 4, rows + 2, stride), eachRows(each.data(), width + 4, rows + 2, stride);
+        const int stride = sign * int(columns * bpp);
+        row_accessor oneRows(one.data(), columns, rows + 1, stride), eachRows(each.data(), columns, rows + 1, stride);
         PixFmt oneFormat(oneRows), eachFormat(eachRows);
         const std::uint8_t bytes[5] = {200, 13, 255, 0, 255};
         const Color color = color_channels<Color>::make(bytes, 255);
-        oneFormat.blend_opaque_rows_down(2, int(rows), width, rows, color, covers.data(), width);
+        oneFormat.blend_opaque_rows_down(int(shape.x), int(rows) - 1, width, rows, color, covers.data(), width);
         for (unsigned r = 0; r < rows; ++r)
-            eachFormat.blend_solid_hspan(2, int(rows - r), width, color, &covers[r * width]);
-        EXPECT_EQ(each, one) << "stride sign " << sign;
+            eachFormat.blend_solid_hspan(int(shape.x), int(rows - 1 - r), width, color, &covers[r * width]);
+        EXPECT_EQ(each, one) << "stride sign " << sign << ", glyph " << width << " by " << rows << " at "
+                             << shape.x << ", room " << shape.room;
     }
 }
 
 TEST(PixelFormats, OpaqueRowsBlendLikeSpans)
 {
-    CheckOpaqueRows<pixfmt_alpha_blend_gray>(1);
-    CheckOpaqueRows<pixfmt_alpha_blend_graya>(2);
-    CheckOpaqueRows<pixfmt_alpha_blend_rgb>(3);
-    CheckOpaqueRows<pixfmt_alpha_blend_rgba>(4);
-    CheckOpaqueRows<pixfmt_alpha_blend_cmyk>(4);
-    CheckOpaqueRows<pixfmt_alpha_blend_cmyka>(5);
+    const RowsCase shapes[] = {
+        {37, 14, 2, 2},  // eight-pixel groups and a tail of five without room
+        {37, 14, 2, 8},  // the same tail with room
+        {1, 1, 0, 7},    // one pixel, its row holding eight exactly
+        {1, 3, 0, 6},    // one column, a pixel short of eight
+        {3, 2, 4, 5},    // rows shorter than eight covers together
+        {5, 9, 1, 3},    // a text glyph at 72 dpi
+        {5, 3, 0, 1},    // five pixels, their row holding six exactly
+        {4, 3, 2, 1},    // four, a pixel short of six
+        {7, 9, 0, 1},    // seven pixels, the eighth in the row
+        {7, 4, 2, 0},    // at the row's end
+        {9, 6, 0, 7},    // a group and a tail of one
+        {15, 5, 3, 2},   // a group and a tail of seven without room
+        {15, 5, 3, 9},   // and with room
+        {6, 12, 0, 40},  // narrow in a wide row
+    };
+    for (const RowsCase& shape : shapes) {
+        CheckOpaqueRows<pixfmt_alpha_blend_gray>(1, shape);
+        CheckOpaqueRows<pixfmt_alpha_blend_graya>(2, shape);
+        CheckOpaqueRows<pixfmt_alpha_blend_rgb>(3, shape);
+        CheckOpaqueRows<pixfmt_alpha_blend_rgba>(4, shape);
+        CheckOpaqueRows<pixfmt_alpha_blend_cmyk>(4, shape);
+        CheckOpaqueRows<pixfmt_alpha_blend_cmyka>(5, shape);
+    }
 }
 
 TEST(PixelFormats, AdaptorCoverages)

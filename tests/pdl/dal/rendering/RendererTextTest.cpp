@@ -154,6 +154,52 @@ TEST_F(TextShowing, OpacityShowsTheSameColourOnEveryTarget)
     }
 }
 
+// Glyph bitmaps of strings in turn red, blue, blue at half opacity and red
+// at half opacity each take their own string's paint, though the paint is
+// made again only when the colour or the opacity changes: each band of the
+// drawing holds the bytes of its string drawn alone by a new renderer, and
+// its most covered pixel the colour.
+TEST_F(TextShowing, EachStringTakesItsOwnPaint)
+{
+    const char* strings[4] = {"1 0 0 rg (I) Tj", "0 0 1 rg (I) Tj", "/Half gs (I) Tj", "1 0 0 rg (I) Tj"};
+    // The state operators of every string, the glyphs of those in `shown`.
+    auto content = [&](const std::vector<bool>& shown) {
+        std::string text = "BT /F1 20 Tf 2 5 Td ";
+        for (int i = 0; i < 4; ++i) {
+            std::string op = strings[i];
+            if (!shown[std::size_t(i)])
+                op = op.substr(0, op.find('(')) + "() Tj";
+            text += (i ? " 12 0 Td " : "") + op;
+        }
+        return text + " ET";
+    };
+    const Target all = Draw(content({true, true, true, true}), 60, 40, ColorSpace::SRGB);
+    ASSERT_EQ(4u, m_Renderer->GetTextCounts().bitmaps);
+    std::vector<std::vector<int> > inks;
+    for (std::uint32_t band = 0; band < 4; ++band) {
+        std::vector<bool> one(4, false);
+        one[band] = true;
+        const Target alone = Draw(content(one), 60, 40, ColorSpace::SRGB);
+        std::vector<int> best = {255, 255, 255};
+        for (std::uint32_t y = 0; y < all.height; ++y)
+            for (std::uint32_t x = band * 12; x < band * 12 + 12; ++x) {
+                const std::vector<int> v = all.PixelValues(x, y);
+                ASSERT_EQ(alone.PixelValues(x, y), v) << "string " << band << " at " << x << ", " << y;
+                if (v[0] + v[1] + v[2] < best[0] + best[1] + best[2])
+                    best = v;
+            }
+        inks.push_back(best);
+    }
+    EXPECT_EQ((std::vector<int>{255, 0, 0}), inks[0]);
+    EXPECT_EQ((std::vector<int>{0, 0, 255}), inks[1]);
+    EXPECT_EQ(inks[2][0], inks[2][1]);
+    EXPECT_NEAR(127, inks[2][0], 1);
+    EXPECT_EQ(255, inks[2][2]);
+    EXPECT_EQ(255, inks[3][0]);
+    EXPECT_EQ(inks[3][1], inks[3][2]);
+    EXPECT_NEAR(127, inks[3][1], 1);
+}
+
 TEST_F(TextShowing, Type3Glyphs)
 {
     // d1: the glyph takes the text's colour, whatever its procedure sets,
