@@ -119,7 +119,7 @@ std::vector<std::uint8_t>* ImageStore::RepeatedImage(const PatternKey& key, std:
     m_DrawnOnce.erase(once);
     const std::size_t cost = bytes + key.m_Size;
     while (!m_RepeatedImages.empty() && m_RepeatedBytes + cost > kMaxRepeatedBytes) {
-        m_RepeatedBytes -= m_RepeatedImages.front().m_Pixels.capacity() + m_RepeatedImages.front().m_Samples.size();
+        m_RepeatedBytes -= m_RepeatedImages.front().m_Cost;
         m_RepeatedImages.pop_front();
     }
     m_RepeatedImages.emplace_back();
@@ -130,6 +130,7 @@ std::vector<std::uint8_t>* ImageStore::RepeatedImage(const PatternKey& key, std:
     made.m_Samples.assign(key.m_Samples, key.m_Samples + key.m_Size);
     made.m_Pixels.reserve(bytes);
     made.m_Space = space;
+    made.m_Cost = cost;
     m_RepeatedBytes += cost;
     return &made.m_Pixels;
 }
@@ -146,11 +147,11 @@ void ImageStore::NoteDrawn(const PatternKey& key)
     m_DrawnOnce.push_back(key);
 }
 
-void ImageStore::DropRepeated(const PatternKey& key)
+void ImageStore::DropRepeated(const std::vector<std::uint8_t>* pixels)
 {
     for (auto image = m_RepeatedImages.begin(); image != m_RepeatedImages.end(); ++image) {
-        if (image->m_Key.m_Hash == reinterpret_cast<std::uintptr_t>(key.m_Samples) && SameReading(image->m_Key, key)) {
-            m_RepeatedBytes -= image->m_Pixels.capacity() + image->m_Samples.size();
+        if (&image->m_Pixels == pixels) {
+            m_RepeatedBytes -= image->m_Cost;
             m_RepeatedImages.erase(image);
             return;
         }

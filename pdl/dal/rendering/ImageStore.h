@@ -185,8 +185,9 @@ struct ImageStore {
                                              const ADP::Memory::SwapablePtr<ADP::ColorSpace>& space);
     // Counts a drawing of `key`'s samples that converted them band by band.
     void NoteDrawn(const PatternKey& key);
-    // Lets the kept pixels of `key` go (their conversion failed).
-    void DropRepeated(const PatternKey& key);
+    // Lets the kept pixels that RepeatedImage handed out as `pixels` go
+    // (their conversion failed).
+    void DropRepeated(const std::vector<std::uint8_t>* pixels);
 
     // The number that names the `size` bytes of a mask (whose hash is
     // `hash`) among the cell spans' keys: the same for the same bytes while
@@ -270,6 +271,8 @@ struct ImageStore {
         std::vector<std::uint8_t> m_Pixels;
         // The space of a repeated image.
         ADP::Memory::SwapablePtr<ADP::ColorSpace> m_Space;
+        // What a repeated image counts in m_RepeatedBytes.
+        std::size_t m_Cost = 0;
     };
     std::list<PatternImageEntry> m_PatternImages;
     // The images drawn again, and the last ones drawn once (keys of no

@@ -1102,7 +1102,9 @@ void Renderer::DrawImage(const Options& options, Core& core, std::uint32_t width
         }
     }
     draw.cellSpans = nullptr;
-    if (draw.wholeImage && m_PatternShortcuts && store.CellSpansPay()) {
+    // Spans are kept for the cells of a pattern only: outside them every
+    // drawing clears the store first, so a span kept would never be found.
+    if (m_InPatternCell && draw.wholeImage && m_PatternShortcuts && store.CellSpansPay()) {
         draw.cellSpans = &store;
         ImageStore::CellSpanKey& key = draw.cellKey;
         key.m_Pixels = draw.wholeImage;
@@ -1139,7 +1141,7 @@ void Renderer::DrawImage(const Options& options, Core& core, std::uint32_t width
     if (repeated && draw.wholeImage && draw.wholeImage->empty() &&
         !ConvertWhole(core, source, draw, wholeBytes, channels)) {
         // Not tried again at the next drawing: it is not counted as drawn.
-        store.DropRepeated(reading);
+        store.DropRepeated(draw.wholeImage);
         draw.wholeImage = nullptr;
         repeated = false;
     }
