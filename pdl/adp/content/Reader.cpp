@@ -122,8 +122,7 @@ bool Reader::Tap::Consume(const COS::Content::Operator& op)
 }
 
 Reader::Reader(PDFVersion version, bool strict, Content::Consumer& target, bool wholeContent)
-    : Version(version), Strict(strict), WholeContent(wholeContent && !strict), Target(target),
-      m_List(dynamic_cast<Operators*>(&target))
+    : Version(version), Strict(strict), WholeContent(wholeContent && !strict), Target(target)
 {
 }
 
@@ -180,12 +179,7 @@ void Reader::Track(Operator& op)
 
 void Reader::Emit(std::unique_ptr<Operator> op)
 {
-    if (m_List) {
-        m_List->push_back(op.get());
-        op.release();
-    } else {
-        Target.Consume(*op);
-    }
+    Target.Take(op);
 }
 
 void Reader::KeepTextObject(const Operator& op, std::int64_t offset)
@@ -261,12 +255,8 @@ bool Reader::Pass(std::unique_ptr<Operator>& typed, std::int64_t offset)
     if (WholeContent)
         KeepTextObject(*typed, offset);
     Track(*typed);
-    if (!m_List)
-        return Target.Consume(*typed);
-    // The list's Consume would append a Clone: hand it this one.
-    m_List->push_back(typed.get());
-    typed.release();
-    return true;
+    // A list takes the operator over rather than appending a Clone.
+    return Target.Take(typed);
 }
 
 bool Reader::Take(const char* keyword, std::size_t length, const double* numbers, std::size_t count,
