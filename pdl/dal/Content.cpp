@@ -67,19 +67,17 @@ bool IsTextStateOrPositioning(const Operator& op)
 }
 
 // The typed reader's target for a content read for its text: the list,
-// with each run of two or more path construction operators that follow each
-// other in the text, each as read, folded into one Undocumented operator
-// over the run's bytes (Content.h). The run's first operator is held until
-// the second shows that it folds.
+// with each run of at least kFoldFrom path construction operators that
+// follow each other in the text, each as read, folded into one Undocumented
+// operator over the run's bytes (Content.h). A run's first operators are
+// held until the run is long enough to fold; a shorter run keeps them, as
+// the operators of a few lines or a rectangle cost less kept than folded.
 class PathFolder : public ADP::Content::Consumer {
 public:
-    struct Run {
-        std::uint32_t Begin;
-        std::uint32_t End;
-        std::size_t Count;
-    };
+    static const std::size_t kFoldFrom = 8;
 
-    PathFolder(ADP::Content::Operators& list, const std::function<void(ADP::Content::Operators::iterator, std::size_t)>& folded)
+    PathFolder(ADP::Content::Operators& list,
+               const std::function<void(ADP::Content::Operators::iterator, std::size_t)>& folded)
         : m_List(list), m_Folded(folded)
     {
     }
@@ -91,38 +89,43 @@ public:
     bool Take(std::unique_ptr<Operator>& op) override
     {
         if (op->IsPathConstructionOperator() && op->HasSource()) {
-            if (m_Count > 0 && op->GetSourceBegin() == m_End) {
-                m_End = op->GetSourceEnd();
-                ++m_Count;
-                m_First.reset();
-                return true;
+            if (m_Count == 0 || op->GetSourceBegin() != m_End) {
+                Flush();
+                m_Begin = op->GetSourceBegin();
             }
-            Flush();
-            m_Begin = op->GetSourceBegin();
             m_End = op->GetSourceEnd();
-            m_Count = 1;
-            m_First = std::move(op);
+            if (m_Count < kFoldFrom - 1)
+                m_Held[m_Count] = std::move(op);
+            else if (m_Count == kFoldFrom - 1)
+                for (std::unique_ptr<Operator>& held : m_Held)
+                    held.reset();
+            ++m_Count;
             return true;
         }
-        Flush();
-        return m_List.Take(op);
+        if (m_Count > 0)
+            Flush();
+        m_List.push_back(op.get());
+        op.release();
+        return true;
     }
     // Puts the run read last into the list.
     void Flush()
     {
-        if (m_Count == 0)
-            return;
         const std::size_t count = m_Count;
         m_Count = 0;
-        if (m_First) {
-            m_List.Take(m_First);
+        if (count < kFoldFrom) {
+            for (std::size_t i = 0; i < count; ++i) {
+                m_List.push_back(m_Held[i].get());
+                m_Held[i].release();
+            }
             return;
         }
         COS::Content::Operator keyword;
         keyword.Name = kFoldedKeyword;
         std::unique_ptr<Operator> folded(new ADP::Content::Operator_Undocumented(keyword, PDFVersion(), false));
         folded->SetSource(m_Begin, m_End);
-        m_List.Take(folded);
+        m_List.push_back(folded.get());
+        folded.release();
         m_Folded(std::prev(m_List.end()), count);
     }
 
@@ -133,7 +136,7 @@ public:
 private:
     ADP::Content::Operators& m_List;
     std::function<void(ADP::Content::Operators::iterator, std::size_t)> m_Folded;
-    std::unique_ptr<Operator> m_First;
+    std::unique_ptr<Operator> m_Held[kFoldFrom - 1];
     std::uint32_t m_Begin = 0;
     std::uint32_t m_End = 0;
     std::size_t m_Count = 0;
@@ -171,12 +174,13 @@ void Content::Snapshot::SwapRecords(Snapshot& other)
     m_At.swap(other.m_At);
 }
 
-Content::Content(ADP::Document& document, const PageHandle& page, std::size_t undoSteps, bool foldPaths)
+Content::Content(ADP::Document& document, const PageHandle& page, std::size_t undoSteps,
+                 std::size_t foldPathsFrom)
     : PageADP(page), DocumentADP(document), MaxUndoSteps(undoSteps)
 {
     if (PageADP.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);
-    Load(foldPaths);
+    Load(foldPathsFrom);
 }
 
 Content::Content(ADP::Document& document, const FormHandle& form, std::size_t undoSteps)
@@ -184,7 +188,7 @@ Content::Content(ADP::Document& document, const FormHandle& form, std::size_t un
 {
     if (FormADP.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);
-    Load(false);
+    Load(kNeverFold);
 }
 
 Content::~Content()
@@ -217,7 +221,7 @@ std::string ContentStreamBytes(const ADP::Memory::SwapablePtr<ADP::Stream>& stre
     return COS::ReadAgainAfter(watch, typed);
 }
 
-void Content::Load(bool foldPaths)
+void Content::Load(std::size_t foldPathsFrom)
 {
     std::string& text = SourceText;
     if (!PageADP.IsEmpty()) {
@@ -244,7 +248,7 @@ void Content::Load(bool foldPaths)
         text = ReadableContent(FormADP->m_Data, FormADP.GetObjID().objNo, false);
     }
     std::unique_ptr<PathFolder> folder;
-    if (foldPaths)
+    if (text.size() >= foldPathsFrom)
         folder.reset(new PathFolder(OperatorList, [this](ADP::Content::Operators::iterator at, std::size_t count) {
             FoldedRuns.push_back(FoldedRun{at, count});
         }));

@@ -91,9 +91,17 @@ public:
     };
 
     // Load the content of the page or form. An empty handle:
-    // "PDL::ERR_WRONG_PARAM"; errors of loading pass on. `foldPaths`: a
-    // page's content read for its text (below).
-    Content(ADP::Document& document, const PageHandle& page, std::size_t undoSteps, bool foldPaths = false);
+    // "PDL::ERR_WRONG_PARAM"; errors of loading pass on. A page's content
+    // whose text is at least `foldPathsFrom` bytes long is read with its
+    // paths folded (below); kNeverFold reads every content whole.
+    static const std::size_t kNeverFold = static_cast<std::size_t>(-1);
+    // What the core folds from, when it reads a page for its text: a page
+    // this long may hold the operators of many paths, which folded take
+    // little memory; on a shorter one the operators kept cost less than
+    // the folding.
+    static const std::size_t kFoldTextFrom = 256 * 1024;
+    Content(ADP::Document& document, const PageHandle& page, std::size_t undoSteps,
+            std::size_t foldPathsFrom = kNeverFold);
     Content(ADP::Document& document, const FormHandle& form, std::size_t undoSteps);
     // Writes the list back; a failure cannot be reported here. The document
     // core saves a content before it lets it go, so that no edit is lost
@@ -135,7 +143,7 @@ public:
 
     // --- Paths folded for text ---
     //
-    // A page's content loaded for its text keeps each run of two or more
+    // A page's content loaded folded keeps each run of eight or more
     // path construction operators that follow each other in the text, each
     // as read, as one Undocumented operator spanning the run's bytes: the
     // run's operators are dropped as they are read, so that a page of many
@@ -274,7 +282,7 @@ private:
     // writes the operators no edit touched as the bytes they were read from.
     std::string SourceText;
 
-    void Load(bool foldPaths);
+    void Load(std::size_t foldPathsFrom);
     void WriteBack();
     void WritePage();
     void WriteForm();

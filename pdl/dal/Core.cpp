@@ -669,7 +669,8 @@ static void ReleaseContentGoingFirst(Core& core)
 
 static Content* NewContent(Core& core, const Core::PageHandle& page, bool forText)
 {
-    return new Content(core.DocumentADP, page, core.Options.UndoSteps, forText);
+    return new Content(core.DocumentADP, page, core.Options.UndoSteps,
+                       forText ? Content::kFoldTextFrom : Content::kNeverFold);
 }
 
 static Content* NewContent(Core& core, const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form, bool)

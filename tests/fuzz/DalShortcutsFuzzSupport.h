@@ -176,9 +176,9 @@ inline std::string ListText(ADP::Content::Operators& list, PDFVersion version)
     return ranges + "\n" + text;
 }
 
-// "" when a page's content loaded with its paths folded gives the text of
-// the content loaded whole, and unfolds into the whole list; else what
-// differs.
+// "" when a page's content loaded with its paths folded, at any length,
+// gives the text of the content loaded whole, and unfolds into the whole
+// list; else what differs.
 inline std::string CheckFoldedPaths(Document& document, std::uint32_t n)
 {
     const Core::Ptr core = document.DocCore;
@@ -187,7 +187,7 @@ inline std::string CheckFoldedPaths(Document& document, std::uint32_t n)
     for (const bool fold : {true, false}) {
         try {
             const Page::PageHandle page = document.GetPage(n)->GetPageADP();
-            (fold ? folded : whole).reset(new Content(core->DocumentADP, page, 0, fold));
+            (fold ? folded : whole).reset(new Content(core->DocumentADP, page, 0, fold ? 0 : Content::kNeverFold));
         } catch (const CEL::Errors& errors) {
             failures[fold ? 0 : 1] = "failure:" + (errors.empty() ? std::string() : errors.back().GetCode());
         }

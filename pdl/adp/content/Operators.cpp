@@ -13,13 +13,6 @@ bool Operators::Consume(const Operator& op)
     return true;
 }
 
-bool Operators::Take(std::unique_ptr<Operator>& op)
-{
-    push_back(op.get());
-    op.release();
-    return true;
-}
-
 Operators::~Operators()
 {
     for (Operator* op : *this)

@@ -47,8 +47,6 @@ public:
     Operators() = default;
     // Appends a Clone of `op`; always true.
     bool Consume(const Operator& op) override;
-    // Appends `op` itself; always true.
-    bool Take(std::unique_ptr<Operator>& op) override;
     // Deletes every operator.
     virtual ~Operators();
     void Enumerate(Consumer& consumer) override;

@@ -122,7 +122,8 @@ bool Reader::Tap::Consume(const COS::Content::Operator& op)
 }
 
 Reader::Reader(PDFVersion version, bool strict, Content::Consumer& target, bool wholeContent)
-    : Version(version), Strict(strict), WholeContent(wholeContent && !strict), Target(target)
+    : Version(version), Strict(strict), WholeContent(wholeContent && !strict), Target(target),
+      m_List(dynamic_cast<Operators*>(&target))
 {
 }
 
@@ -179,7 +180,12 @@ void Reader::Track(Operator& op)
 
 void Reader::Emit(std::unique_ptr<Operator> op)
 {
-    Target.Take(op);
+    if (m_List) {
+        m_List->push_back(op.get());
+        op.release();
+    } else {
+        Target.Take(op);
+    }
 }
 
 void Reader::KeepTextObject(const Operator& op, std::int64_t offset)
@@ -255,8 +261,12 @@ bool Reader::Pass(std::unique_ptr<Operator>& typed, std::int64_t offset)
     if (WholeContent)
         KeepTextObject(*typed, offset);
     Track(*typed);
-    // A list takes the operator over rather than appending a Clone.
-    return Target.Take(typed);
+    if (!m_List)
+        return Target.Take(typed);
+    // The list's Consume would append a Clone: hand it this one.
+    m_List->push_back(typed.get());
+    typed.release();
+    return true;
 }
 
 bool Reader::Take(const char* keyword, std::size_t length, const double* numbers, std::size_t count,

@@ -90,6 +90,9 @@ private:
     // answer.
     bool Pass(std::unique_ptr<Operator>& typed, std::int64_t offset);
 
+    // The target when it is an operator list, which takes the operators
+    // over instead of copying them.
+    Operators* const m_List;
     // The typed operators of the operator being read; kept for its storage.
     std::vector<std::unique_ptr<Operator>> m_Operators;
     // Set by a Tap while it hands on an inline image.

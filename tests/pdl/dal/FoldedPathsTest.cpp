@@ -21,24 +21,36 @@ namespace DAL {
 namespace Testing {
 namespace {
 
-// Paths before, between and after text, a clipping path, a comment inside a
-// run, a path inside a text object and a number written oddly, which breaks
-// its run.
-const char* const kContent = "q 0 0 m 10 0 l 10 10 l h f\n"
+// Runs of path construction before, between and after text, one inside a
+// text object, one with a comment; shorter runs, a clipping path, and a
+// number written oddly, which ends its run.
+const char* const kContent = "q 0 0 m 1 0 l 2 0 l 3 0 l 4 0 l 5 0 l 6 0 l h f\n"
                              "BT /F1 12 Tf 20 20 Td (Hello) Tj ET\n"
                              "5 5 m 6 6 l S 0 0 10 10 re W n\n"
-                             "BT /F1 12 Tf 20 40 Td [(Wor) -20 (ld)] TJ 7 7 m 8 8 l n ET\n"
-                             "1 1 m % a comment\n 2 2 l 3 3 l 4 --4 l 5 5 l 6 6 l f Q";
+                             "BT /F1 12 Tf 20 40 Td [(Wor) -20 (ld)] TJ\n"
+                             "7 7 m 8 8 l 1 1 l 2 2 l 3 3 l 4 4 l 5 5 l 6 6 l n ET\n"
+                             "1 1 m % a comment\n 2 2 l 3 3 l 4 4 l 5 5 l 6 6 l 7 7 l 8 8 l 4 --4 l 5 5 l f Q";
 
-std::string PathsAndText()
+// With `large`, a run of 45,001 operators after the rest makes the content
+// long enough to be folded when it is read for its text.
+const std::size_t kLongRun = 45001;
+
+std::string PathsAndText(bool large = true)
 {
+    std::string content = kContent;
+    if (large) {
+        content += "\n0 0 m";
+        for (std::size_t i = 1; i < kLongRun; ++i)
+            content += " 1 1 l";
+        content += " n";
+    }
     PdfText pdf;
     pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
         .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
         .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 10 0 R "
                 "/Resources << /Font << /F1 5 0 R >> >> >>")
         .Obj(5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
-        .Stream(10, "", kContent)
+        .Stream(10, "", content)
         .XRef("/Size 11 /Root 1 0 R");
     return pdf.Text();
 }
@@ -76,13 +88,17 @@ TEST_F(FoldedPaths, TheTextIsTheWholeContentsAndTheRunsUnfoldIntoTheWholeList)
     Core& core = *document->DocCore;
     const Content::Ptr folded = core.GetTextContent(core.PageList().at(0));
     ASSERT_TRUE(folded->HasFoldedPaths());
-    // Five runs of two or more fold, 13 operators; the re alone stays, and
-    // so does the l whose odd number is written anew, which ends a run.
+    // Four runs of eight or more fold; the shorter ones stay, and so does
+    // the l whose odd number is written anew.
     const Content whole(core.DocumentADP, core.PageList().at(0), 0);
-    EXPECT_EQ(5u, FoldedCount(folded->OperatorList));
-    EXPECT_EQ(whole.OperatorList.size() - 13u + 5u, folded->OperatorList.size());
+    EXPECT_EQ(4u, FoldedCount(folded->OperatorList));
+    EXPECT_EQ(whole.OperatorList.size() - 24u - kLongRun + 4u, folded->OperatorList.size());
     // The check of the fuzz target and the corpus, on contents of its own.
     EXPECT_EQ("", FuzzTesting::CheckFoldedPaths(*document, 1));
+    // A short content is read whole also for its text.
+    const Document::Ptr small = OpenBytes(PathsAndText(false), 0, "small.pdf");
+    EXPECT_FALSE(small->DocCore->GetTextContent(small->DocCore->PageList().at(0))->HasFoldedPaths());
+    EXPECT_EQ("", FuzzTesting::CheckFoldedPaths(*small, 1));
 }
 
 TEST_F(FoldedPaths, EverythingButTheTextSeesTheWholeList)
@@ -102,8 +118,8 @@ TEST_F(FoldedPaths, EverythingButTheTextSeesTheWholeList)
     EXPECT_EQ(content, editor->GetContent());
     EXPECT_FALSE(content->HasFoldedPaths());
     EXPECT_EQ(0u, FoldedCount(content->OperatorList));
-    EXPECT_EQ(folded + 13u, content->OperatorList.size());
-    EXPECT_EQ(5u, editor->GetVectorTokens().size());
+    EXPECT_EQ(folded + 24u + kLongRun, content->OperatorList.size());
+    EXPECT_EQ(6u, editor->GetVectorTokens().size());
     // The text read before the unfolding stays in place.
     EXPECT_EQ(L"Hello", text->GetTextTokens().at(0)->GetText());
 }
