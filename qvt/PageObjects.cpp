@@ -45,16 +45,17 @@ struct BitmapObjects {
 };
 
 // The text list holds blocks or runs by the document's option; both lists
-// become the same handles.
+// become the same handles. A page's content read first for its text holds
+// its paths folded until something else needs them.
 std::size_t TextCount(const DAL::Page& page)
 {
-    const DAL::ContentEditor::Ptr editor = page.GetContentEditor();
+    const DAL::ContentEditor::Ptr editor = page.GetTextContentEditor();
     return QVT::TextAsBlocks(page) ? editor->GetTextBlocks().size() : editor->GetTextTokens().size();
 }
 
 void TextHandles(const DAL::Page::Ptr& page, std::size_t first, std::size_t count, QVTHandle* handles)
 {
-    const DAL::ContentEditor::Ptr editor = page->GetContentEditor();
+    const DAL::ContentEditor::Ptr editor = page->GetTextContentEditor();
     if (QVT::TextAsBlocks(*page))
         QVT::ToHandles<std::vector<DAL::ContentEditor::TextBlockPtr>, QVT::ContentObject>(
             page, editor->GetTextBlocks(), first, count, handles);
@@ -65,7 +66,7 @@ void TextHandles(const DAL::Page::Ptr& page, std::size_t first, std::size_t coun
 
 void TextMemory(const DAL::Page::Ptr& page, QVTMemory* memory)
 {
-    const DAL::ContentEditor::Ptr editor = page->GetContentEditor();
+    const DAL::ContentEditor::Ptr editor = page->GetTextContentEditor();
     if (QVT::TextAsBlocks(*page))
         QVT::ToMemory<std::vector<DAL::ContentEditor::TextBlockPtr>, QVT::ContentObject>(
             page, editor->GetTextBlocks(), memory);

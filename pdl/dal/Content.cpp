@@ -1,5 +1,9 @@
 #include "pdl/dal/Content.h"
 
+#include <cstdint>
+#include <functional>
+#include <iterator>
+#include <memory>
 #include <vector>
 
 #include <boost/make_shared.hpp>
@@ -17,9 +21,11 @@
 #include "pdl/adp/content/CTMTracker.h"
 #include "pdl/adp/content/LoadSave.h"
 #include "pdl/adp/content/PlainOperators.h"
+#include "pdl/adp/content/PropertyListOperators.h"
 #include "pdl/cos/Common.h"
 #include "pdl/cos/Compression.h"
 #include "pdl/cos/Object.h"
+#include "pdl/cos/content/Operator.h"
 #include "pdl/dal/Date.h"
 #include "pdl/dal/ReadableContent.h"
 #include "pdl/ErrorCodes.h"
@@ -60,6 +66,82 @@ bool IsTextStateOrPositioning(const Operator& op)
     }
 }
 
+// The typed reader's target for a content read for its text: the list,
+// with each run of at least kFoldFrom path construction operators that
+// follow each other in the text, each as read, folded into one Undocumented
+// operator over the run's bytes (Content.h). A run's first operators are
+// held until the run is long enough to fold; a shorter run keeps them, as
+// the operators of a few lines or a rectangle cost less kept than folded.
+class PathFolder : public ADP::Content::Consumer {
+public:
+    static const std::size_t kFoldFrom = 8;
+
+    PathFolder(ADP::Content::Operators& list,
+               const std::function<void(ADP::Content::Operators::iterator, std::size_t)>& folded)
+        : m_List(list), m_Folded(folded)
+    {
+    }
+    bool Consume(const Operator& op) override
+    {
+        std::unique_ptr<Operator> copy(op.Clone());
+        return Take(copy);
+    }
+    bool Take(std::unique_ptr<Operator>& op) override
+    {
+        if (op->IsPathConstructionOperator() && op->HasSource()) {
+            if (m_Count == 0 || op->GetSourceBegin() != m_End) {
+                Flush();
+                m_Begin = op->GetSourceBegin();
+            }
+            m_End = op->GetSourceEnd();
+            if (m_Count < kFoldFrom - 1)
+                m_Held[m_Count] = std::move(op);
+            else if (m_Count == kFoldFrom - 1)
+                for (std::unique_ptr<Operator>& held : m_Held)
+                    held.reset();
+            ++m_Count;
+            return true;
+        }
+        if (m_Count > 0)
+            Flush();
+        m_List.push_back(op.get());
+        op.release();
+        return true;
+    }
+    // Puts the run read last into the list.
+    void Flush()
+    {
+        const std::size_t count = m_Count;
+        m_Count = 0;
+        if (count < kFoldFrom) {
+            for (std::size_t i = 0; i < count; ++i) {
+                m_List.push_back(m_Held[i].get());
+                m_Held[i].release();
+            }
+            return;
+        }
+        COS::Content::Operator keyword;
+        keyword.Name = kFoldedKeyword;
+        std::unique_ptr<Operator> folded(new ADP::Content::Operator_Undocumented(keyword, PDFVersion(), false));
+        folded->SetSource(m_Begin, m_End);
+        m_List.push_back(folded.get());
+        folded.release();
+        m_Folded(std::prev(m_List.end()), count);
+    }
+
+    // Never written: a folded operator is written as its bytes, and unfolded
+    // before any other write.
+    static constexpr const char* kFoldedKeyword = "%folded-paths";
+
+private:
+    ADP::Content::Operators& m_List;
+    std::function<void(ADP::Content::Operators::iterator, std::size_t)> m_Folded;
+    std::unique_ptr<Operator> m_Held[kFoldFrom - 1];
+    std::uint32_t m_Begin = 0;
+    std::uint32_t m_End = 0;
+    std::size_t m_Count = 0;
+};
+
 } // namespace
 
 Content::Snapshot::~Snapshot()
@@ -92,12 +174,13 @@ void Content::Snapshot::SwapRecords(Snapshot& other)
     m_At.swap(other.m_At);
 }
 
-Content::Content(ADP::Document& document, const PageHandle& page, std::size_t undoSteps)
+Content::Content(ADP::Document& document, const PageHandle& page, std::size_t undoSteps,
+                 std::size_t foldPathsFrom)
     : PageADP(page), DocumentADP(document), MaxUndoSteps(undoSteps)
 {
     if (PageADP.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);
-    Load();
+    Load(foldPathsFrom);
 }
 
 Content::Content(ADP::Document& document, const FormHandle& form, std::size_t undoSteps)
@@ -105,7 +188,7 @@ Content::Content(ADP::Document& document, const FormHandle& form, std::size_t un
 {
     if (FormADP.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);
-    Load();
+    Load(kNeverFold);
 }
 
 Content::~Content()
@@ -138,7 +221,7 @@ std::string ContentStreamBytes(const ADP::Memory::SwapablePtr<ADP::Stream>& stre
     return COS::ReadAgainAfter(watch, typed);
 }
 
-void Content::Load()
+void Content::Load(std::size_t foldPathsFrom)
 {
     std::string& text = SourceText;
     if (!PageADP.IsEmpty()) {
@@ -164,19 +247,78 @@ void Content::Load()
         ADP::Memory::AutoLockPtr pin(FormADP);
         text = ReadableContent(FormADP->m_Data, FormADP.GetObjID().objNo, false);
     }
+    std::unique_ptr<PathFolder> folder;
+    if (text.size() >= foldPathsFrom)
+        folder.reset(new PathFolder(OperatorList, [this](ADP::Content::Operators::iterator at, std::size_t count) {
+            FoldedRuns.push_back(FoldedRun{at, count});
+        }));
     try {
-        ADP::Content::Load(boost::make_shared<IO::ConstStringBuffer>(text), DocumentADP.GetFormat().Version, false,
-                           OperatorList, true);
+        if (folder) {
+            ADP::Content::Load(boost::make_shared<IO::ConstStringBuffer>(text), DocumentADP.GetFormat().Version,
+                               false, *folder, true);
+            folder->Flush();
+        } else {
+            ADP::Content::Load(boost::make_shared<IO::ConstStringBuffer>(text), DocumentADP.GetFormat().Version,
+                               false, OperatorList, true);
+        }
     } catch (CEL::Errors& errors) {
         // Content that breaks off part way (inside an inline image, say)
         // keeps the operators read before: they are drawn, and the list,
         // marked incomplete, is never written back.
+        if (folder) {
+            folder->Flush();
+            OperatorList.Incomplete = true;
+        }
         if (OperatorList.empty())
             throw;
         const COS::ObjID id = PageADP.IsEmpty() ? FormADP.GetObjID() : PageADP.GetObjID();
         PDL_ADD_BACK(errors, ERR_PDF_OBJECT_DAMAGED, id.objNo);
         COS::ReportWarning(errors);
     }
+}
+
+void Content::UnfoldPaths()
+{
+    if (FoldedRuns.empty())
+        return;
+    // Every run is read before the list changes, so that a failure leaves
+    // it as it was.
+    std::vector<std::unique_ptr<ADP::Content::Operators> > read;
+    read.reserve(FoldedRuns.size());
+    for (const FoldedRun& run : FoldedRuns) {
+        const Operator& folded = **run.Position;
+        const std::uint32_t begin = folded.GetSourceBegin();
+        const std::uint32_t end = folded.GetSourceEnd();
+        if (folded.Type != OperatorType::Undocumented || !folded.HasSource() || end > SourceText.size())
+            PDL_THROW(ERR_INCONSISTENCY);
+        read.emplace_back(new ADP::Content::Operators());
+        ADP::Content::Operators& ops = *read.back();
+        ADP::Content::Load(boost::make_shared<IO::ConstStringBuffer>(SourceText.substr(begin, end - begin)),
+                           DocumentADP.GetFormat().Version, false, ops, false);
+        // The run reads back as it was folded: its count of path
+        // construction operators, each as read, one after another.
+        std::uint32_t at = begin;
+        if (ops.size() != run.Count)
+            PDL_THROW(ERR_INCONSISTENCY, static_cast<long long>(ops.size()), static_cast<long long>(run.Count));
+        for (Operator* op : ops) {
+            if (!op->IsPathConstructionOperator() || !op->HasSource() || op->GetSourceBegin() + begin != at)
+                PDL_THROW(ERR_INCONSISTENCY);
+            op->SetSource(op->GetSourceBegin() + begin, op->GetSourceEnd() + begin);
+            at = op->GetSourceEnd();
+        }
+        if (at != end)
+            PDL_THROW(ERR_INCONSISTENCY);
+    }
+    for (std::size_t i = 0; i < FoldedRuns.size(); ++i) {
+        const ADP::Content::Operators::iterator position = FoldedRuns[i].Position;
+        ADP::Content::Operators& ops = *read[i];
+        OperatorList.splice(std::next(position), ops);
+        delete *position;
+        *position = new ADP::Content::Operator_Null();
+    }
+    FoldedRuns.clear();
+    ++Revision;
+    Index.reset();
 }
 
 bool Content::HasNonEmptySnapshots() const
@@ -211,6 +353,7 @@ void Content::Save()
     RedoStack.clear();
     if (!Modified || Abandoned)
         return;
+    UnfoldPaths();
     if (!PageADP.IsEmpty())
         WritePage();
     else if (!FormADP.IsEmpty())

@@ -91,8 +91,17 @@ public:
     };
 
     // Load the content of the page or form. An empty handle:
-    // "PDL::ERR_WRONG_PARAM"; errors of loading pass on.
-    Content(ADP::Document& document, const PageHandle& page, std::size_t undoSteps);
+    // "PDL::ERR_WRONG_PARAM"; errors of loading pass on. A page's content
+    // whose text is at least `foldPathsFrom` bytes long is read with its
+    // paths folded (below); kNeverFold reads every content whole.
+    static const std::size_t kNeverFold = static_cast<std::size_t>(-1);
+    // What the core folds from, when it reads a page for its text: a page
+    // this long may hold the operators of many paths, which folded take
+    // little memory; on a shorter one the operators kept cost less than
+    // the folding.
+    static const std::size_t kFoldTextFrom = 256 * 1024;
+    Content(ADP::Document& document, const PageHandle& page, std::size_t undoSteps,
+            std::size_t foldPathsFrom = kNeverFold);
     Content(ADP::Document& document, const FormHandle& form, std::size_t undoSteps);
     // Writes the list back; a failure cannot be reported here. The document
     // core saves a content before it lets it go, so that no edit is lost
@@ -131,6 +140,26 @@ public:
     bool OptimizeOnLoadOnePass();
     // Repeats the pass until it removes nothing; returns false.
     bool OptimizeOnLoad();
+
+    // --- Paths folded for text ---
+    //
+    // A page's content loaded folded keeps each run of eight or more
+    // path construction operators that follow each other in the text, each
+    // as read, as one Undocumented operator spanning the run's bytes: the
+    // run's operators are dropped as they are read, so that a page of many
+    // paths holds little more than its text. Text reads the folded list as
+    // the full one (path construction sets no state that text reads, and an
+    // Undocumented operator stands where it stands as a path operator does).
+    // Everything else unfolds it first: the core's GetContent, every edit,
+    // the write back, the editor's cuttings that list paths or images, its
+    // render, transform, redaction and Bates numbers, and a token's drawing.
+    // Unfolding reads each run's bytes again in place: its folded operator
+    // becomes a Null one followed by the run's operators, so that every
+    // iterator stays valid and a place before the folded operator stays
+    // before its run. A run that reads back otherwise than it was folded:
+    // "PDL::ERR_INCONSISTENCY", the list left folded.
+    bool HasFoldedPaths() const { return !FoldedRuns.empty(); }
+    void UnfoldPaths();
 
     // --- Editing (every change of the list goes through these) ---
 
@@ -253,7 +282,7 @@ private:
     // writes the operators no edit touched as the bytes they were read from.
     std::string SourceText;
 
-    void Load();
+    void Load(std::size_t foldPathsFrom);
     void WriteBack();
     void WritePage();
     void WriteForm();
@@ -282,6 +311,13 @@ private:
     std::uint64_t Revision = 0;
     std::size_t ReadScopes = 0;
     mutable boost::shared_ptr<ContentIndex> Index;
+    // The folded operators of the list and how many operators each stands
+    // for, in list order.
+    struct FoldedRun {
+        ADP::Content::Operators::iterator Position;
+        std::size_t Count;
+    };
+    std::vector<FoldedRun> FoldedRuns;
     std::vector<boost::shared_ptr<void> > HeldFontModels;
     std::size_t NextHeldFontModel = 0;
 };

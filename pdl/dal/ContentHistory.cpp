@@ -50,6 +50,7 @@ ADP::Content::Operators::iterator Content::InsertOperator(const ADP::Content::Op
                                                           Operator* op)
 {
     std::unique_ptr<Operator> owned(op);
+    UnfoldPaths();
     // An index that fits the list now gives the new operator's CTM without
     // a walk, and is kept through the insertion where it can be.
     std::uint32_t at = 0;
@@ -76,6 +77,7 @@ ADP::Content::Operators::iterator Content::InsertOperator(const ADP::Content::Op
 
 void Content::BackupOperator(const ADP::Content::Operators::iterator& position, ContentOperation operation)
 {
+    UnfoldPaths();
     // A TJ changed in place changes no answer of the index: it is kept.
     const bool keepIndex = operation == ContentOperation::Replace && Index && Index->Fits(*this) &&
                            position != OperatorList.end() && *position && (*position)->Type == OperatorType::TJ;
@@ -123,6 +125,7 @@ void Content::BackupOperator(const ADP::Content::Operators::iterator& position, 
 void Content::ReplaceOperator(const ADP::Content::Operators::iterator& position, Operator* op)
 {
     std::unique_ptr<Operator> owned(op);
+    UnfoldPaths();
     Modified = true;
     ++Revision;
     if (position == OperatorList.end())
@@ -154,6 +157,7 @@ void Content::ReplaceOperator(const ADP::Content::Operators::iterator& position,
 
 void Content::EraseOperator(const ADP::Content::Operators::iterator& position)
 {
+    UnfoldPaths();
     Modified = true;
     ++Revision;
     std::unique_ptr<Operator> null(new ADP::Content::Operator_Null());
@@ -183,6 +187,7 @@ void Content::EditGroup::Commit()
 
 void Content::BeginEdit()
 {
+    UnfoldPaths();
     if (EditDepth++ > 0)
         return;
     // The group records into a step of its own, on top of the current one.

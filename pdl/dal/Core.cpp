@@ -667,16 +667,30 @@ static void ReleaseContentGoingFirst(Core& core)
     }
 }
 
+static Content* NewContent(Core& core, const Core::PageHandle& page, bool forText)
+{
+    return new Content(core.DocumentADP, page, core.Options.UndoSteps,
+                       forText ? Content::kFoldTextFrom : Content::kNeverFold);
+}
+
+static Content* NewContent(Core& core, const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form, bool)
+{
+    return new Content(core.DocumentADP, form, core.Options.UndoSteps);
+}
+
 template <class Handle>
-static Content::Ptr GetOrMakeContent(Core& core, const Handle& handle)
+static Content::Ptr GetOrMakeContent(Core& core, const Handle& handle, bool forText = false)
 {
     if (handle.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);
-    if (Content::Ptr found = FindContent(core.ContentCache, handle))
+    if (Content::Ptr found = FindContent(core.ContentCache, handle)) {
+        if (!forText)
+            found->UnfoldPaths();
         return found;
+    }
     // Before the load, so that it reuses the memory freed.
     ReleaseContentGoingFirst(core);
-    Content::Ptr content(new Content(core.DocumentADP, handle, core.Options.UndoSteps));
+    Content::Ptr content(NewContent(core, handle, forText));
     core.ContentCache.push_back(content);
     content->SetSnapshotSynchronizer(&core);
     if (!content->PageADP.IsEmpty()) {
@@ -693,6 +707,11 @@ static Content::Ptr GetOrMakeContent(Core& core, const Handle& handle)
 Content::Ptr Core::GetContent(const PageHandle& page)
 {
     return GetOrMakeContent(*this, page);
+}
+
+Content::Ptr Core::GetTextContent(const PageHandle& page)
+{
+    return GetOrMakeContent(*this, page, true);
 }
 
 Content::Ptr Core::GetContent(const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form)

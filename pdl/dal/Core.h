@@ -136,8 +136,11 @@ public:
     void SaveTo(IO::Stream::Ptr target, CEL::ProgressMonitor* monitor);
 
     // The cached content of the page or form, made on first request. An
-    // empty handle: "PDL::ERR_WRONG_PARAM".
+    // empty handle: "PDL::ERR_WRONG_PARAM". A page's content is given with
+    // its paths unfolded (Content.h), but for GetTextContent, which makes
+    // a long one folded and gives it as cached.
     Content::Ptr GetContent(const PageHandle& page);
+    Content::Ptr GetTextContent(const PageHandle& page);
     Content::Ptr GetContent(const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form);
     bool ContentExists(const PageHandle& page) const;
     bool ContentExists(const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form) const;

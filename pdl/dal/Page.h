@@ -170,6 +170,10 @@ public:
     // A new editor over the page's content, which the core caches and every
     // editor of the page shares.
     boost::shared_ptr<ContentEditor> GetContentEditor() const;
+    // The same for reading the page's text objects: a long content not
+    // cached yet is loaded with its paths folded (Content.h), and one cached
+    // is taken as it is.
+    boost::shared_ptr<ContentEditor> GetTextContentEditor() const;
     // The quadrilaterals of the runs of text under `rect`: boxes of
     // characters (text blocks) or of text objects (text tokens) that overlap
     // it with positive area, under a matrix turned by exactly 0, 90, 180 or

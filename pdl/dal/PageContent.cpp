@@ -381,6 +381,12 @@ ContentEditor::Ptr Page::GetContentEditor() const
     return ContentEditor::Ptr(new ContentEditor(m_Core, m_Core->GetContent(m_PageADP)));
 }
 
+ContentEditor::Ptr Page::GetTextContentEditor() const
+{
+    PDL_PAGE_CHECK();
+    return ContentEditor::Ptr(new ContentEditor(m_Core, m_Core->GetTextContent(m_PageADP)));
+}
+
 std::vector<Annotation::Ptr> Page::GetRootAnnotations() const
 {
     PDL_PAGE_CHECK();

@@ -5,12 +5,16 @@
 // read from the file without building them, must give the bytes the typed
 // streams give; and what a deletion of a few of its pages keeps, told with
 // the candidates that nothing else names set aside, must be what the walk
-// of the whole document keeps.
+// of the whole document keeps; and a page's content loaded with its paths
+// folded must give the text of the content loaded whole and unfold into the
+// whole list.
 #include <algorithm>
 #include <cstdint>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <boost/make_shared.hpp>
 
 #include "CEL/Error.h"
 #include "pdl/adp/pages/Dictionary_Page.h"
@@ -18,12 +22,18 @@
 #include "pdl/adp/Streams.h"
 #include "pdl/cos/encryption/StandardSecurityHandler.h"
 #include "pdl/cos/Object.h"
+#include "pdl/adp/content/LoadSave.h"
+#include "pdl/cos/Compression.h"
 #include "pdl/dal/Content.h"
+#include "pdl/dal/content/ContentEditor.h"
+#include "pdl/dal/content/TextBlock.h"
+#include "pdl/dal/content/TextToken.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/ObjectReach.h"
 #include "pdl/dal/Page.h"
 #include "pdl/dal/document/Document.h"
 #include "pdl/io/MemBuffer.h"
+#include "pdl/io/StringBuffer.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -119,6 +129,89 @@ inline std::string CheckReachShortcut(Document& document, const std::vector<std:
     return text;
 }
 
+// The text objects of a content as text: each one's text, box and matrix,
+// as tokens and as blocks; or the failure's last code.
+inline std::string TextOfContent(const Core::Ptr& core, const Content::Ptr& content)
+{
+    std::string text;
+    const auto add = [&text](const TextObject& object) {
+        const PDL::RectAltOC box = object.GetBoundingRectO();
+        const PDL::MatrixOC2US m = object.GetTransMtxF();
+        const std::wstring chars = object.GetText();
+        for (const wchar_t c : chars)
+            text += std::to_string(static_cast<long>(c)) + ",";
+        text += "|";
+        for (const double value : {box.x1, box.y1, box.x2, box.y2, m.a, m.b, m.c, m.d, m.e, m.f})
+            text += std::to_string(value) + " ";
+        text += "\n";
+    };
+    try {
+        const ContentEditor editor(core, content);
+        for (const ContentEditor::TextTokenPtr& token : editor.GetTextTokens())
+            add(*token);
+        for (const ContentEditor::TextBlockPtr& block : editor.GetTextBlocks())
+            add(*block);
+    } catch (const CEL::Errors& errors) {
+        text += "failure:" + (errors.empty() ? std::string() : errors.back().GetCode());
+    }
+    return text;
+}
+
+// An operator list as content text written anew, each operator followed by
+// its source range (Null operators, such as the places of unfolded runs,
+// left out); or the failure's last code.
+inline std::string ListText(ADP::Content::Operators& list, PDFVersion version)
+{
+    std::string ranges;
+    for (const ADP::Content::Operator* op : list)
+        if (op->Type != ADP::Content::OperatorType::Null)
+            ranges += std::to_string(static_cast<int>(op->Type)) + "@" + std::to_string(op->GetSourceBegin()) + "-" +
+                      std::to_string(op->GetSourceEnd()) + " ";
+    std::string text;
+    try {
+        ADP::Content::Save(list, version, COS::Compression(), boost::make_shared<IO::StringBuffer>(text));
+    } catch (const CEL::Errors& errors) {
+        text = "failure:" + (errors.empty() ? std::string() : errors.back().GetCode());
+    }
+    return ranges + "\n" + text;
+}
+
+// "" when a page's content loaded with its paths folded, at any length,
+// gives the text of the content loaded whole, and unfolds into the whole
+// list; else what differs.
+inline std::string CheckFoldedPaths(Document& document, std::uint32_t n)
+{
+    const Core::Ptr core = document.DocCore;
+    Content::Ptr folded, whole;
+    std::string failures[2];
+    for (const bool fold : {true, false}) {
+        try {
+            const Page::PageHandle page = document.GetPage(n)->GetPageADP();
+            (fold ? folded : whole).reset(new Content(core->DocumentADP, page, 0, fold ? 0 : Content::kNeverFold));
+        } catch (const CEL::Errors& errors) {
+            failures[fold ? 0 : 1] = "failure:" + (errors.empty() ? std::string() : errors.back().GetCode());
+        }
+    }
+    if (failures[0] != failures[1])
+        return "page " + std::to_string(n) + ": the folded load gives " + failures[0] + ", the whole " + failures[1];
+    if (!folded || !whole)
+        return "";
+    const std::string prefix = "page " + std::to_string(n) + ": ";
+    if (folded->OperatorList.Incomplete != whole->OperatorList.Incomplete)
+        return prefix + "the folded list is incomplete otherwise than the whole";
+    if (TextOfContent(core, folded) != TextOfContent(core, whole))
+        return prefix + "the text of the folded content differs from the whole content's";
+    try {
+        folded->UnfoldPaths();
+    } catch (const CEL::Errors& errors) {
+        return prefix + "unfolding fails with " + (errors.empty() ? std::string() : errors.back().GetCode());
+    }
+    const PDFVersion version = core->DocumentADP.GetFormat().Version;
+    if (folded->HasFoldedPaths() || ListText(folded->OperatorList, version) != ListText(whole->OperatorList, version))
+        return prefix + "the unfolded list differs from the whole one";
+    return "";
+}
+
 // "" when every check holds, else what failed. `password` null: no
 // security handler.
 inline std::string RunDalShortcutsInput(const std::uint8_t* input, size_t size, const std::string* password = nullptr)
@@ -162,6 +255,9 @@ inline std::string RunDalShortcutsInput(const std::uint8_t* input, size_t size, 
             if (fromFile != ContentOrFailure(stream, false))
                 return "page " + std::to_string(n) + ": a content stream read from the file differs from the typed one";
         }
+        const std::string folding = CheckFoldedPaths(*document, n);
+        if (!folding.empty())
+            return folding;
     }
     // The first page, the last, one between, and the three together; a
     // document of one or two pages has fewer distinct deletions.

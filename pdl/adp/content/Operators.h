@@ -3,6 +3,7 @@
 // one at a time, a container hands its operators to a consumer; and the
 // in-memory operator list, which is both.
 #include <list>
+#include <memory>
 
 #include <boost/noncopyable.hpp>
 
@@ -18,6 +19,10 @@ public:
     // True: go on; false: stop after this operator. The operator is lent for
     // the call only: keep a Clone.
     virtual bool Consume(const Operator& op) = 0;
+    // Hands over an operator the caller made: one that the consumer keeps
+    // leaves `op` null. By default it is lent to Consume and stays the
+    // caller's.
+    virtual bool Take(std::unique_ptr<Operator>& op) { return Consume(*op); }
 
 protected:
     ~Consumer() = default;

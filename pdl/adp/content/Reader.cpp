@@ -184,7 +184,7 @@ void Reader::Emit(std::unique_ptr<Operator> op)
         m_List->push_back(op.get());
         op.release();
     } else {
-        Target.Consume(*op);
+        Target.Take(op);
     }
 }
 
@@ -262,7 +262,7 @@ bool Reader::Pass(std::unique_ptr<Operator>& typed, std::int64_t offset)
         KeepTextObject(*typed, offset);
     Track(*typed);
     if (!m_List)
-        return Target.Consume(*typed);
+        return Target.Take(typed);
     // The list's Consume would append a Clone: hand it this one.
     m_List->push_back(typed.get());
     typed.release();

@@ -177,6 +177,9 @@ ContentEditor::~ContentEditor()
 
 std::vector<ContentEditor::TokenPtr> ContentEditor::Cut(const Walk& walk) const
 {
+    // Folded paths serve the text alone.
+    if (walk.Images || walk.Vectors || walk.Target)
+        m_Content->UnfoldPaths();
     std::vector<TokenPtr> tokens;
     ADP::Content::Operators& list = m_Content->OperatorList;
     CutState state(m_Content->GetResources());
@@ -258,6 +261,7 @@ std::vector<ContentEditor::VectorTokenPtr> ContentEditor::GetVectorTokens() cons
 
 ADP::Content::Operators::iterator ContentEditor::GetTokenInsertionPoint(const TokenPtr& reference) const
 {
+    m_Content->UnfoldPaths();
     ADP::Content::Operators& list = m_Content->OperatorList;
     if (!reference)
         return list.end();
@@ -416,6 +420,7 @@ void ContentEditor::Render(Rendering::Renderer& renderer, const PDL::RectAltUS& 
                            const Rendering::RenderOptions& options, Rendering::RenderMonitor* monitor,
                            CEL::ProgressMonitor* progress) const
 {
+    m_Content->UnfoldPaths();
     Rendering::RunOperators(renderer, m_Core, area, rotation, adjustment, m_Content->OperatorList,
                             m_Content->GetResources(), options, monitor, progress);
 }
@@ -425,6 +430,7 @@ void ContentEditor::Transform(const PDL::MatrixUS2US& matrix)
     // A value that is not finite could not be written into the content.
     if (IsSingular(matrix) || !std::isfinite(matrix.e) || !std::isfinite(matrix.f))
         PDL_THROW(ERR_WRONG_PARAM, matrix.a, matrix.b, matrix.c, matrix.d);
+    m_Content->UnfoldPaths();
     ADP::Content::Operators& list = m_Content->OperatorList;
     if (matrix == PDL::MatrixUS2US() || list.empty())
         return;

@@ -103,6 +103,7 @@ ContentEditor::TextTokenPtr ContentEditor::AddBatesNumberToken(const FontConstPt
 
 void ContentEditor::DeleteBatesNumberToken()
 {
+    m_Content->UnfoldPaths();
     ADP::Content::Operators& list = m_Content->OperatorList;
     BatesDepth depth;
     OpIt opened = list.end();

@@ -615,6 +615,7 @@ void ContentEditor::Redact(const PDL::RectAltUS& rect)
     // A NaN passes and removes nothing.
     if (rect.x1 >= rect.x2 || rect.y1 >= rect.y2)
         PDL_THROW(ERR_WRONG_PARAM);
+    m_Content->UnfoldPaths();
 
     // Every read below is made in a read scope, so that the state at each
     // token is looked up in an index of the list rather than by a walk back

@@ -108,6 +108,8 @@ void TextObject::Render(const Rendering::RenderTarget& target, const std::vector
                         const ContentEditors& editors) const
 {
     CheckLive();
+    // The replay copies the state at the object, clipping paths among it.
+    m_Content->UnfoldPaths();
     const ResourcesPtr resources = MergeResources(editors, *m_Content, ResourcePrecedence::LastSource);
     // The replay starts at the first TJ of the object's line, so that the
     // text before the object on its line moves the position as on the page.
