@@ -12,6 +12,8 @@
 #include <unistd.h>
 #endif
 
+#include "pdl/cos/Common.h"
+
 namespace Talvorennick {
 namespace PDL {
 
@@ -54,7 +56,7 @@ void MapAtOnce(unsigned char* from, std::size_t size)
         if (2 * mapped > looked)
             return;
     }
-    madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+    COS::MapForWriting(from, size);
 #else
     (void)from;
     (void)size;
