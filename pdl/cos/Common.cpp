@@ -1,6 +1,8 @@
 #include "pdl/cos/Common.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -365,6 +367,14 @@ void ReturnBufferPages()
 
 } // namespace
 
+namespace {
+
+// Pages looked at to tell a block fresh from the system from one the heap
+// hands out again.
+const std::size_t kLookedAtPages = 256;
+
+} // namespace
+
 void MapForWriting(void* from, size_t size)
 {
 #if defined(__linux__) && defined(MADV_POPULATE_WRITE)
@@ -376,8 +386,22 @@ void MapForWriting(void* from, size_t size)
     const std::uintptr_t page = static_cast<std::uintptr_t>(pageSize);
     const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(from) + page - 1) & ~(page - 1);
     const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(from) + size) & ~(page - 1);
-    if (last > first)
-        madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+    if (last <= first)
+        return;
+    // A block the heap hands out again is mapped already, and the request
+    // would walk each of its pages for nothing (a document drawn page after
+    // page reuses one bitmap's pages): it is made only when most of the
+    // block's first pages are not mapped.
+    const std::size_t looked = std::min<std::size_t>(kLookedAtPages, (last - first) / page);
+    unsigned char resident[kLookedAtPages];
+    if (mincore(reinterpret_cast<void*>(first), looked * page, resident) == 0) {
+        std::size_t mapped = 0;
+        for (std::size_t i = 0; i < looked; ++i)
+            mapped += resident[i] & 1;
+        if (2 * mapped > looked)
+            return;
+    }
+    madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
 #else
     (void)from;
     (void)size;

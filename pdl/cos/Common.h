@@ -118,8 +118,9 @@ size_t GetBufferSize(std::uint8_t* buffer);
 // Maps the whole pages of [from, from + size) for writing at once, where
 // the block's first writes would fault them in one at a time: one request to
 // the system, which gives the same zeroed pages (the bytes of a block it
-// already mapped stay as they are). Blocks under kMapAtOnceBytes, and
-// systems without such a request, are left to fault as before.
+// already mapped stay as they are), made only when most of the block's first
+// pages are not mapped yet. Blocks under kMapAtOnceBytes, and systems
+// without such a request, are left to fault as before.
 const size_t kMapAtOnceBytes = size_t(1) << 18;
 void MapForWriting(void* from, size_t size);
 // For the holder: it wrote none of the buffer's bytes past the first

@@ -26,6 +26,8 @@ const std::size_t kDenseSlots = 65536;
 // four times the table. Numbers from a damaged file may leave gaps of
 // billions; those stay gaps, which end a run like an unselected entry.
 const std::uint64_t kMinGapFill = 1u << 20;
+// Entries whose pages a load maps at once at most.
+const std::uint64_t kMappedEntries = 1u << 20;
 
 bool LessNumber(const CRTEntry& entry, ObjNo number) { return entry.m_ID.objNo < number; }
 
@@ -468,11 +470,15 @@ void CrossRefTable::ReserveAnnounced(std::uint64_t announced, std::uint64_t byte
     const std::uint64_t backed = (fileLength > 0 ? static_cast<std::uint64_t>(fileLength) : 0) / bytesPerEntry + 1;
     const std::uint64_t cap = std::min<std::uint64_t>(announced, backed);
     Reserve(static_cast<std::size_t>(std::min<std::uint64_t>(cap, m_Entries.max_size() - m_Entries.size())));
-    // The entries the section announces, backed by the file, are written
-    // next: a large table's pages are mapped in one request.
-    const std::size_t coming = static_cast<std::size_t>(
-        std::min<std::uint64_t>(cap, static_cast<std::uint64_t>(m_Entries.capacity() - m_Entries.size())));
-    MapForWriting(m_Entries.data() + m_Entries.size(), coming * sizeof(CRTEntry));
+    // The entries a load announces first, backed by the file, are mostly
+    // written next: a large table's pages are mapped in one request. Only
+    // for the first (an empty table holds none of their numbers) and up to
+    // a bound, so that numbers a section may not use map little for nothing.
+    if (m_Entries.empty()) {
+        const std::uint64_t coming =
+            std::min<std::uint64_t>({cap, static_cast<std::uint64_t>(m_Entries.capacity()), kMappedEntries});
+        MapForWriting(m_Entries.data(), static_cast<std::size_t>(coming) * sizeof(CRTEntry));
+    }
 }
 
 std::size_t CrossRefTable::AddedSlot(ObjNo objNo) const
