@@ -1,6 +1,8 @@
 #include "pdl/cos/Common.h"
 
+#include <algorithm>
 #include <atomic>
+#include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <memory>
@@ -36,6 +38,10 @@ std::uint8_t l_DocIDsLen = 0;
 std::atomic<WarningHandler*> l_WarningHandler(nullptr);
 std::uint8_t* l_Buffer = nullptr;
 size_t l_BufferSize = 0;
+// The bytes from the buffer's start past which its holder wrote nothing, as
+// the holder noted it; unknown until it does.
+const size_t kWrittenUnknown = std::numeric_limits<size_t>::max();
+size_t l_BufferWritten = kWrittenUnknown;
 std::vector<std::wstring> l_DataDirPaths;
 CEL::DataDirsHandle* l_DataDirsHandleDoNotDownload = nullptr;
 // The same object as l_DataDirsHandleDoNotDownload when no handler was given.
@@ -287,6 +293,7 @@ std::uint8_t* GetBuffer(size_t leastSize)
         l_BufferLock.unlock();
         PDL_THROW(ERR_NOT_INITIALIZED);
     }
+    l_BufferWritten = kWrittenUnknown;
     if (l_BufferSize >= leastSize)
         return l_Buffer;
     try {
@@ -360,11 +367,63 @@ void ReturnBufferPages()
 
 } // namespace
 
+namespace {
+
+// Pages looked at to tell a block fresh from the system from one the heap
+// hands out again.
+const std::size_t kLookedAtPages = 256;
+
+} // namespace
+
+void MapForWriting(void* from, size_t size)
+{
+#if defined(__linux__) && defined(MADV_POPULATE_WRITE)
+    if (size < kMapAtOnceBytes)
+        return;
+    static const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pageSize <= 0)
+        return;
+    const std::uintptr_t page = static_cast<std::uintptr_t>(pageSize);
+    const std::uintptr_t first = (reinterpret_cast<std::uintptr_t>(from) + page - 1) & ~(page - 1);
+    const std::uintptr_t last = (reinterpret_cast<std::uintptr_t>(from) + size) & ~(page - 1);
+    if (last <= first)
+        return;
+    // A block the heap hands out again is mapped already, and the request
+    // would walk each of its pages for nothing (a document drawn page after
+    // page reuses one bitmap's pages): it is made only when most of the
+    // block's first pages are not mapped.
+    const std::size_t looked = std::min<std::size_t>(kLookedAtPages, (last - first) / page);
+    unsigned char resident[kLookedAtPages];
+    if (mincore(reinterpret_cast<void*>(first), looked * page, resident) == 0) {
+        std::size_t mapped = 0;
+        for (std::size_t i = 0; i < looked; ++i)
+            mapped += resident[i] & 1;
+        if (2 * mapped > looked)
+            return;
+    }
+    madvise(reinterpret_cast<void*>(first), last - first, MADV_POPULATE_WRITE);
+#else
+    (void)from;
+    (void)size;
+#endif
+}
+
+void NoteBufferWritten(std::uint8_t* buffer, size_t bytes)
+{
+    if (!buffer || buffer != l_Buffer)
+        PDL_THROW(ERR_WRONG_PARAM);
+    l_BufferWritten = bytes;
+}
+
 void ReleaseBuffer(std::uint8_t* buffer)
 {
     if (!buffer || buffer != l_Buffer)
         PDL_THROW(ERR_WRONG_PARAM);
-    ReturnBufferPages();
+    // A holder that wrote within the kept bytes touched no page beyond
+    // them, and every release before gave back any that a larger output
+    // had touched: there is nothing to give back.
+    if (l_BufferWritten > kBufferKept)
+        ReturnBufferPages();
     l_BufferLock.unlock();
 }
 

@@ -115,6 +115,18 @@ void* ReAllocateBuffer(void* block, size_t newSize);
 // For the holder: doubles the buffer; use the returned pointer from then on.
 std::uint8_t* ExtendBuffer(std::uint8_t* buffer);
 size_t GetBufferSize(std::uint8_t* buffer);
+// Maps the whole pages of [from, from + size) for writing at once, where
+// the block's first writes would fault them in one at a time: one request to
+// the system, which gives the same zeroed pages (the bytes of a block it
+// already mapped stay as they are), made only when most of the block's first
+// pages are not mapped yet. Blocks under kMapAtOnceBytes, and systems
+// without such a request, are left to fault as before.
+const size_t kMapAtOnceBytes = size_t(1) << 18;
+void MapForWriting(void* from, size_t size);
+// For the holder: it wrote none of the buffer's bytes past the first
+// `bytes` since it took it, so that the release need not ask the system
+// which pages it touched.
+void NoteBufferWritten(std::uint8_t* buffer, size_t bytes);
 void ReleaseBuffer(std::uint8_t* buffer);
 
 } // namespace COS

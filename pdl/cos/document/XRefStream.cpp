@@ -26,12 +26,28 @@ namespace COS {
 namespace {
 
 // A field's big-endian value; of a field wider than 8 bytes the last 8 count.
-std::uint64_t ReadField(const std::string& data, std::uint64_t& at, std::uint64_t width)
+// The usual widths are read without a loop.
+inline std::uint64_t ReadField(const unsigned char*& at, std::uint64_t width)
 {
+    const unsigned char* const p = at;
+    at += width;
+    switch (width) {
+    case 0:
+        return 0;
+    case 1:
+        return p[0];
+    case 2:
+        return (std::uint64_t(p[0]) << 8) | p[1];
+    case 3:
+        return (std::uint64_t(p[0]) << 16) | (std::uint64_t(p[1]) << 8) | p[2];
+    case 4:
+        return (std::uint64_t(p[0]) << 24) | (std::uint64_t(p[1]) << 16) | (std::uint64_t(p[2]) << 8) | p[3];
+    default:
+        break;
+    }
     std::uint64_t value = 0;
     for (std::uint64_t i = 0; i < width; ++i)
-        value = (value << 8) | static_cast<unsigned char>(data[static_cast<std::size_t>(at + i)]);
-    at += width;
+        value = (value << 8) | p[i];
     return value;
 }
 
@@ -120,7 +136,8 @@ std::int64_t Document::LoadPart::CRTLoadCRTStream(std::int64_t offset, CEL::Prog
     // An inert reporter (no monitor, or one that declined) is not called for
     // each of what may be millions of entries.
     const bool reporting = reporter.GetProgressMonitor() != nullptr;
-    std::uint64_t at = 0;
+    // The data holds every entry (checked above).
+    const unsigned char* at = reinterpret_cast<const unsigned char*>(data.data());
     // A subsection's entries go into the table in runs of a bounded size, so
     // that the run stays in the cache. A failure in the middle fails the
     // whole load, which drops the table.
@@ -132,9 +149,9 @@ std::int64_t Document::LoadPart::CRTLoadCRTStream(std::int64_t offset, CEL::Prog
         // the file itself could hold.
         m_Document.m_CRT->ReserveAnnounced(pair.second, 1, m_Document.m_Stream->GetLength());
         for (std::uint32_t k = 0; k < pair.second; ++k) {
-            const std::uint64_t type = widths[0] == 0 ? 1 : ReadField(data, at, widths[0]);
-            const std::uint64_t field2 = ReadField(data, at, widths[1]);
-            const std::uint64_t field3 = ReadField(data, at, widths[2]);
+            const std::uint64_t type = widths[0] == 0 ? 1 : ReadField(at, widths[0]);
+            const std::uint64_t field2 = ReadField(at, widths[1]);
+            const std::uint64_t field3 = ReadField(at, widths[2]);
             const ObjNo n = static_cast<ObjNo>(pair.first) + k;
             // Numbers beyond the largest object number cannot be read; they
             // get no entry.

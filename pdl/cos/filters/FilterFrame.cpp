@@ -62,6 +62,11 @@ std::uint8_t* ScratchBuffer::Extend()
     return m_Data;
 }
 
+void ScratchBuffer::NoteWritten(size_t bytes)
+{
+    NoteBufferWritten(m_Data, bytes);
+}
+
 } // namespace Filter
 } // namespace COS
 } // namespace PDL

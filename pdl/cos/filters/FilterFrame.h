@@ -80,6 +80,9 @@ public:
     // Doubles the buffer, contents kept; Data() changes. On failure
     // ("PDL::ERR_NOT_ENOUGH_MEMORY") the buffer stays as it was.
     std::uint8_t* Extend();
+    // The holder wrote none of the bytes past the first `bytes` (see
+    // NoteBufferWritten).
+    void NoteWritten(size_t bytes);
 
 private:
     std::uint8_t* m_Data;

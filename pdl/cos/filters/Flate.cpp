@@ -62,6 +62,10 @@ bool DecodeWhole(const std::string& data, ScratchBuffer& buffer, std::uint64_t b
                                          &produced) == LIBDEFLATE_SUCCESS;
 }
 
+// Bytes past its output that a whole-buffer decode is taken to have written
+// at most.
+const std::size_t kWrittenMargin = 65536;
+
 // libdeflate's level 1 compresses the text of object streams about twice as
 // fast as zlib's level 3, and a little smaller.
 const int l_FastLevel = 1;
@@ -388,6 +392,9 @@ void FlateDecodeLimited(std::string& data, const OutputBound& bound, std::string
         ScratchBuffer buffer(0);
         std::size_t produced = 0;
         if (DecodeWhole(data, buffer, bound.size, produced)) {
+            // libdeflate writes a few hundred bytes past its output at most
+            // (whole words of a match): the margin covers them many times.
+            buffer.NoteWritten(produced + kWrittenMargin);
             data.assign(reinterpret_cast<const char*>(buffer.Data()), produced);
             return;
         }

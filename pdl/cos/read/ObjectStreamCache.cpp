@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 
 #include "pdl/cos/CharClasses.h"
 #include "pdl/cos/ObjectChecks.h"
@@ -32,24 +33,27 @@ const std::size_t kMaxScannedDigits = 18;
 // Reads an unsigned integer token at `at` (white space before it skipped),
 // as the reader would take it: digits ended by white space, a delimiter or
 // the end of the data. False for any other token, which the reader reads.
-bool ScanInteger(const std::string& bytes, std::size_t& at, std::int64_t& value)
+inline bool ScanInteger(const char* data, std::size_t size, std::size_t& at, std::int64_t& value)
 {
-    // Locals: the bytes may alias `at` and `value`, which would be read again
-    // at every byte.
-    const char* const data = bytes.data();
-    const std::size_t size = bytes.size();
+    if (at > size)
+        return false;
     std::size_t i = at;
     while (i < size && IsWhiteSpace(data[i]))
         ++i;
     const std::size_t start = i;
-    std::int64_t number = 0;
-    while (i < size && IsDigit(data[i]) && i - start < kMaxScannedDigits) {
-        number = number * 10 + (data[i] - '0');
+    std::uint64_t number = 0;
+    // The bytes of a string end in a zero byte, which is no digit: the
+    // digits need no test of the size.
+    while (IsDigit(data[i])) {
+        number = number * 10 + static_cast<std::uint64_t>(data[i] - '0');
         ++i;
     }
+    // More digits than a value surely holds: the reader decides.
+    if (i == start || i - start > kMaxScannedDigits)
+        return false;
     at = i;
-    value = number;
-    return i > start && (i == size || IsWhiteSpace(data[i]) || IsDelimiter(data[i]));
+    value = static_cast<std::int64_t>(number);
+    return i == size || IsWhiteSpace(data[i]) || IsDelimiter(data[i]);
 }
 
 class Parsing {
@@ -106,10 +110,14 @@ bool DecodedObjectStream::ScanPair(const std::string& bytes, std::int64_t from, 
 {
     if (from < 0)
         return false;
+    // Locals: the bytes may alias `pair` and `end`, which would be read
+    // again at every byte.
+    const char* const data = bytes.c_str();
+    const std::size_t size = bytes.size();
     std::size_t at = static_cast<std::size_t>(from);
     std::int64_t number = 0;
     std::int64_t offset = 0;
-    if (!ScanInteger(bytes, at, number) || !ScanInteger(bytes, at, offset))
+    if (!ScanInteger(data, size, at, number) || !ScanInteger(data, size, at, offset))
         return false;
     pair = Pair{number, offset, from, true};
     end = static_cast<std::int64_t>(at);
@@ -128,16 +136,30 @@ DecodedObjectStream::Pair DecodedObjectStream::FindPair(std::uint32_t index, con
     if (m_Parsing)
         PDL_THROW(ERR_PDF_STRUCTURE);
     Parsing parsing(m_Parsing);
-    Reader reader(m_Data, source, version, strict);
+    // Made for the first pair that is not scanned in memory.
+    std::unique_ptr<Reader> made;
+    const auto readerAt = [&](std::int64_t position) -> Reader& {
+        if (!made)
+            made.reset(new Reader(m_Data, source, version, strict));
+        made->SetStreamPos(position);
+        return *made;
+    };
+    // Room for the pairs the index likely holds, a pair taking some eight
+    // bytes of it, so that the list grows once.
+    if (m_Pairs.empty()) {
+        const std::uint64_t likely = m_First > 0 ? static_cast<std::uint64_t>(m_First) / 8 + 1 : 1;
+        m_Pairs.reserve(static_cast<std::size_t>(
+            std::min<std::uint64_t>(std::max<std::uint64_t>(likely, std::uint64_t(index) + 1), kReservedPairs)));
+    }
     while (m_Pairs.size() <= index && m_Pairs.size() < kMaxPairs) {
         // Plain integers, what writers put there, are scanned directly in
         // memory; every other token goes through the reader.
         Pair pair;
         std::int64_t end = 0;
         if (!m_Bytes || !ScanPair(*m_Bytes, m_ParsedTo, pair, end)) {
-            reader.SetStreamPos(m_ParsedTo);
-            pair = ReadPair(reader);
-            end = reader.GetStreamPos();
+            Reader& read = readerAt(m_ParsedTo);
+            pair = ReadPair(read);
+            end = read.GetStreamPos();
         }
         m_Pairs.push_back(pair);
         m_ParsedTo = end;
@@ -146,7 +168,7 @@ DecodedObjectStream::Pair DecodedObjectStream::FindPair(std::uint32_t index, con
         return m_Pairs[index];
     // Beyond what is kept, the pairs are walked again for each read: no
     // real object stream holds that many objects.
-    reader.SetStreamPos(m_ParsedTo);
+    Reader& reader = readerAt(m_ParsedTo);
     for (std::uint64_t skipped = m_Pairs.size(); skipped < index; ++skipped)
         ReadPair(reader);
     return ReadPair(reader);

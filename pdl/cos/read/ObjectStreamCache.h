@@ -82,6 +82,8 @@ private:
 
     // Index pairs kept at most; pairs beyond are read again for each read.
     static constexpr std::size_t kMaxPairs = std::size_t(1) << 20;
+    // Pairs the first parse of an index makes room for at most.
+    static constexpr std::size_t kReservedPairs = 1024;
 
     static Pair ReadPair(Reader& reader);
     // The pair at `from` in `bytes` when both its tokens are plain unsigned

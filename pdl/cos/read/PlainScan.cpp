@@ -25,68 +25,81 @@ bool Repeats(const char* bytes, const std::pair<std::size_t, std::size_t>* keys,
 } // namespace
 
 PlainScan::PlainScan(const std::string& bytes, std::size_t at, unsigned maxDepth, std::vector<Mark>* marks)
-    : m_Bytes(bytes), m_At(at), m_MaxDepth(maxDepth), m_Marks(marks)
+    : m_Bytes(bytes), m_Data(bytes.data()), m_Size(bytes.size()), m_At(at), m_MaxDepth(maxDepth), m_Marks(marks)
 {
 }
 
-void PlainScan::SkipWhiteSpace()
+namespace {
+
+// Where the white space from `at` on ends.
+inline std::size_t SkipSpace(const char* data, std::size_t size, std::size_t at)
 {
-    const std::size_t size = m_Bytes.size();
-    while (m_At < size && IsWhiteSpace(m_Bytes[m_At]))
-        ++m_At;
+    while (at < size && IsWhiteSpace(data[at]))
+        ++at;
+    return at;
 }
 
-bool PlainScan::Take(const char* text)
+} // namespace
+
+bool PlainScan::Take(const char* text, std::size_t length)
 {
-    const std::size_t length = std::char_traits<char>::length(text);
-    if (m_Bytes.size() - m_At < length || std::memcmp(m_Bytes.data() + m_At, text, length) != 0)
+    if (m_Size - m_At < length || std::memcmp(m_Data + m_At, text, length) != 0)
         return false;
     m_At += length;
     return true;
 }
 
-bool PlainScan::Is(std::size_t start, std::size_t length, const char* text) const
+bool PlainScan::Is(std::size_t start, std::size_t length, const char* text, std::size_t textLength) const
 {
-    return std::char_traits<char>::length(text) == length && start <= m_Bytes.size() &&
-           m_Bytes.size() - start >= length && std::memcmp(m_Bytes.data() + start, text, length) == 0;
+    return textLength == length && start <= m_Size && m_Size - start >= length &&
+           std::memcmp(m_Data + start, text, length) == 0;
 }
 
 bool PlainScan::Name(std::size_t& start, std::size_t& length)
 {
-    if (AtEnd() || Peek() != '/')
+    const char* const data = m_Data;
+    const std::size_t size = m_Size;
+    std::size_t at = m_At;
+    if (at >= size || data[at] != '/')
         return false;
-    start = ++m_At;
-    const std::size_t size = m_Bytes.size();
-    while (m_At < size) {
-        const unsigned char classes = ByteClassOf(m_Bytes[m_At]);
+    start = ++at;
+    while (at < size) {
+        const unsigned char classes = ByteClassOf(data[at]);
         if (!(classes & kPlainNameByte)) {
-            if (!(classes & (kWhiteSpaceByte | kDelimiterByte)))
+            if (!(classes & (kWhiteSpaceByte | kDelimiterByte))) {
+                m_At = at;
                 return false;
+            }
             break;
         }
-        ++m_At;
+        ++at;
     }
-    length = m_At - start;
-    return length > 0 && m_At < size;
+    m_At = at;
+    length = at - start;
+    return length > 0 && at < size;
 }
 
 bool PlainScan::Number(bool& integer)
 {
+    const char* const data = m_Data;
+    const std::size_t size = m_Size;
     const std::size_t start = m_At;
-    const std::size_t size = m_Bytes.size();
+    std::size_t at = start;
     // Digits alone, the most usual token, are told without reading them again.
-    while (m_At < size && IsDigit(m_Bytes[m_At]))
-        ++m_At;
-    if (m_At > start && m_At < size && !(ByteClassOf(m_Bytes[m_At]) & kNumberByte)) {
+    while (at < size && IsDigit(data[at]))
+        ++at;
+    if (at > start && at < size && !(ByteClassOf(data[at]) & kNumberByte)) {
+        m_At = at;
         integer = true;
-        return m_At - start <= kMaxPlainNumberDigits && EndsToken(m_Bytes[m_At]);
+        return at - start <= kMaxPlainNumberDigits && EndsToken(data[at]);
     }
-    while (m_At < size && (ByteClassOf(m_Bytes[m_At]) & kNumberByte))
-        ++m_At;
+    while (at < size && (ByteClassOf(data[at]) & kNumberByte))
+        ++at;
+    m_At = at;
     PlainNumber number;
-    if (m_At == size || !EndsToken(m_Bytes[m_At]) || !ReadPlainNumber(m_Bytes.data() + start, m_At - start, number))
+    if (at == size || !EndsToken(data[at]) || !ReadPlainNumber(data + start, at - start, number))
         return false;
-    integer = !number.point && IsDigit(m_Bytes[start]);
+    integer = !number.point && IsDigit(data[start]);
     return true;
 }
 
@@ -102,12 +115,11 @@ bool PlainScan::UnsignedValue(std::uint64_t expected)
     return m_At > start && !AtEnd() && EndsToken(Peek()) && value == expected;
 }
 
-bool PlainScan::Keyword(const char* text)
+bool PlainScan::Keyword(const char* text, std::size_t length)
 {
-    const std::size_t length = std::char_traits<char>::length(text);
-    if (m_At + length >= m_Bytes.size() || std::memcmp(m_Bytes.data() + m_At, text, length) != 0)
+    if (m_At + length >= m_Size || std::memcmp(m_Data + m_At, text, length) != 0)
         return false;
-    if (!EndsToken(m_Bytes[m_At + length]))
+    if (!EndsToken(m_Data[m_At + length]))
         return false;
     m_At += length;
     return true;
@@ -123,47 +135,53 @@ bool PlainScan::Header(const ObjID& id)
 
 bool PlainScan::LiteralString()
 {
-    ++m_At;
+    const char* const data = m_Data;
+    const std::size_t size = m_Size;
+    std::size_t at = m_At + 1;
     std::size_t open = 1;
-    while (!AtEnd()) {
-        const char c = m_Bytes[m_At++];
+    bool plain = false;
+    while (at < size) {
+        const char c = data[at++];
         // A line end of a carriage return is read as a line feed.
         if (c == '\r')
-            return false;
+            break;
         if (c == '\\') {
-            if (AtEnd())
-                return false;
-            const char escaped = m_Bytes[m_At++];
+            if (at >= size)
+                break;
+            const char escaped = data[at++];
             if (escaped == '\0' || (!IsOctal(escaped) && std::strchr("nrtbf()\\\n", escaped) == nullptr))
-                return false;
+                break;
         } else if (c == '(') {
             ++open;
         } else if (c == ')' && --open == 0) {
-            return true;
+            plain = true;
+            break;
         }
     }
-    return false;
+    m_At = at;
+    return plain;
 }
 
 bool PlainScan::HexString()
 {
-    ++m_At;
+    const char* const data = m_Data;
+    const std::size_t size = m_Size;
+    std::size_t at = m_At + 1;
     std::size_t digits = 0;
-    while (!AtEnd()) {
-        const char c = m_Bytes[m_At++];
-        if (c == '>')
-            return digits % 2 == 0;
+    bool plain = false;
+    while (at < size) {
+        const char c = data[at++];
+        if (c == '>') {
+            plain = digits % 2 == 0;
+            break;
+        }
         if (IsHex(c))
             ++digits;
         else if (!IsWhiteSpace(c))
-            return false;
+            break;
     }
-    return false;
-}
-
-bool PlainScan::Value(unsigned depth)
-{
-    return EntryValue(depth, std::string::npos);
+    m_At = at;
+    return plain;
 }
 
 bool PlainScan::EntryValue(unsigned depth, std::size_t entry)
@@ -187,12 +205,12 @@ bool PlainScan::EntryValue(unsigned depth, std::size_t entry)
                 ++m_At;
                 return true;
             }
-            if (!Value(depth + 1))
+            if (!EntryValue(depth + 1, std::string::npos))
                 return false;
         }
     }
     if (c == '<') {
-        if (m_At + 1 >= m_Bytes.size() || m_Bytes[m_At + 1] != '<')
+        if (m_At + 1 >= m_Size || m_Data[m_At + 1] != '<')
             return HexString();
         m_At += 2;
         return DictionaryBody(depth);
@@ -215,10 +233,10 @@ bool PlainScan::EntryValue(unsigned depth, std::size_t entry)
 bool PlainScan::DictionaryBody(unsigned depth)
 {
     const std::size_t first = m_Keys.size();
-    const std::size_t size = m_Bytes.size();
+    const std::size_t size = m_Size;
     for (;;) {
         SkipWhiteSpace();
-        if (m_At + 1 < size && m_Bytes[m_At] == '>' && m_Bytes[m_At + 1] == '>') {
+        if (m_At + 1 < size && m_Data[m_At] == '>' && m_Data[m_At + 1] == '>') {
             m_At += 2;
             m_Keys.resize(first);
             return true;
@@ -229,7 +247,7 @@ bool PlainScan::DictionaryBody(unsigned depth)
             return false;
         // The reader keeps one value of a repeated key.
         if (!m_RepeatedKeys &&
-            Repeats(m_Bytes.data(), m_Keys.data() + first, m_Keys.size() - first, start, length))
+            Repeats(m_Data, m_Keys.data() + first, m_Keys.size() - first, start, length))
             return false;
         m_Keys.emplace_back(start, length);
         SkipWhiteSpace();
@@ -240,25 +258,29 @@ bool PlainScan::DictionaryBody(unsigned depth)
 
 bool PlainScan::Reference(std::size_t start, std::size_t entry)
 {
+    const char* const data = m_Data;
+    const std::size_t size = m_Size;
     const std::size_t after = m_At;
-    SkipWhiteSpace();
-    const std::size_t generation = m_At;
-    while (!AtEnd() && IsDigit(Peek()))
-        ++m_At;
-    const std::size_t generationDigits = m_At - generation;
-    if (generationDigits > 0 && !AtEnd() && IsWhiteSpace(Peek())) {
-        const std::size_t generationEnd = m_At;
-        SkipWhiteSpace();
-        if (Keyword("R")) {
+    const std::size_t generation = SkipSpace(data, size, after);
+    std::size_t at = generation;
+    while (at < size && IsDigit(data[at]))
+        ++at;
+    const std::size_t generationDigits = at - generation;
+    if (generationDigits > 0 && at < size && IsWhiteSpace(data[at])) {
+        const std::size_t generationEnd = at;
+        at = SkipSpace(data, size, at);
+        // The keyword "R", ended by white space or a delimiter.
+        if (at + 1 < size && data[at] == 'R' && EndsToken(data[at + 1])) {
+            m_At = at + 1;
             if (after - start > kMaxObjectNumberDigits || generationDigits > kMaxGenerationDigits)
                 return false;
             if (m_Marks) {
                 ObjID id(0, 0);
                 for (std::size_t i = start; i < after; ++i)
-                    id.objNo = id.objNo * 10 + static_cast<ObjNo>(m_Bytes[i] - '0');
+                    id.objNo = id.objNo * 10 + static_cast<ObjNo>(data[i] - '0');
                 std::uint32_t value = 0;
                 for (std::size_t i = generation; i < generationEnd; ++i)
-                    value = value * 10 + static_cast<std::uint32_t>(m_Bytes[i] - '0');
+                    value = value * 10 + static_cast<std::uint32_t>(data[i] - '0');
                 id.genNo = static_cast<std::uint16_t>(value);
                 m_Marks->push_back(Mark{start, m_At, entry, id, true});
             }
@@ -284,7 +306,7 @@ bool PlainScan::MayHideStream()
     static const std::size_t kKeywordBytes = 7;
     const std::size_t at = m_At;
     SkipWhiteSpace();
-    const bool hides = m_Bytes.size() - m_At < kKeywordBytes;
+    const bool hides = m_Size - m_At < kKeywordBytes;
     m_At = at;
     return hides;
 }

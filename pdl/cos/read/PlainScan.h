@@ -16,6 +16,7 @@
 
 #include <boost/shared_ptr.hpp>
 
+#include "pdl/cos/CharClasses.h"
 #include "pdl/cos/ObjID.h"
 
 namespace Talvorennick {
@@ -50,20 +51,29 @@ public:
     void AllowRepeatedKeys() { m_RepeatedKeys = true; }
 
     std::size_t Position() const { return m_At; }
-    bool AtEnd() const { return m_At >= m_Bytes.size(); }
-    char Peek() const { return m_Bytes[m_At]; }
-    void SkipWhiteSpace();
+    bool AtEnd() const { return m_At >= m_Size; }
+    char Peek() const { return m_Data[m_At]; }
+    void SkipWhiteSpace()
+    {
+        std::size_t at = m_At;
+        while (at < m_Size && IsWhiteSpace(m_Data[at]))
+            ++at;
+        m_At = at;
+    }
     // Takes the text when the bytes at the position hold it.
-    bool Take(const char* text);
+    template <std::size_t N> bool Take(const char (&text)[N]) { return Take(text, N - 1); }
     // Whether the name's bytes are the text.
-    bool Is(std::size_t start, std::size_t length, const char* text) const;
+    template <std::size_t N> bool Is(std::size_t start, std::size_t length, const char (&text)[N]) const
+    {
+        return Is(start, length, text, N - 1);
+    }
 
     // A name: its bytes after the slash. Not empty and not at the end.
     bool Name(std::size_t& start, std::size_t& length);
     // One value of any plain kind at the position.
-    bool Value(unsigned depth);
+    bool Value(unsigned depth) { return EntryValue(depth, std::string::npos); }
     // A keyword ended by white space or a delimiter (not by the end).
-    bool Keyword(const char* text);
+    template <std::size_t N> bool Keyword(const char (&text)[N]) { return Keyword(text, N - 1); }
     // "N G obj" naming the id, as the reader reads an object's header.
     bool Header(const ObjID& id);
     // Neither a comment nor a stream keyword follows (white space skipped):
@@ -99,6 +109,11 @@ public:
     static void ListEntries(const std::string& bytes, std::size_t begin, std::vector<Entry>& entries);
 
 private:
+    // The forms above, with the text's length given.
+    bool Take(const char* text, std::size_t length);
+    bool Is(std::size_t start, std::size_t length, const char* text, std::size_t textLength) const;
+    bool Keyword(const char* text, std::size_t length);
+
     // Keys a dictionary may hold for the scan; a larger one is read.
     static constexpr std::size_t kMaxKeys = 128;
     // Digits of a number of an object's header read at most: more cannot
@@ -129,6 +144,10 @@ private:
     bool EntryValue(unsigned depth, std::size_t entry);
 
     const std::string& m_Bytes;
+    // The bytes' data and size, held apart so that the loops do not read
+    // them again through the string after each step.
+    const char* const m_Data;
+    const std::size_t m_Size;
     std::size_t m_At;
     unsigned m_MaxDepth;
     std::vector<Mark>* m_Marks;

@@ -20,7 +20,14 @@ public:
 
     // The position is the byte offset when `container` is 0, otherwise the
     // index inside object stream `container`, of which the low 32 bits count.
-    CRTEntry(const ObjID& id, ObjNo container, std::int64_t position, bool inUse, bool modified);
+    CRTEntry(const ObjID& id, ObjNo container, std::int64_t position, bool inUse, bool modified)
+        : m_Flags(static_cast<std::uint8_t>((inUse ? InUse : 0) | (modified ? Modified : 0))),
+          m_ID(id),
+          m_Container(container),
+          m_Position(0)
+    {
+        SetPosition(position);
+    }
     CRTEntry(const CRTEntry& other) = default;
     CRTEntry& operator=(const CRTEntry& other) = default;
 
@@ -44,7 +51,10 @@ public:
     // Index of a compressed object inside its object stream.
     std::uint32_t GetIndex() const { return static_cast<std::uint32_t>(m_Position); }
     // Sets the offset or, with a container, the index from the low 32 bits.
-    void SetPosition(std::int64_t position);
+    void SetPosition(std::int64_t position)
+    {
+        m_Position = m_Container == 0 ? position : static_cast<std::int64_t>(static_cast<std::uint32_t>(position));
+    }
 
     // Orders entries by object number.
     static bool Compare(const CRTEntry& a, const CRTEntry& b) { return a.m_ID.objNo < b.m_ID.objNo; }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "pdl/cos/xref/CRTSnapshots.h"
+#include "pdl/cos/Common.h"
 #include "pdl/cos/Reader.h"
 #include "pdl/cos/DamageErrors.h"
 #include "pdl/ErrorCodes.h"
@@ -25,6 +26,8 @@ const std::size_t kDenseSlots = 65536;
 // four times the table. Numbers from a damaged file may leave gaps of
 // billions; those stay gaps, which end a run like an unselected entry.
 const std::uint64_t kMinGapFill = 1u << 20;
+// Entries whose pages a load maps at once at most.
+const std::uint64_t kMappedEntries = 1u << 20;
 
 bool LessNumber(const CRTEntry& entry, ObjNo number) { return entry.m_ID.objNo < number; }
 
@@ -467,6 +470,15 @@ void CrossRefTable::ReserveAnnounced(std::uint64_t announced, std::uint64_t byte
     const std::uint64_t backed = (fileLength > 0 ? static_cast<std::uint64_t>(fileLength) : 0) / bytesPerEntry + 1;
     const std::uint64_t cap = std::min<std::uint64_t>(announced, backed);
     Reserve(static_cast<std::size_t>(std::min<std::uint64_t>(cap, m_Entries.max_size() - m_Entries.size())));
+    // The entries a load announces first, backed by the file, are mostly
+    // written next: a large table's pages are mapped in one request. Only
+    // for the first (an empty table holds none of their numbers) and up to
+    // a bound, so that numbers a section may not use map little for nothing.
+    if (m_Entries.empty()) {
+        const std::uint64_t coming =
+            std::min<std::uint64_t>({cap, static_cast<std::uint64_t>(m_Entries.capacity()), kMappedEntries});
+        MapForWriting(m_Entries.data(), static_cast<std::size_t>(coming) * sizeof(CRTEntry));
+    }
 }
 
 std::size_t CrossRefTable::AddedSlot(ObjNo objNo) const
@@ -530,8 +542,12 @@ void CrossRefTable::AddEntries(const std::vector<CRTEntry>& entries)
     for (const CRTEntry& entry : entries)
         if (entry.m_ID.objNo < dense)
             top = std::max(top, entry.m_ID.objNo);
+    // The numbers of a section mostly stay below the count it announced,
+    // for which the entries have room: the slots are made for those at once.
     if (!entries.empty() && top >= m_Slots.size())
-        m_Slots.resize(static_cast<std::size_t>(std::max<ObjNo>(top + 1, 2 * m_Slots.size())), 0);
+        m_Slots.resize(static_cast<std::size_t>(std::max<ObjNo>(
+                           {top + 1, 2 * m_Slots.size(), std::min<ObjNo>(m_Entries.capacity() + 1, dense)})),
+                       0);
     const std::size_t maxDenseSlot = std::numeric_limits<std::uint32_t>::max();
     for (const CRTEntry& entry : entries) {
         const ObjNo number = entry.m_ID.objNo;
@@ -564,9 +580,19 @@ void CrossRefTable::HideContainers(bool (*isObjectStream)(const void*, const CRT
     if (sections && !m_SlotsValid)
         RebuildSlots();
     const std::size_t count = sections ? m_SectionStarts.size() : 1;
+    // Within a section, what is decided for a container holds for all its
+    // entries: each is decided once, marked while the section is gone
+    // through (containers of numbers beyond the marks are decided at each
+    // run; the list is made unique below).
+    const std::size_t markable = 4 * m_Entries.size() + 4096;
+    std::vector<bool> decided;
+    std::vector<ObjNo> marked;
     for (std::size_t section = 0; section < count; ++section) {
         const std::size_t begin = sections ? m_SectionStarts[section] : 0;
         const std::size_t end = section + 1 < count ? m_SectionStarts[section + 1] : m_Entries.size();
+        for (const ObjNo number : marked)
+            decided[static_cast<std::size_t>(number)] = false;
+        marked.clear();
         // The entries of one object stream mostly follow each other: each
         // run of them adds its container once.
         ObjNo previous = 0;
@@ -575,6 +601,14 @@ void CrossRefTable::HideContainers(bool (*isObjectStream)(const void*, const CRT
             if (container == 0 || container == previous)
                 continue;
             previous = container;
+            if (container < markable) {
+                if (decided.empty())
+                    decided.resize(markable, false);
+                if (decided[static_cast<std::size_t>(container)])
+                    continue;
+                decided[static_cast<std::size_t>(container)] = true;
+                marked.push_back(container);
+            }
             // The newest section's entries have no newer one.
             if (begin > 0) {
                 const std::size_t slot = AddedSlot(container);
@@ -605,16 +639,24 @@ void CrossRefTable::FinishLoad(bool (*isObjectStream)(const void*, const CRTEntr
             haveZero = true;
             break;
         }
-    if (!haveZero)
-        m_Entries.push_back(CRTEntry(ObjID(0, kLastGeneration), 0, 0, false, true));
-    // A single section lists its numbers in order: only the object-0 entry
-    // then stands out of place.
-    if (!std::is_sorted(m_Entries.begin(), m_Entries.end(), CRTEntry::Compare)) {
-        if (!haveZero && std::is_sorted(m_Entries.begin(), m_Entries.end() - 1, CRTEntry::Compare))
-            std::rotate(std::upper_bound(m_Entries.begin(), m_Entries.end() - 1, m_Entries.back(), CRTEntry::Compare),
-                        m_Entries.end() - 1, m_Entries.end());
-        else
-            std::stable_sort(m_Entries.begin(), m_Entries.end(), CRTEntry::Compare);
+    // A single section lists its numbers in order: the object-0 entry then
+    // goes in at its place, after any other entries of number 0, as a
+    // stable sort would put it.
+    const bool sorted = std::is_sorted(m_Entries.begin(), m_Entries.end(), CRTEntry::Compare);
+    if (!haveZero) {
+        const CRTEntry zero(ObjID(0, kLastGeneration), 0, 0, false, true);
+        if (sorted) {
+            const std::vector<CRTEntry>::iterator place =
+                std::upper_bound(m_Entries.begin(), m_Entries.end(), zero, CRTEntry::Compare);
+            if (place != m_Entries.end())
+                m_SlotsValid = false;
+            m_Entries.insert(place, zero);
+        } else {
+            m_Entries.push_back(zero);
+        }
+    }
+    if (!sorted) {
+        std::stable_sort(m_Entries.begin(), m_Entries.end(), CRTEntry::Compare);
         m_SlotsValid = false;
     }
 

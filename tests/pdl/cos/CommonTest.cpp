@@ -223,6 +223,27 @@ TEST_F(LowLevelStart, ScratchBufferGivesBackThePagesOfALargeOutput)
     EXPECT_EQ(2 * size, COS::GetBufferSize(buffer));
     EXPECT_FALSE(Resident(buffer + (size_t(4) << 20)));
     COS::ReleaseBuffer(buffer);
+
+    // A holder that notes a large write has its pages given back as one that
+    // notes nothing; a small note holds for its holder only, so the next
+    // one's large write, unnoted, goes back too.
+    buffer = COS::GetBuffer(0);
+    std::memset(buffer, 'e', size_t(8) << 20);
+    COS::NoteBufferWritten(buffer, size_t(8) << 20);
+    COS::ReleaseBuffer(buffer);
+    buffer = COS::GetBuffer(0);
+    EXPECT_FALSE(Resident(buffer + (size_t(6) << 20)));
+    std::memset(buffer, 'f', 1000);
+    COS::NoteBufferWritten(buffer, 1000);
+    COS::ReleaseBuffer(buffer);
+    buffer = COS::GetBuffer(0);
+    EXPECT_EQ('f', buffer[999]);
+    std::memset(buffer, 'g', size_t(8) << 20);
+    COS::ReleaseBuffer(buffer);
+    buffer = COS::GetBuffer(0);
+    EXPECT_FALSE(Resident(buffer + (size_t(6) << 20)));
+    EXPECT_EQ("PDL::ERR_WRONG_PARAM", CodeOf([&] { COS::NoteBufferWritten(buffer + 1, 0); }));
+    COS::ReleaseBuffer(buffer);
 }
 
 TEST(LowLevelBuffer, ReAllocateBuffer)
