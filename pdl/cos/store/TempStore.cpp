@@ -36,6 +36,8 @@ namespace {
 
 // Stored text is written and read as PDF 1.7.
 const PDFVersion kStoreVersion = 7;
+// Room reserved beside a stream's data for its dictionary and keywords.
+const std::size_t kStreamTextRoom = 4096;
 
 } // namespace
 
@@ -252,6 +254,10 @@ void TempStore::WriteIndirectObject(const ObjID& id, const Object& object)
         PDL_THROW(ERR_WRONG_PARAM);
     try {
         std::string text;
+        // A stream's text is its data and a little more: sized once, its
+        // data is not moved again as the text grows.
+        if (object.type == Object::Stream)
+            text.reserve(object.text.size() + kStreamTextRoom);
         {
             IO::Stream::Ptr buffer(new IO::StringBuffer(text));
             Writer writer(buffer, kStoreVersion);
