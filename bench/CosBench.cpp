@@ -20,8 +20,10 @@
 #include <vector>
 
 #include "pdl/cos/Common.h"
+#include "pdl/cos/encryption/SecurityHandler.h"
 #include "pdl/cos/Object.h"
 #include "pdl/cos/document/Document.h"
+#include "pdl/cos/xref/CrossRefTable.h"
 #include "pdl/io/File.h"
 
 using namespace Talvorennick;

@@ -31,6 +31,7 @@
 #include "pdl/adp/graphics/Stream_XObject_Image.h"
 #include "pdl/adp/content/Operators.h"
 #include "pdl/dal/Content.h"
+#include "pdl/cos/encryption/SecurityHandler.h"
 #include "pdl/cos/WarningHandler.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/Init.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The certificate selection of a PKCS#12 file named through the C interface,
 // shared by the functions that sign.
-#include "pdl/cos/signatures/SignatureTypes.h"
+#include "pdl/cos/SignatureTypes.h"
 
 namespace Talvorennick {
 namespace QVT {

@@ -48,7 +48,7 @@
 #include "pdl/cos/document/DocumentOptions.h"
 #include "pdl/cos/encryption/SecurityHandler.h"
 #include "pdl/cos/signatures/SigStatus.h"
-#include "pdl/cos/signatures/SignatureTypes.h"
+#include "pdl/cos/SignatureTypes.h"
 #include "pdl/cos/store/TempStore.h"
 #include "pdl/io/Stream.h"
 

@@ -39,6 +39,7 @@
 #include "pdl/cos/document/Document.h"
 #include "pdl/cos/encryption/StandardSecurityHandler.h"
 #include "pdl/cos/filters/Flate.h"
+#include "pdl/cos/xref/CRTEntry.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/File.h"
 #include "pdl/io/TempFile.h"

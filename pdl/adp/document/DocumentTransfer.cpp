@@ -49,6 +49,7 @@
 #include "pdl/cos/Object.h"
 #include "pdl/cos/document/Document.h"
 #include "pdl/cos/read/PlainScan.h"
+#include "pdl/cos/xref/CRTEntry.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {

@@ -13,14 +13,20 @@
 #include "pdl/cos/Common.h"
 #include "pdl/cos/DamageErrors.h"
 #include "pdl/cos/Writer.h"
+#include "pdl/cos/document/LoadPart.h"
 #include "pdl/cos/document/ReadPart.h"
 #include "pdl/cos/document/SavePart.h"
+#include "pdl/cos/encryption/EncryptionState.h"
+#include "pdl/cos/xref/CRTSnapshots.h"
+#include "pdl/cos/xref/CrossRefTable.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/FileSystem.h"
 
 namespace Talvorennick {
 namespace PDL {
 namespace COS {
+
+static_assert(Document::MaxObjNo == CrossRefTable::MaxObjNo, "the document's largest number is the table's");
 
 namespace {
 
@@ -102,32 +108,32 @@ Document::Document(IO::Stream::Ptr stream, bool strict, const PDFFormat& format,
                    ObjID catalogID, ObjID docInfoID, const std::string& firstID, const std::string& secondID,
                    std::size_t undoLimit, const Options& options)
     : m_Strict(strict),
-      m_TrailerRead(false),
       m_CatalogInFile(false),
       m_DocInfoInFile(false),
       m_Stream(stream),
       m_Format(format),
       m_DocumentID(0),
       m_Options(options),
-      m_Snapshots(undoLimit, true),
-      m_Encryption(handler),
+      m_CRT(new CrossRefTable()),
+      m_Snapshots(new CRTSnapshots(undoLimit, true)),
+      m_Encryption(new EncryptionState(handler)),
+      m_Load(new LoadPart(*this)),
       m_Read(new ReadPart(*this)),
-      m_Save(new SavePart(*this)),
-      m_ReadNesting(0)
+      m_Save(new SavePart(*this))
 {
     m_FileID[0] = firstID;
     m_FileID[1] = secondID;
     if (!m_Stream || m_Stream->IsReadOnly() || m_Stream->GetLength() != 0)
         PDL_THROW(ERR_WRONG_PARAM);
 
-    m_CRT.Reserve(kNewDocumentReserve);
+    m_CRT->Reserve(kNewDocumentReserve);
     m_DocumentID = GetDocumentID();
     try {
         m_Stream->PutChars(m_Stream->GetLength(), std::string("%PDF-"));
         m_Stream->PutChars(m_Stream->GetLength(), GetVersionStr(m_Format.Version));
         m_Stream->PutChars(m_Stream->GetLength(), kHeaderTail, sizeof(kHeaderTail) - 1);
 
-        m_CRT.AddEntry(CRTEntry(ObjID(0, 65535), 0, 0, false, true), false);
+        m_CRT->AddEntry(CRTEntry(ObjID(0, 65535), 0, 0, false, true), false);
 
         // Identifiers of another length than 16 bytes come from files that
         // are rewritten: they are kept, since the first one keys the
@@ -137,8 +143,8 @@ Document::Document(IO::Stream::Ptr stream, bool strict, const PDFFormat& format,
         else if (m_FileID[0].empty())
             PDL_THROW(ERR_WRONG_PARAM);
 
-        if (m_Encryption.GetHandler())
-            m_Encryption.SetUpNew(m_Format.Version, m_FileID[0], m_FileID[1]);
+        if (m_Encryption->GetHandler())
+            m_Encryption->SetUpNew(m_Format.Version, m_FileID[0], m_FileID[1]);
 
         if (catalogID.IsValid()) {
             CRTGetFreeEntry(catalogID);
@@ -161,17 +167,17 @@ Document::Document(IO::Stream::Ptr stream, bool strict, const PDFFormat& format,
 Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr handler, std::size_t undoLimit,
                    const Options& options, CEL::ProgressMonitor* monitor)
     : m_Strict(strict),
-      m_TrailerRead(false),
       m_CatalogInFile(false),
       m_DocInfoInFile(false),
       m_Stream(stream),
       m_DocumentID(0),
       m_Options(options),
-      m_Snapshots(undoLimit, false),
-      m_Encryption(handler),
+      m_CRT(new CrossRefTable()),
+      m_Snapshots(new CRTSnapshots(undoLimit, false)),
+      m_Encryption(new EncryptionState(handler)),
+      m_Load(new LoadPart(*this)),
       m_Read(new ReadPart(*this)),
-      m_Save(new SavePart(*this)),
-      m_ReadNesting(0)
+      m_Save(new SavePart(*this))
 {
     if (!m_Stream)
         PDL_THROW(ERR_WRONG_PARAM);
@@ -196,12 +202,13 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
         const PDFVersion headerVersion = ReadVersion(versionText);
         m_Format.Version = headerVersion;
 
-        CRTLoad(monitor);
+        m_Load->CRTLoad(monitor);
         // A table that reads fine can still be wrong about every offset (bytes
         // added in front, line ends changed, offsets zeroed): then it is
         // rebuilt by scanning.
-        if (!m_Strict && m_CRT.GetLastOffset() != -1 && m_CatalogID.IsValid() && !CatalogAndEncryptionReadable())
-            CRTReload(monitor);
+        if (!m_Strict && m_CRT->GetLastOffset() != -1 && m_CatalogID.IsValid() &&
+            !m_Load->CatalogAndEncryptionReadable())
+            m_Load->CRTReload(monitor);
 
         if (!m_CatalogID.IsValid())
             PDL_THROW(ERR_PDF_STRUCTURE);
@@ -213,9 +220,9 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
         PDFVersion version = headerVersion;
         if (headerVersion >= kPDF14) {
             try {
-                version = CatalogVersion(headerVersion);
+                version = m_Load->CatalogVersion(headerVersion);
             } catch (const CEL::Errors& errors) {
-                if (m_PendingObjectStreams.empty() || !IsMissingOrDamaged(errors))
+                if (!m_Load->HasPendingObjectStreams() || !IsMissingOrDamaged(errors))
                     throw;
             }
         }
@@ -223,16 +230,16 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
             version = kPDF15;
         m_Format.Version = version;
 
-        if (m_Encryption.IsEncrypted())
-            SetUpOpenedEncryption();
-        CRTIndexPendingObjectStreams();
+        if (m_Encryption->IsEncrypted())
+            m_Load->SetUpOpenedEncryption();
+        m_Load->CRTIndexPendingObjectStreams();
         // A table that reads fine may still lead to no page tree (its entry
         // free, cut short or pointing elsewhere): the scan may find it.
-        if (!m_Strict && m_CRT.GetLastOffset() != -1 && CatalogLeadsNowhere()) {
-            CRTReload(monitor);
-            CRTIndexPendingObjectStreams();
+        if (!m_Strict && m_CRT->GetLastOffset() != -1 && m_Load->CatalogLeadsNowhere()) {
+            m_Load->CRTReload(monitor);
+            m_Load->CRTIndexPendingObjectStreams();
         }
-        m_CRT.SetRelocateOnRead(!m_Strict && m_CRT.GetLastOffset() != -1);
+        m_CRT->SetRelocateOnRead(!m_Strict && m_CRT->GetLastOffset() != -1);
 
         // A catalog or an information dictionary that the trailer names and
         // the table lacks reads as an empty one; its number stays reserved
@@ -244,16 +251,16 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
         // written with the first save that has something to write. A
         // rebuilt table leaves the document modified, so that the next save
         // writes the repaired form.
-        const bool modified = m_Snapshots.IsModified();
+        const bool modified = m_Snapshots->IsModified();
         // True for a dictionary the file holds.
         const auto keep = [this](ObjID& id) {
-            if (m_CRT.Exists(id) || !m_PendingObjectStreams.empty())
+            if (m_CRT->Exists(id) || m_Load->HasPendingObjectStreams())
                 return true;
             CEL::Errors warning;
             PDL_ADD_BACK(warning, ERR_PDF_OBJECT_DAMAGED, id.objNo);
             ReportWarning(warning);
-            const CRTEntry* entry = m_CRT.FindNumber(id.objNo);
-            if (m_CRT.IsHidden(id.objNo) || (entry && (entry->IsInUse() || entry->m_ID.genNo > id.genNo)))
+            const CRTEntry* entry = m_CRT->FindNumber(id.objNo);
+            if (m_CRT->IsHidden(id.objNo) || (entry && (entry->IsInUse() || entry->m_ID.genNo > id.genNo)))
                 id = CRTGetFreeEntry(m_Options.ReuseFreeNumbers);
             else
                 CRTGetFreeEntry(id);
@@ -266,8 +273,8 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
             m_DocInfoID = CRTGetFreeEntry(m_Options.ReuseFreeNumbers);
         else
             m_DocInfoInFile = keep(m_DocInfoID);
-        if (!modified && m_CRT.GetLastOffset() != -1 && m_Snapshots.GetUndoSteps() == 0)
-            m_Snapshots.Saved();
+        if (!modified && m_CRT->GetLastOffset() != -1 && m_Snapshots->GetUndoSteps() == 0)
+            m_Snapshots->Saved();
         m_Opening = false;
     } catch (...) {
         ReleaseDocumentID();
@@ -276,18 +283,19 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
 }
 
 // The version the catalog's /Version gives with a header of 1.4 or later.
-PDFVersion Document::CatalogVersion(PDFVersion headerVersion) const
+PDFVersion Document::LoadPart::CatalogVersion(PDFVersion headerVersion) const
 {
-    ObjectPtr value = ReadIndirectObjectInternal(m_CatalogID, true, true, false)->dictionary.Get("Version");
+    ObjectPtr value =
+        m_Document.ReadIndirectObjectInternal(m_Document.m_CatalogID, true, true, false)->dictionary.Get("Version");
     std::set<ObjID> followed;
     while (value && value->type == Object::Reference && followed.size() < kMaxVersionHops &&
            followed.insert(value->id).second)
-        value = ReadIndirectObjectInternal(value->id, false, true, false);
+        value = m_Document.ReadIndirectObjectInternal(value->id, false, true, false);
     if (!value || value->type == Object::Null)
         return headerVersion;
     if (value->type == Object::Name)
         return std::max(ReadVersion(value->text), headerVersion);
-    if (m_Strict)
+    if (m_Document.m_Strict)
         PDL_THROW(ERR_PDF_SYNTAX);
     return headerVersion;
 }
@@ -317,6 +325,42 @@ PDFVersion Document::GetVersionInt(const std::string& text)
         if (text == kVersionTexts[v])
             return v;
     PDL_THROW(ERR_WRONG_PARAM, text);
+}
+
+void Document::RaiseVersion(PDFVersion version)
+{
+    if (version > m_Format.Version)
+        m_Format.Version = version;
+}
+
+bool Document::IsEncrypted() const
+{
+    return m_Encryption->IsEncrypted();
+}
+
+void Document::OnStreamLengthRepaired() const
+{
+    m_Repaired = true;
+}
+
+const CrossRefTable& Document::GetCRT() const
+{
+    return *m_CRT;
+}
+
+const CRTSnapshots& Document::GetSnapshots() const
+{
+    return *m_Snapshots;
+}
+
+const EncryptionState& Document::GetEncryption() const
+{
+    return *m_Encryption;
+}
+
+void Document::FindRepairedObjects()
+{
+    m_Load->FindRepairedObjects();
 }
 
 void Document::GetID(std::string& first, std::string& second) const
@@ -379,14 +423,15 @@ void Document::GenerateFileIDs()
     m_FileID[1] = bytes.substr(kFileIDSize);
 }
 
-void Document::SetUpOpenedEncryption()
+void Document::LoadPart::SetUpOpenedEncryption()
 {
-    if (!m_Encryption.GetHandler())
+    if (!m_Document.m_Encryption->GetHandler())
         PDL_THROW(ERR_PDF_NO_SEC_HANDLER);
-    ConstObjectPtr dictionary = m_Encryption.GetDictionary();
+    ConstObjectPtr dictionary = m_Document.m_Encryption->GetDictionary();
     if (dictionary->type == Object::Reference)
-        dictionary = ReadIndirectObjectInternal(dictionary->id, true, false, false);
-    m_Encryption.SetUpOpened(*dictionary, m_Format.Version, m_Strict, m_FileID[0], m_FileID[1]);
+        dictionary = m_Document.ReadIndirectObjectInternal(dictionary->id, true, false, false);
+    m_Document.m_Encryption->SetUpOpened(*dictionary, m_Document.m_Format.Version, m_Document.m_Strict,
+                                         m_Document.m_FileID[0], m_Document.m_FileID[1]);
 }
 
 } // namespace COS

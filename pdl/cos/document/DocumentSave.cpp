@@ -19,7 +19,12 @@
 #include "pdl/cos/DamageErrors.h"
 #include "pdl/cos/TextCodecs.h"
 #include "pdl/cos/Writer.h"
+#include "pdl/cos/document/LoadPart.h"
+#include "pdl/cos/document/ReadPart.h"
+#include "pdl/cos/encryption/EncryptionState.h"
 #include "pdl/cos/signatures/OpenSSL.h"
+#include "pdl/cos/xref/CrossRefTable.h"
+#include "pdl/cos/xref/CRTSnapshots.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/File.h"
 
@@ -147,7 +152,7 @@ void Document::SavePart::RewriteFileHeader()
 
 void Document::SavePart::AppendFileTail()
 {
-    const std::string tail = "\r\nstartxref " + std::to_string(m_Document.m_CRT.GetLastOffset()) + "\r\n%%EOF\r\n";
+    const std::string tail = "\r\nstartxref " + std::to_string(m_Document.m_CRT->GetLastOffset()) + "\r\n%%EOF\r\n";
     m_Document.m_Stream->PutChars(m_Document.m_Stream->GetLength(), tail);
 }
 
@@ -181,7 +186,7 @@ void Document::SavePart::WriteSignatureDictionary(SigPlaceholders& placeholders)
     // /Contents takes its place in the order now and its value after the
     // other strings are encrypted: the placeholder is filled in place later.
     entries.Set("Contents", ObjectPtr(new Object(nullptr)));
-    if (m_Document.m_Encryption.GetHandler())
+    if (m_Document.m_Encryption->GetHandler())
         m_Document.EncryptObjectData(dictionary, signatureID);
 
     const std::uint64_t estimate = OpenSSLEstimate(identity);
@@ -247,13 +252,13 @@ void Document::SavePart::SignRevision(const SigPlaceholders& placeholders)
 void Document::SavePart::RewriteObjectsNamingCreated()
 {
     std::vector<ObjID> ids;
-    ids.swap(m_Document.m_NamingCreated);
+    ids.swap(m_Document.m_Read->NamingCreated());
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     for (const ObjID& id : ids) {
         // Written by this revision already, or no longer there.
-        const CRTEntry* entry = m_Document.m_CRT.FindInUse(id);
-        if (!entry || !m_Document.InOpenedBytes(*entry) || m_Document.m_CRT.IsHidden(id.objNo))
+        const CRTEntry* entry = m_Document.m_CRT->FindInUse(id);
+        if (!entry || !m_Document.m_Read->InOpenedBytes(*entry) || m_Document.m_CRT->IsHidden(id.objNo))
             continue;
         ObjectPtr object;
         try {
@@ -266,12 +271,12 @@ void Document::SavePart::RewriteObjectsNamingCreated()
         WriteIndirectObject(id, *object);
     }
     // The reads above note their objects again: those are written now.
-    m_Document.m_NamingCreated.clear();
+    m_Document.m_Read->NamingCreated().clear();
 }
 
 bool Document::SavePart::Finalize(CEL::ProgressMonitor* monitor)
 {
-    if (!m_Document.m_Snapshots.IsModified())
+    if (!m_Document.m_Snapshots->IsModified())
         return false;
     if (m_Document.m_Stream->IsReadOnly())
         PDL_THROW(ERR_FILE_READ_ONLY);
@@ -288,8 +293,8 @@ bool Document::SavePart::Finalize(CEL::ProgressMonitor* monitor)
         // A number handed out while the file opened was taken before the
         // file's references were known: the objects that name it are
         // written anew, without those references.
-        if (!m_Document.m_NumbersInFileFound && m_Document.m_CRT.HasHandedOut() && m_Document.m_CRT.HasCreatedInUse())
-            m_Document.FindNumbersInFile();
+        if (m_Document.m_CRT->HasHandedOut() && m_Document.m_CRT->HasCreatedInUse())
+            m_Document.m_Load->FindNumbersInFile();
         RewriteObjectsNamingCreated();
     }
 
@@ -314,7 +319,7 @@ bool Document::SavePart::Finalize(CEL::ProgressMonitor* monitor)
     } else {
         if (m_SignRequest.GetDictionary().type != Object::Dictionary)
             PDL_THROW(ERR_INCONSISTENCY);
-        SaveCheckpoint checkpoint(m_Document.m_Stream->GetLength(), m_Document.m_CRT, m_Document.m_Snapshots);
+        SaveCheckpoint checkpoint(m_Document.m_Stream->GetLength(), *m_Document.m_CRT, *m_Document.m_Snapshots);
         try {
             SigPlaceholders placeholders;
             WriteSignatureDictionary(placeholders);
@@ -330,14 +335,14 @@ bool Document::SavePart::Finalize(CEL::ProgressMonitor* monitor)
             } catch (...) {
                 // The original failure is what the caller needs to see.
             }
-            m_Document.m_CRT = checkpoint.table;
-            m_Document.m_Snapshots = checkpoint.snapshots;
+            *m_Document.m_CRT = checkpoint.table;
+            *m_Document.m_Snapshots = checkpoint.snapshots;
             throw;
         }
         m_SignRequest.Clear();
     }
 
-    m_Document.m_Snapshots.Saved();
+    m_Document.m_Snapshots->Saved();
     m_Document.m_Repaired = false;
     ++progress;
     ++progress;

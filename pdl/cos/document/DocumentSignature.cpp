@@ -20,6 +20,7 @@
 #include "pdl/cos/TextCodecs.h"
 #include "pdl/cos/document/SavePart.h"
 #include "pdl/cos/signatures/OpenSSL.h"
+#include "pdl/cos/xref/CRTSnapshots.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/StringBuffer.h"
 
@@ -231,6 +232,53 @@ bool RangesOverlap(SigByteRanges ranges)
     return false;
 }
 
+// Whether the ranges start at 0, reach the end of the stream and leave out
+// one gap that holds exactly the signature value.
+bool CoversWholeFile(const IO::Stream& stream, PDFVersion version, const SigByteRanges& ranges,
+                     const std::string& contents)
+{
+    if (ranges.empty() || ranges.front().first != 0 || contents.empty())
+        return false;
+    const std::int64_t streamLength = stream.GetLength();
+    std::int64_t covered = 0;
+    std::int64_t gapStart = -1;
+    std::int64_t gapEnd = -1;
+    for (const auto& range : ranges) {
+        if (range.first < covered || range.second < 0 || range.first > streamLength ||
+            range.second > streamLength - range.first)
+            return false;
+        if (range.first > covered) {
+            if (gapStart >= 0)
+                return false;
+            gapStart = covered;
+            gapEnd = range.first;
+        }
+        covered = range.first + range.second;
+    }
+    if (covered != streamLength || gapStart < 0)
+        return false;
+
+    // The gap must hold the signature value and nothing else. Its size is
+    // bounded by what a hexadecimal string of the value with some white
+    // space can take.
+    const std::uint64_t gapLength = static_cast<std::uint64_t>(gapEnd - gapStart);
+    if (gapLength > 4 * static_cast<std::uint64_t>(contents.size()) + 64)
+        return false;
+    std::string gap;
+    stream.GetChars(gapStart, static_cast<std::size_t>(gapLength), gap);
+    if (IsWhiteSpace(gap[0]))
+        return false;
+    try {
+        Reader reader(boost::make_shared<IO::ConstStringBuffer>(gap), nullptr, version, false);
+        reader.SetStreamPos(0);
+        const ObjectPtr value = reader.TryRead(false, false);
+        return value && value->type == Object::String && value->text == contents &&
+               reader.GetStreamPos() == static_cast<std::int64_t>(gap.size());
+    } catch (const CEL::Errors&) {
+        return false;
+    }
+}
+
 } // namespace
 
 void Document::SetSignParams(const ObjID& signatureID, const SigCertSel& selection)
@@ -322,50 +370,6 @@ void Document::SigObjectDigest(const Object& object, SigSelection, std::vector<O
     ObjectDigestWalk(*this, visited, output).Walk(object, 0);
 }
 
-bool Document::SigCoversWholeFile(const SigByteRanges& ranges, const std::string& contents) const
-{
-    if (ranges.empty() || ranges.front().first != 0 || contents.empty())
-        return false;
-    const std::int64_t streamLength = m_Stream->GetLength();
-    std::int64_t covered = 0;
-    std::int64_t gapStart = -1;
-    std::int64_t gapEnd = -1;
-    for (const auto& range : ranges) {
-        if (range.first < covered || range.second < 0 || range.first > streamLength ||
-            range.second > streamLength - range.first)
-            return false;
-        if (range.first > covered) {
-            if (gapStart >= 0)
-                return false;
-            gapStart = covered;
-            gapEnd = range.first;
-        }
-        covered = range.first + range.second;
-    }
-    if (covered != streamLength || gapStart < 0)
-        return false;
-
-    // The gap must hold the signature value and nothing else. Its size is
-    // bounded by what a hexadecimal string of the value with some white
-    // space can take.
-    const std::uint64_t gapLength = static_cast<std::uint64_t>(gapEnd - gapStart);
-    if (gapLength > 4 * static_cast<std::uint64_t>(contents.size()) + 64)
-        return false;
-    std::string gap;
-    m_Stream->GetChars(gapStart, static_cast<std::size_t>(gapLength), gap);
-    if (IsWhiteSpace(gap[0]))
-        return false;
-    try {
-        Reader reader(boost::make_shared<IO::ConstStringBuffer>(gap), nullptr, m_Format.Version, false);
-        reader.SetStreamPos(0);
-        const ObjectPtr value = reader.TryRead(false, false);
-        return value && value->type == Object::String && value->text == contents &&
-               reader.GetStreamPos() == static_cast<std::int64_t>(gap.size());
-    } catch (const CEL::Errors&) {
-        return false;
-    }
-}
-
 SigStatus Document::SigValidate(const Object& signature, CEL::ProgressMonitor*) const
 {
     SigStatus status;
@@ -444,8 +448,8 @@ SigStatus Document::SigValidate(const Object& signature, CEL::ProgressMonitor*) 
     // the signature is not checked (and covers nothing).
     const bool overlapping = rangesRead && RangesOverlap(ranges);
     if (rangesRead && !overlapping)
-        status.coversWholeFile = SigCoversWholeFile(ranges, contents);
-    if (m_Snapshots.IsModified())
+        status.coversWholeFile = CoversWholeFile(*m_Stream, m_Format.Version, ranges, contents);
+    if (m_Snapshots->IsModified())
         status.coversWholeFile = false;
 
     const bool detached = subFilter == "adbe.pkcs7.detached" || subFilter == "ETSI.CAdES.detached";

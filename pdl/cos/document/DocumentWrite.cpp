@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "pdl/cos/CharClasses.h"
+#include "pdl/cos/encryption/EncryptionState.h"
+#include "pdl/cos/xref/CrossRefTable.h"
+#include "pdl/cos/xref/CRTSnapshots.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/FileSystem.h"
 
@@ -149,7 +152,7 @@ void Document::SavePart::WriteIndirectObjectInternal(const ObjID& id, const Obje
     // clear that are to be encrypted: such objects are written directly.
     const bool compressible = m_Document.m_Format.Version >= kPDF15 && m_Document.m_Format.CRTStream &&
                               object.type != Object::Stream && id.genNo == 0 && id != m_Document.m_CatalogID &&
-                              !(m_Document.m_Encryption.KeepsStreamsPlainOnly() && HoldsString(object));
+                              !(m_Document.m_Encryption->KeepsStreamsPlainOnly() && HoldsString(object));
     if (compressible) {
         // The text is complete before the stream takes it, so a failure
         // leaves the open object stream as it was.
@@ -158,7 +161,7 @@ void Document::SavePart::WriteIndirectObjectInternal(const ObjID& id, const Obje
     }
 
     std::int64_t position;
-    if (m_Document.m_Encryption.GetHandler()) {
+    if (m_Document.m_Encryption->GetHandler()) {
         Object encrypted(object);
         m_Document.EncryptObjectData(encrypted, id, values);
         position = AppendIndirectObject(id, encrypted);
@@ -166,7 +169,7 @@ void Document::SavePart::WriteIndirectObjectInternal(const ObjID& id, const Obje
         position = AppendIndirectObject(id, object);
     }
     m_Document.CRTSetObjPos(id, position);
-    m_Document.m_Snapshots.SetModified();
+    m_Document.m_Snapshots->SetModified();
 }
 
 void Document::SavePart::AddToObjectStream(const ObjID& id, const std::string& text)
@@ -175,7 +178,7 @@ void Document::SavePart::AddToObjectStream(const ObjID& id, const std::string& t
         CreateObjectStream();
     m_Document.CRTSetObjContainer(id, m_Writer.GetStreamID().objNo, m_Writer.GetCount());
     m_Writer.Add(id.objNo, text);
-    m_Document.m_Snapshots.SetModified();
+    m_Document.m_Snapshots->SetModified();
     // The index is 16 bits wide whatever the option says.
     if (m_Writer.GetCount() == m_Document.m_Options.ObjectsPerStream || m_Writer.GetCount() == UINT16_MAX)
         FlushCompressedObjects();
@@ -198,7 +201,7 @@ bool Document::SavePart::TakesStoredText(const ObjID& id, const std::string& tex
 void Document::SavePart::AppendStoredText(const ObjID& id, const std::string& text)
 {
     m_Document.CRTSetObjPos(id, ObjectWriter::AppendBytes(*m_Document.m_Stream, id, text));
-    m_Document.m_Snapshots.SetModified();
+    m_Document.m_Snapshots->SetModified();
 }
 
 bool Document::SavePart::WriteIndirectObjectText(const ObjID& id, const std::string& text)
@@ -211,12 +214,12 @@ bool Document::SavePart::WriteIndirectObjectText(const ObjID& id, const std::str
         return false;
     if (m_Document.m_Format.Version >= kPDF15 && m_Document.m_Format.CRTStream && id.genNo == 0) {
         // Strings that are to be encrypted alone stay out of object streams.
-        if (m_Document.m_Encryption.KeepsStreamsPlainOnly())
+        if (m_Document.m_Encryption->KeepsStreamsPlainOnly())
             return false;
         AddToObjectStream(id, text);
         return true;
     }
-    if (m_Document.m_Encryption.GetHandler())
+    if (m_Document.m_Encryption->GetHandler())
         return false;
     AppendStoredText(id, text);
     return true;
@@ -224,7 +227,7 @@ bool Document::SavePart::WriteIndirectObjectText(const ObjID& id, const std::str
 
 bool Document::SavePart::WriteIndirectStreamText(const ObjID& id, const std::string& text)
 {
-    if (!TakesStoredText(id, text) || m_Document.m_Encryption.GetHandler())
+    if (!TakesStoredText(id, text) || m_Document.m_Encryption->GetHandler())
         return false;
     AppendStoredText(id, text);
     return true;
@@ -234,12 +237,12 @@ void Document::SavePart::WriteIndirectObjectBytes(const ObjID& id, const std::st
 {
     if (!m_Document.CheckIfIndirectObjectExists(id))
         PDL_THROW(ERR_OBJECT_NOT_FOUND, id.objNo);
-    if (m_Document.m_Encryption.GetHandler() || m_SignRequest.Holds(id))
+    if (m_Document.m_Encryption->GetHandler() || m_SignRequest.Holds(id))
         PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
     if (m_Document.m_Stream->IsReadOnly())
         PDL_THROW(ERR_FILE_READ_ONLY);
     m_Document.CRTSetObjPos(id, ObjectWriter::AppendBytes(*m_Document.m_Stream, id, bytes));
-    m_Document.m_Snapshots.SetModified();
+    m_Document.m_Snapshots->SetModified();
     if (id == m_Document.m_CatalogID)
         m_Document.m_CatalogInFile = true;
     if (id == m_Document.m_DocInfoID)
@@ -252,18 +255,18 @@ void Document::SavePart::WriteCRTOrObjectStream(const ObjID& id, Object& object,
         PDL_THROW(ERR_WRONG_PARAM);
     if (m_Document.m_Stream->IsReadOnly())
         PDL_THROW(ERR_FILE_READ_ONLY);
-    if (encrypt && m_Document.m_Encryption.GetHandler())
+    if (encrypt && m_Document.m_Encryption->GetHandler())
         m_Document.EncryptObjectData(object, id);
     const std::int64_t position = AppendIndirectObject(id, object);
     m_Document.CRTSetObjPos(id, position);
-    m_Document.m_Snapshots.SetModified();
+    m_Document.m_Snapshots->SetModified();
 }
 
 void Document::SavePart::CreateObjectStream()
 {
     const ObjID id = m_Document.CRTGetFreeEntry(false);
     try {
-        m_Document.m_CRT.Hide(id.objNo);
+        m_Document.m_CRT->Hide(id.objNo);
         m_Writer.Open(id);
     } catch (...) {
         m_Writer.Close();

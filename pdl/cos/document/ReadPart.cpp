@@ -15,15 +15,14 @@
 #include "pdl/cos/Common.h"
 #include "pdl/cos/Object.h"
 #include "pdl/cos/document/SavePart.h"
+#include "pdl/cos/encryption/EncryptionState.h"
 #include "pdl/cos/read/PageScan.h"
+#include "pdl/cos/xref/CrossRefTable.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
 namespace PDL {
 namespace COS {
-
-static_assert(Document::MaxCachedObjectStreams == ObjectStreamCache::MaxStreams,
-              "the document states the cache's bound");
 
 namespace {
 
@@ -82,8 +81,8 @@ ObjectPtr Document::ReadPart::ReadCompressedObject(const CRTEntry& entry, bool s
         }
         object = stream->ReadObject(entry, skeleton, &m_Document, m_Document.m_Format.Version, m_Document.m_Strict);
     }
-    if (!m_Document.m_KeepBrokenReferences)
-        m_Document.RemoveBrokenReferences(*object, m_Document.ReadFromOpenedBytes(entry), 1);
+    if (!m_KeepBrokenReferences)
+        RemoveBrokenReferences(*object, ReadFromOpenedBytes(entry), 1);
     return object;
 }
 
@@ -93,13 +92,13 @@ DecodedObjectStream::Ptr Document::ReadPart::LoadObjectStream(ObjNo container) c
         PDL_THROW(ERR_PDF_STRUCTURE);
     MarkedWhileLoading loading(m_ObjStmsLoading, container);
 
-    const ObjectPtr decoded = m_Document.ReadIndirectObjectInternal(ObjID(container, 0), true, false, true);
+    const ObjectPtr decoded = ReadIndirectObjectInternal(ObjID(container, 0), true, false, true);
     if (decoded->type != Object::Stream)
         PDL_THROW(ERR_PDF_STRUCTURE);
     if (m_Document.m_Strict) {
         ObjectPtr type = decoded->dictionary.Get("Type");
         if (type && type->type == Object::Reference)
-            type = m_Document.ReadIndirectObjectInternal(type->id, false, false, false);
+            type = ReadIndirectObjectInternal(type->id, false, false, false);
         if (!type || type->type != Object::Name || type->text != "ObjStm")
             PDL_THROW(ERR_PDF_SYNTAX);
     }
@@ -113,7 +112,7 @@ DecodedObjectStream::Ptr Document::ReadPart::LoadObjectStream(ObjNo container) c
 bool Document::ReadPart::FirstBytesToTell(const CRTEntry& entry, std::int64_t most, std::string& bytes, bool& cut) const
 {
     // Strings of an encrypted file are decrypted after the read: read as usual.
-    if (m_Document.m_Encryption.IsEncrypted() || entry.IsModified())
+    if (m_Document.m_Encryption->IsEncrypted() || entry.IsModified())
         return false;
     const std::int64_t offset = entry.GetOffset();
     const std::int64_t length = m_Document.m_Stream->GetLength();
@@ -135,7 +134,7 @@ bool Document::ReadPart::IsPlainPageAt(const CRTEntry& entry) const
 bool Document::ReadPart::ReadsQuietly(const ObjID& id) const
 {
     return !m_Document.m_Strict && m_Document.m_Options.CacheObjectStreams && id.IsValid() &&
-           id != m_Document.m_CatalogID && id != m_Document.m_DocInfoID && !m_Document.m_CRT.IsHidden(id.objNo);
+           id != m_Document.m_CatalogID && id != m_Document.m_DocInfoID && !m_Document.m_CRT->IsHidden(id.objNo);
 }
 
 DecodedObjectStream::Ptr Document::ReadPart::QuietObjectStream(const CRTEntry& entry) const
@@ -163,7 +162,7 @@ template <class Read> bool Document::ReadPart::ReadQuietEntry(const ObjID& id, R
             return false;
         const CRTEntry entry = m_Document.CRTGetObjEntry(id);
         // Counted as the read counts it, so that the stream's load nests as deep.
-        const NestedRead nesting(m_Document.m_ReadNesting);
+        const NestedRead nesting(m_ReadNesting);
         if (nesting.TooDeep() || !(entry.m_ID == id))
             return false;
         return read(entry);
@@ -244,12 +243,12 @@ bool Document::ReadPart::NamesAsRead(const CRTEntry& entry, const PlainText& tex
 {
     // Only a number handed out since the open can make a reference of the
     // file's own bytes name nothing although an object has the number.
-    if (!m_Document.m_CRT.HasHandedOut() || !m_Document.InOpenedBytes(entry))
+    if (!m_Document.m_CRT->HasHandedOut() || !InOpenedBytes(entry))
         return true;
     for (const PlainScan::Mark& mark : text.marks) {
         if (!mark.reference)
             continue;
-        const CRTEntry* target = m_Document.m_CRT.FindInUse(mark.id);
+        const CRTEntry* target = m_Document.m_CRT->FindInUse(mark.id);
         if (target && target->IsCreated())
             return false;
     }
@@ -259,7 +258,7 @@ bool Document::ReadPart::NamesAsRead(const CRTEntry& entry, const PlainText& tex
 bool Document::ReadPart::FindPlainTextAt(const CRTEntry& entry, unsigned maxDepth, PlainText& text, bool streams) const
 {
     // Strings of an encrypted file are decrypted after the read.
-    if (m_Document.m_Encryption.IsEncrypted() || entry.IsModified())
+    if (m_Document.m_Encryption->IsEncrypted() || entry.IsModified())
         return false;
     const std::int64_t offset = entry.GetOffset();
     const std::int64_t length = m_Document.m_Stream->GetLength();

@@ -1,11 +1,17 @@
 #pragma once
-// The reads of a document through object streams, and its quiet reads
-// (ReadPart.cpp). The part owns the cache of decoded object streams and the
-// list of object streams being decoded; the table, the stream and the
-// settings it reads by are the document's, reached through it.
+// The reads of a document: objects at their offsets, broken references and
+// the numbers they name (ReadObject.cpp), objects inside object streams and
+// the quiet reads (ReadPart.cpp), and the scans for the places of texts and
+// the references they hold (ReferenceHolders.cpp). The part owns the cache
+// of decoded object streams, the list of those being decoded, the nesting of
+// reads in progress and what reads note on the way; the table, the stream
+// and the settings it reads by are the document's, reached through it.
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "pdl/cos/document/Document.h"
@@ -25,8 +31,16 @@ public:
     ReadPart(const ReadPart&) = delete;
     ReadPart& operator=(const ReadPart&) = delete;
 
+    // Reads of indirect objects nested inside one another (stream lengths,
+    // object streams, filter parameters) beyond this depth fail with
+    // "PDL::ERR_PDF_STRUCTURE".
+    static constexpr unsigned int MaxReadNesting = 16;
+    // Numbers that references name without an object, noted while reading,
+    // at most.
+    static constexpr std::size_t kMaxNotedNumbers = std::size_t(1) << 16;
+
     // One read in progress, counted while it lives: reads nest at most
-    // Document::MaxReadNesting deep.
+    // MaxReadNesting deep.
     class NestedRead {
     public:
         explicit NestedRead(unsigned int& counter)
@@ -37,7 +51,7 @@ public:
         ~NestedRead() { --m_Counter; }
         NestedRead(const NestedRead&) = delete;
         NestedRead& operator=(const NestedRead&) = delete;
-        bool TooDeep() const { return m_Counter > Document::MaxReadNesting; }
+        bool TooDeep() const { return m_Counter > MaxReadNesting; }
 
     private:
         unsigned int& m_Counter;
@@ -45,6 +59,71 @@ public:
 
     // Reads keep decoded object streams here even through a const document.
     ObjectStreamCache& GetCache() const { return m_ObjectStreams; }
+
+    // The reads, which the document offers and forwards here.
+
+    // The current object, decrypted, with its stream data (a skeleton: a
+    // stream without its data); hidden objects are refused; an unreadable
+    // catalog or information dictionary, or an information object that is
+    // no dictionary, comes back as a new default dictionary (with a warning
+    // when the object is in the file).
+    ObjectPtr ReadWithDefault(const ObjID& id, bool skeleton) const;
+    // The reading engine. `allowHidden` reads encryption dictionaries,
+    // cross-reference and object streams; `skeleton` skips stream data;
+    // `decrypt` decrypts an object stored directly in the file.
+    ObjectPtr ReadIndirectObjectInternal(const ObjID& id, bool allowHidden, bool skeleton, bool decrypt) const;
+    // The bytes of an object of the file, between its "N G obj" and the
+    // first "endobj" that starts before `limit` (an offset; -1 for the end
+    // of the file), undecrypted: for a save that copies an object it cannot
+    // read as it was read. False for an object in an object stream or not
+    // in the file, and when the header or the "endobj" is not there.
+    bool ReadIndirectObjectBytes(const ObjID& id, std::int64_t limit, std::string& bytes) const;
+    // Turns references to objects that do not exist into nulls (arrays) or
+    // removes their entries (dictionaries), recursively, in place, unless
+    // the broken references are kept.
+    void RemoveBrokenReferences(Object& object) const;
+    // While set (Document::BrokenReferencesKept), reads keep references to
+    // objects that do not exist.
+    bool& KeepBrokenReferences() const { return m_KeepBrokenReferences; }
+    // The place of a dictionary or an array whose text FindPlainText takes
+    // as it stands, with the objects that its references name; false when
+    // not sure.
+    bool FindTextPlace(const ObjID& id, TextPlace& place) const;
+    // Which of `places` hold the references ("N G R") to each of `numbers`
+    // that the file's bytes and the decoded data of the object streams its
+    // table names hold, as the reference scan finds them (one inside a
+    // string, a comment or stream data counts too): `holders` gets, per
+    // number, the ids of the places holding one (once per reference), and
+    // `elsewhere` each number named outside every place. A place inside an
+    // object stream counts only where the texts of all the objects the
+    // table places in it are plain and share no byte: an index may place an
+    // object inside another's text, whose references it then reads too.
+    // False when the scan cannot tell: an object is in the object stream
+    // being written, or one the table names cannot be looked into (it is
+    // read as a read reads it; one that fails holds no object a read gives).
+    bool FindReferenceHolders(const std::vector<TextPlace>& places, const std::unordered_set<ObjNo>& numbers,
+                              std::unordered_map<ObjNo, std::vector<ObjID>>& holders,
+                              std::unordered_set<ObjNo>& elsewhere) const;
+    // The in-use objects whose entries changed since the file was read
+    // (changed, created), while there are no more than `most`; false past.
+    bool ChangedObjects(std::size_t most, std::vector<ObjID>& changed) const;
+    // Replaces a stream's data by the result of its filter chain; false when
+    // there was nothing to decode. The references of its entries are read
+    // from `references`, or without it from the document's file.
+    bool DecodeIndirectObject(Object& stream, const ObjectSource* references) const;
+    // The same, reading damaged data as far as it goes
+    // (Filter::DecodeFilterChainPartly).
+    bool DecodeIndirectObjectPartly(Object& stream, CEL::Errors& damage, const ObjectSource* references) const;
+
+    // What reads noted of the numbers references name: whether one named a
+    // number the table lacks, and the objects of the bytes read at the open
+    // that name a number handed out since, which the next save writes anew
+    // without those references (at most kMaxNotedNumbers each).
+    bool NamedWhileReading(ObjNo number) const { return m_NamedWhileReading.count(number) != 0; }
+    std::vector<ObjID>& NamingCreated() const { return m_NamingCreated; }
+    // Whether the object of `entry` lies in the bytes the file had when it
+    // was opened.
+    bool InOpenedBytes(const CRTEntry& entry) const;
 
     // The object of an entry inside an object stream.
     ObjectPtr ReadCompressedObject(const CRTEntry& entry, bool skeleton) const;
@@ -84,6 +163,11 @@ public:
     static constexpr unsigned kMaxPlaceDepth = 32;
 
 private:
+    // Reading at an offset and the references read (ReadObject.cpp).
+    ObjectPtr ReadDirectObject(const CRTEntry& entry, bool skeleton, bool decrypt) const;
+    void RemoveBrokenReferences(Object& object, const ObjID* from, unsigned int depth) const;
+    bool NamesObject(const ObjID& id, const ObjID* from) const;
+    const ObjID* ReadFromOpenedBytes(const CRTEntry& entry) const;
     // The first `most` bytes of an object outside object streams, to tell
     // its kind from; `cut` when the file goes on after them. False for an
     // encrypted file, a changed entry or an offset outside the file.
@@ -127,6 +211,14 @@ private:
     // The object streams being decoded, so that a stream reached again
     // through its own contents is refused.
     mutable std::vector<ObjNo> m_ObjStmsLoading;
+    // Nesting of reads in progress.
+    mutable unsigned int m_ReadNesting = 0;
+    // An object header numbered 0 was read as the table's object (warned of
+    // once, not at every read).
+    mutable std::atomic<bool> m_ZeroHeaderRead{false};
+    mutable bool m_KeepBrokenReferences = false;
+    mutable std::unordered_set<ObjNo> m_NamedWhileReading;
+    mutable std::vector<ObjID> m_NamingCreated;
 };
 
 } // namespace COS

@@ -13,6 +13,7 @@
 #include "CEL/Error.h"
 #include "pdl/cos/Common.h"
 #include "pdl/cos/DamageErrors.h"
+#include "pdl/cos/xref/CrossRefTable.h"
 #include "pdl/cos/xref/HeaderScan.h"
 
 namespace Talvorennick {
@@ -65,12 +66,12 @@ void SortReference(void* context, ObjNo number, std::int64_t position)
 
 } // namespace
 
-bool Document::FindTextPlace(const ObjID& id, TextPlace& place) const
+bool Document::ReadPart::FindTextPlace(const ObjID& id, TextPlace& place) const
 {
     PlainText text;
-    if (!FindPlainText(id, text))
+    if (!FindPlainText(id, text, false))
         return false;
-    const CRTEntry* entry = m_CRT.FindInUse(id);
+    const CRTEntry* entry = m_Document.m_CRT->FindInUse(id);
     if (!entry)
         return false;
     place.id = id;
@@ -91,7 +92,8 @@ bool Document::ReadPart::FindPlaceInStream(const CRTEntry& entry, TextPlace& pla
     try {
         const DecodedObjectStream::Ptr stream = QuietObjectStream(entry);
         std::size_t position = 0;
-        if (!stream || !stream->GetBytes() || !stream->FindObject(entry, &m_Document, m_Document.m_Format.Version, m_Document.m_Strict, position))
+        if (!stream || !stream->GetBytes() ||
+            !stream->FindObject(entry, &m_Document, m_Document.m_Format.Version, m_Document.m_Strict, position))
             return false;
         // Any plain value: an object stream holds numbers and strings too.
         // A reference at the top, which the read does not fold, is taken
@@ -112,9 +114,10 @@ bool Document::ReadPart::FindPlaceInStream(const CRTEntry& entry, TextPlace& pla
     }
 }
 
-bool Document::FindReferenceHolders(const std::vector<TextPlace>& places, const std::unordered_set<ObjNo>& numbers,
-                                    std::unordered_map<ObjNo, std::vector<ObjID>>& holders,
-                                    std::unordered_set<ObjNo>& elsewhere) const
+bool Document::ReadPart::FindReferenceHolders(const std::vector<TextPlace>& places,
+                                              const std::unordered_set<ObjNo>& numbers,
+                                              std::unordered_map<ObjNo, std::vector<ObjID>>& holders,
+                                              std::unordered_set<ObjNo>& elsewhere) const
 {
     holders.clear();
     elsewhere.clear();
@@ -125,11 +128,11 @@ bool Document::FindReferenceHolders(const std::vector<TextPlace>& places, const 
     // those that hold places.
     std::vector<ObjNo> containers;
     std::unordered_map<ObjNo, std::vector<ObjID>> members;
-    for (const CRTEntry& entry : m_CRT.Entries()) {
+    for (const CRTEntry& entry : m_Document.m_CRT->Entries()) {
         if (!entry.IsInUse() || entry.m_Container == 0)
             continue;
         // The objects of the stream being written are read from the writer.
-        if (m_Save->GetWriter().Fills(entry.m_Container))
+        if (m_Document.m_Save->GetWriter().Fills(entry.m_Container))
             return false;
         if (containers.empty() || containers.back() != entry.m_Container)
             containers.push_back(entry.m_Container);
@@ -154,7 +157,7 @@ bool Document::FindReferenceHolders(const std::vector<TextPlace>& places, const 
             if (std::any_of(held.begin(), held.end(), [&](const TextPlace& place) { return place.id == id; }))
                 continue;
             TextPlace place;
-            if (!m_Read->FindPlaceInStream(CRTGetObjEntry(id), place)) {
+            if (!FindPlaceInStream(m_Document.CRTGetObjEntry(id), place)) {
                 tiled = false;
                 break;
             }
@@ -174,14 +177,14 @@ bool Document::FindReferenceHolders(const std::vector<TextPlace>& places, const 
         return true;
     const auto range = std::minmax_element(numbers.begin(), numbers.end());
     HolderSearch file{numbers, *range.first, *range.second, placesOf(0), holders, elsewhere};
-    ScanNamedNumbers(m_Stream, false, SortReference, &file);
+    ScanNamedNumbers(m_Document.m_Stream, false, SortReference, &file);
     for (const ObjNo container : containers) {
-        DecodedObjectStream::Ptr stream = m_Read->GetCache().Find(container);
+        DecodedObjectStream::Ptr stream = GetCache().Find(container);
         if (!stream || !stream->GetBytes()) {
             // Loaded as a read loads it; one that warns is left to the walk,
             // which gives the warnings.
             try {
-                if (!ReadWithoutWarnings([&] { stream = m_Read->LoadObjectStream(container); }))
+                if (!ReadWithoutWarnings([&] { stream = LoadObjectStream(container); }))
                     return false;
             } catch (const CEL::Errors& errors) {
                 if (!IsMissingOrDamaged(errors))
@@ -198,10 +201,10 @@ bool Document::FindReferenceHolders(const std::vector<TextPlace>& places, const 
     return true;
 }
 
-bool Document::ChangedObjects(std::size_t most, std::vector<ObjID>& changed) const
+bool Document::ReadPart::ChangedObjects(std::size_t most, std::vector<ObjID>& changed) const
 {
     changed.clear();
-    for (const CRTEntry& entry : m_CRT.Entries()) {
+    for (const CRTEntry& entry : m_Document.m_CRT->Entries()) {
         if (!entry.IsInUse() || !entry.IsModified())
             continue;
         if (changed.size() == most)
@@ -209,6 +212,25 @@ bool Document::ChangedObjects(std::size_t most, std::vector<ObjID>& changed) con
         changed.push_back(entry.m_ID);
     }
     return true;
+}
+
+// The document's face of these scans.
+
+bool Document::FindTextPlace(const ObjID& id, TextPlace& place) const
+{
+    return m_Read->FindTextPlace(id, place);
+}
+
+bool Document::FindReferenceHolders(const std::vector<TextPlace>& places, const std::unordered_set<ObjNo>& numbers,
+                                    std::unordered_map<ObjNo, std::vector<ObjID>>& holders,
+                                    std::unordered_set<ObjNo>& elsewhere) const
+{
+    return m_Read->FindReferenceHolders(places, numbers, holders, elsewhere);
+}
+
+bool Document::ChangedObjects(std::size_t most, std::vector<ObjID>& changed) const
+{
+    return m_Read->ChangedObjects(most, changed);
 }
 
 } // namespace COS

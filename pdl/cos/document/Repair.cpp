@@ -17,7 +17,7 @@
 // dictionaries are recognised by their entries. An encrypted file's object
 // streams can be read only once its decryption is set up: they are indexed
 // then (CRTIndexPendingObjectStreams).
-#include "pdl/cos/document/Document.h"
+#include "pdl/cos/document/LoadPart.h"
 
 #include <algorithm>
 #include <unordered_map>
@@ -28,7 +28,10 @@
 #include "pdl/cos/DamageErrors.h"
 #include "pdl/cos/ObjectChecks.h"
 #include "pdl/cos/Reader.h"
+#include "pdl/cos/encryption/EncryptionState.h"
 #include "pdl/cos/read/PlainScan.h"
+#include "pdl/cos/xref/CrossRefTable.h"
+#include "pdl/cos/xref/CRTSnapshots.h"
 #include "pdl/cos/xref/HeaderScan.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/StringBuffer.h"
@@ -216,18 +219,19 @@ void WarnUnreadableNumbers(const ObjID& first, std::uint64_t count)
 // The scan's trailer: the last "trailer" keyword whose dictionary reads,
 // its entries taken, and what it lacks taken from earlier ones; -1 when
 // none reads.
-std::int64_t Document::CRTReadScannedTrailers(Reader& reader)
+std::int64_t Document::LoadPart::CRTReadScannedTrailers(Reader& reader)
 {
     // The last usable "trailer" keyword that starts before `end` (-1: the
     // end of the file).
-    const auto usableTrailer = [this](std::int64_t end) {
+    const IO::Stream& stream = *m_Document.m_Stream;
+    const auto usableTrailer = [&stream](std::int64_t end) {
         std::int64_t found = end == 0   ? -1
-                             : end < 0 ? m_Stream->FindString("trailer", -1, -1, IO::InputStream::Backward)
-                                       : m_Stream->FindString("trailer", 0, end - 1, IO::InputStream::Backward);
+                             : end < 0 ? stream.FindString("trailer", -1, -1, IO::InputStream::Backward)
+                                       : stream.FindString("trailer", 0, end - 1, IO::InputStream::Backward);
         while (found >= 0) {
-            if (IsWhiteSpace(m_Stream->GetChar(found - 1)) && IsWhiteSpace(m_Stream->GetChar(found + 7)))
+            if (IsWhiteSpace(stream.GetChar(found - 1)) && IsWhiteSpace(stream.GetChar(found + 7)))
                 break;
-            found = found > 0 ? m_Stream->FindString("trailer", 0, found - 1, IO::InputStream::Backward) : -1;
+            found = found > 0 ? stream.FindString("trailer", 0, found - 1, IO::InputStream::Backward) : -1;
         }
         return found;
     };
@@ -252,7 +256,8 @@ std::int64_t Document::CRTReadScannedTrailers(Reader& reader)
         // trailer the encryption dictionary, information and identifiers.
         // The catalog stays the last trailer's or the scan's choice.
         for (std::int64_t earlier = usableTrailer(trailer);
-             earlier >= 0 && (!m_Encryption.IsEncrypted() || m_DocInfoID.objNo == 0 || m_FileID[0].empty());
+             earlier >= 0 && (!m_Document.m_Encryption->IsEncrypted() || m_Document.m_DocInfoID.objNo == 0 ||
+                              m_Document.m_FileID[0].empty());
              earlier = usableTrailer(earlier)) {
             try {
                 reader.SetStreamPos(earlier + 7);
@@ -267,18 +272,18 @@ std::int64_t Document::CRTReadScannedTrailers(Reader& reader)
 }
 
 // Rebuilds the table from the file's bytes (non-strict documents).
-void Document::CRTLoadDamaged(CEL::ProgressMonitor* monitor)
+void Document::LoadPart::CRTLoadDamaged(CEL::ProgressMonitor* monitor)
 {
     struct ScanningScope {
         bool& flag;
         explicit ScanningScope(bool& f) : flag(f) { flag = true; }
         ~ScanningScope() { flag = false; }
     } scanning(m_Scanning);
-    m_Repaired = true;
-    m_CRT.Clear();
+    m_Document.m_Repaired = true;
+    m_Document.m_CRT->Clear();
     m_PendingObjectStreams.clear();
 
-    std::vector<ScannedHeader> headers = ScanObjectHeaders(m_Stream, monitor);
+    std::vector<ScannedHeader> headers = ScanObjectHeaders(m_Document.m_Stream, monitor);
     // A number beyond what other readers take would make a save they cannot
     // read (its /Size); such a header is left out, as they leave it out.
     const auto unreadable = std::stable_partition(headers.begin(), headers.end(), [](const ScannedHeader& header) {
@@ -293,12 +298,12 @@ void Document::CRTLoadDamaged(CEL::ProgressMonitor* monitor)
         lastDefinition[header.id.objNo] = header.offset;
     }
 
-    Reader reader(m_Stream, this, m_Format.Version, false);
+    Reader reader(m_Document.m_Stream, &m_Document, m_Document.m_Format.Version, false);
     const std::int64_t trailer = CRTReadScannedTrailers(reader);
     std::int64_t ignored = -1;
 
     const auto isEncryptionNumber = [this](ObjNo number) {
-        const ObjectPtr& encrypt = m_Encryption.GetDictionary();
+        const ObjectPtr& encrypt = m_Document.m_Encryption->GetDictionary();
         return encrypt && encrypt->type == Object::Reference && encrypt->id.objNo == number;
     };
     // The surviving definition of each number, by what it is.
@@ -313,7 +318,7 @@ void Document::CRTLoadDamaged(CEL::ProgressMonitor* monitor)
         // dictionary may stand in for the trailer.
         Kind kind = Kind::Other;
         ObjectPtr object;
-        if (!m_Options.ScanRepairedObjects || !KindFromBytes(*m_Stream, header, kind) ||
+        if (!m_Document.m_Options.ScanRepairedObjects || !KindFromBytes(*m_Document.m_Stream, header, kind) ||
             kind == Kind::XRefStream) {
             object = ReadObjectAt(reader, header.offset, true);
             if (!object)
@@ -323,12 +328,12 @@ void Document::CRTLoadDamaged(CEL::ProgressMonitor* monitor)
         // A number that the failed chain hid for a cross-reference stream
         // is the object its last definition is.
         if (kind != Kind::XRefStream && kind != Kind::Encryption && !isEncryptionNumber(header.id.objNo))
-            m_CRT.Unhide(header.id.objNo);
+            m_Document.m_CRT->Unhide(header.id.objNo);
         switch (kind) {
         case Kind::XRefStream:
             // As in any table, cross-reference streams are no data: never
             // decrypted, never written again.
-            m_CRT.Hide(header.id.objNo);
+            m_Document.m_CRT->Hide(header.id.objNo);
             lastXRef = object;
             lastXRefOffset = header.offset;
             break;
@@ -355,40 +360,40 @@ void Document::CRTLoadDamaged(CEL::ProgressMonitor* monitor)
         if (const ObjectPtr full = ReadObjectAt(reader, lastXRefOffset, false))
             lastXRef = full;
         CRTReadTrailerDic(*lastXRef, ignored);
-        m_Format.CRTStream = true;
+        m_Document.m_Format.CRTStream = true;
         if (lastXRef->dictionary.Get("Filter"))
-            m_Format.Compressed = true;
+            m_Document.m_Format.Compressed = true;
     }
     if (trailer < 0 && !lastXRef) {
         // No trailer data at all: what the objects say of themselves.
-        if (!m_Encryption.IsEncrypted() && encryption.objNo != 0) {
-            m_Encryption.SetDictionary(ObjectPtr(new Object(encryption)));
-            m_CRT.Hide(encryption.objNo);
+        if (!m_Document.m_Encryption->IsEncrypted() && encryption.objNo != 0) {
+            m_Document.m_Encryption->SetDictionary(ObjectPtr(new Object(encryption)));
+            m_Document.m_CRT->Hide(encryption.objNo);
         }
-        if (m_DocInfoID.objNo == 0)
-            m_DocInfoID = information;
+        if (m_Document.m_DocInfoID.objNo == 0)
+            m_Document.m_DocInfoID = information;
     }
 
     // An encrypted file's object streams wait for its decryption.
-    if (!m_Encryption.IsEncrypted()) {
+    if (!m_Document.m_Encryption->IsEncrypted()) {
         CRTIndexObjectStreams(&catalogs);
         m_PendingObjectStreams.clear();
     }
-    if (m_CatalogID.objNo == 0) {
-        m_CatalogID = ChooseCatalog(catalogs);
-    } else if (m_PendingObjectStreams.empty() && !LeadsToPageTree(m_CatalogID)) {
+    if (m_Document.m_CatalogID.objNo == 0) {
+        m_Document.m_CatalogID = ChooseCatalog(catalogs);
+    } else if (m_PendingObjectStreams.empty() && !LeadsToPageTree(m_Document.m_CatalogID)) {
         // The trailer names no catalog that leads to pages (a missing
         // object, another dictionary): one the scan found that does is
         // taken instead, with a warning naming the one given.
         const ObjID found = ChooseCatalog(catalogs);
-        if (found.objNo != 0 && found != m_CatalogID) {
+        if (found.objNo != 0 && found != m_Document.m_CatalogID) {
             CEL::Errors warning;
-            PDL_ADD_BACK(warning, ERR_PDF_STRUCTURE, m_CatalogID.objNo, m_CatalogID.genNo);
+            PDL_ADD_BACK(warning, ERR_PDF_STRUCTURE, m_Document.m_CatalogID.objNo, m_Document.m_CatalogID.genNo);
             ReportWarning(warning);
-            m_CatalogID = found;
+            m_Document.m_CatalogID = found;
         }
     }
-    if (m_CatalogID.objNo == 0)
+    if (m_Document.m_CatalogID.objNo == 0)
         PDL_THROW(ERR_PDF_STRUCTURE);
 }
 
@@ -396,13 +401,13 @@ void Document::CRTLoadDamaged(CEL::ProgressMonitor* monitor)
 // it names is no catalog, or its /Pages refers to no page tree. A catalog
 // that has no /Pages at all, or one that is no reference, is taken as it
 // is.
-bool Document::CatalogLeadsNowhere() const
+bool Document::LoadPart::CatalogLeadsNowhere() const
 {
-    if (LeadsToPageTree(m_CatalogID))
+    if (LeadsToPageTree(m_Document.m_CatalogID))
         return false;
-    const BrokenReferencesKept keep(*this);
+    const BrokenReferencesKept keep(m_Document);
     try {
-        const ObjectPtr object = ReadIndirectObjectInternal(m_CatalogID, true, true, false);
+        const ObjectPtr object = m_Document.ReadIndirectObjectInternal(m_Document.m_CatalogID, true, true, false);
         if (object->type != Object::Dictionary || !IsName(object->dictionary.Get("Type"), "Catalog"))
             return true;
         // Only a reference can meet an entry the table has wrong: a /Pages
@@ -420,13 +425,13 @@ bool Document::CatalogLeadsNowhere() const
 // Whether the table locates fewer than half of the object numbers below
 // the newest trailer's /Size; never for a table that lists a number
 // beyond CrossRefTable::MaxReadableObjNo, which a rebuild would lose.
-bool Document::MostObjectsUnlocated() const
+bool Document::LoadPart::MostObjectsUnlocated() const
 {
     if (m_TrailerSize <= 1)
         return false;
     const ObjNo size = static_cast<ObjNo>(std::min<std::int64_t>(m_TrailerSize, static_cast<std::int64_t>(MaxObjNo)));
     std::uint64_t located = 0;
-    for (const CRTEntry& entry : m_CRT.Entries()) {
+    for (const CRTEntry& entry : m_Document.m_CRT->Entries()) {
         // The scan keeps no number beyond what other readers read: a table
         // that lists one is read as it is, however sparse, rather than lose
         // that object to a rebuild.
@@ -440,17 +445,18 @@ bool Document::MostObjectsUnlocated() const
 
 // Whether the object is a dictionary whose /Pages names a page tree
 // node, as the table reads them.
-bool Document::LeadsToPageTree(const ObjID& catalog) const
+bool Document::LoadPart::LeadsToPageTree(const ObjID& catalog) const
 {
     try {
-        const ObjectPtr object = ReadIndirectObjectInternal(catalog, true, true, false);
+        const ObjectPtr object = m_Document.ReadIndirectObjectInternal(catalog, true, true, false);
         if (object->type != Object::Dictionary)
             return false;
         const ConstObjectPtr pages = object->dictionary.Get("Pages");
         if (!pages || (pages->type != Object::Reference && pages->type != Object::Dictionary))
             return false;
-        const ConstObjectPtr root =
-            pages->type == Object::Dictionary ? pages : ReadIndirectObjectInternal(pages->id, true, true, false);
+        const ConstObjectPtr root = pages->type == Object::Dictionary
+                                        ? pages
+                                        : m_Document.ReadIndirectObjectInternal(pages->id, true, true, false);
         const ConstObjectPtr kids = root->dictionary.Get("Kids");
         return root->type == Object::Dictionary &&
                (IsName(root->dictionary.Get("Type"), "Pages") || (kids && kids->type == Object::Array));
@@ -462,7 +468,7 @@ bool Document::LeadsToPageTree(const ObjID& catalog) const
 }
 
 // The last candidate (by position) whose /Pages leads to a page tree.
-ObjID Document::ChooseCatalog(std::vector<std::pair<std::int64_t, ObjID>>& candidates) const
+ObjID Document::LoadPart::ChooseCatalog(std::vector<std::pair<std::int64_t, ObjID>>& candidates) const
 {
     std::stable_sort(candidates.begin(), candidates.end(),
                      [](const std::pair<std::int64_t, ObjID>& a, const std::pair<std::int64_t, ObjID>& b) {
@@ -476,7 +482,7 @@ ObjID Document::ChooseCatalog(std::vector<std::pair<std::int64_t, ObjID>>& candi
 
 // Adds the objects inside the object streams listed in
 // m_PendingObjectStreams; reports catalogs found there when asked.
-void Document::CRTIndexObjectStreams(std::vector<std::pair<std::int64_t, ObjID>>* catalogs)
+void Document::LoadPart::CRTIndexObjectStreams(std::vector<std::pair<std::int64_t, ObjID>>* catalogs)
 {
     struct Compressed {
         ObjNo container;
@@ -490,17 +496,17 @@ void Document::CRTIndexObjectStreams(std::vector<std::pair<std::int64_t, ObjID>>
     std::sort(m_PendingObjectStreams.begin(), m_PendingObjectStreams.end());
     for (const std::pair<std::int64_t, ObjID>& stream : m_PendingObjectStreams) {
         try {
-            const ObjectPtr object = ReadIndirectObjectInternal(stream.second, true, false, true);
+            const ObjectPtr object = m_Document.ReadIndirectObjectInternal(stream.second, true, false, true);
             if (object->type != Object::Stream)
                 continue;
-            DecodeIndirectObject(*object);
+            m_Document.DecodeIndirectObject(*object);
             const ConstObjectPtr first = object->dictionary.Get("First");
             if (!first || first->type != Object::Numeric || object->text.empty())
                 continue;
             const std::int64_t start = first->ToInt();
             const IO::InputStream::ConstPtr data(new IO::ConstStringBuffer(object->text));
-            Reader index(data, this, m_Format.Version, false);
-            Reader body(data, this, m_Format.Version, false);
+            Reader index(data, &m_Document, m_Document.m_Format.Version, false);
+            Reader body(data, &m_Document, m_Document.m_Format.Version, false);
             index.SetStreamPos(0);
             // Each pair takes at least four bytes, which bounds the count.
             for (std::uint32_t i = 0; static_cast<std::uint64_t>(i) * 4 < object->text.size(); ++i) {
@@ -534,7 +540,7 @@ void Document::CRTIndexObjectStreams(std::vector<std::pair<std::int64_t, ObjID>>
 
     for (const std::pair<const ObjNo, Compressed>& item : found) {
         const CRTEntry entry(ObjID(item.first, 0), item.second.container, item.second.index, true, true);
-        CRTEntry* existing = m_CRT.FindAdded(item.first);
+        CRTEntry* existing = m_Document.m_CRT->FindAdded(item.first);
         if (!existing) {
             CRTAddEntry(entry, false);
             continue;
@@ -547,27 +553,27 @@ void Document::CRTIndexObjectStreams(std::vector<std::pair<std::int64_t, ObjID>>
 }
 
 // Those of an encrypted file, once its decryption is set up.
-void Document::CRTIndexPendingObjectStreams()
+void Document::LoadPart::CRTIndexPendingObjectStreams()
 {
     if (m_PendingObjectStreams.empty())
         return;
     CRTIndexObjectStreams(nullptr);
     m_PendingObjectStreams.clear();
-    m_CRT.FinishLoad();
+    m_Document.m_CRT->FinishLoad();
 }
 
 // Moves entries read from the file whose object is not at its position
 // to the header the scan finds for the same id. Runs once.
-void Document::CRTRelocateObjects()
+void Document::LoadPart::CRTRelocateObjects()
 {
-    if (m_CRT.Relocate(ScanObjectHeaders(m_Stream, nullptr), m_Stream, m_Format.Version,
-                       m_Snapshots))
-        m_Repaired = true;
+    if (m_Document.m_CRT->Relocate(ScanObjectHeaders(m_Document.m_Stream, nullptr), m_Document.m_Stream,
+                                  m_Document.m_Format.Version, *m_Document.m_Snapshots))
+        m_Document.m_Repaired = true;
 }
 
 // Gives the objects whose table line reads "n" with offset 0 the
 // position of their header when the scan finds one.
-void Document::CRTLocateZeroOffsets()
+void Document::LoadPart::CRTLocateZeroOffsets()
 {
     // A table line "n" with offset 0 is read as a free entry (a quirk of
     // some producers); when the object is in the file after all, the line
@@ -579,54 +585,66 @@ void Document::CRTLocateZeroOffsets()
     last.reserve(m_ZeroOffsetLines.size());
     for (const ObjID& id : m_ZeroOffsetLines)
         last.emplace(id.objNo, ScannedHeader{ObjID(), -1});
-    for (const ScannedHeader& header : ScanObjectHeaders(m_Stream, nullptr)) {
+    for (const ScannedHeader& header : ScanObjectHeaders(m_Document.m_Stream, nullptr)) {
         const auto wanted = last.find(header.id.objNo);
         if (wanted != last.end())
             wanted->second = header;
     }
     for (const ObjID& id : m_ZeroOffsetLines) {
         const ScannedHeader& found = last.at(id.objNo);
-        CRTEntry* current = m_CRT.FindAdded(id.objNo);
+        CRTEntry* current = m_Document.m_CRT->FindAdded(id.objNo);
         if (found.offset < 0 || found.id != id || !current || current->m_ID != id ||
             !current->NotInUse() || current->m_Position != 0)
             continue;
         *current = CRTEntry(id, 0, found.offset, true, true);
-        m_Repaired = true;
+        m_Document.m_Repaired = true;
     }
 }
 
-void Document::FindRepairedObjects()
+void Document::LoadPart::FindRepairedObjects()
 {
-    if (m_StoredObjectsRead || m_Repaired)
+    if (m_StoredObjectsRead || m_Document.m_Repaired)
         return;
     m_StoredObjectsRead = true;
     std::vector<ObjID> ids;
-    for (const CRTEntry& entry : m_CRT.Entries())
+    for (const CRTEntry& entry : m_Document.m_CRT->Entries())
         if (entry.IsInUse() && entry.m_Container == 0 && entry.NotModified() && entry.m_Position != 0)
             ids.push_back(entry.m_ID);
     for (const ObjID& id : ids) {
         try {
-            if (HoldsMalformedNumber(*ReadIndirectObjectInternal(id, true, false, false)))
-                m_Repaired = true;
+            if (HoldsMalformedNumber(*m_Document.ReadIndirectObjectInternal(id, true, false, false)))
+                m_Document.m_Repaired = true;
         } catch (const CEL::Errors& errors) {
             if (!IsMissingOrDamaged(errors))
                 throw;
             // Left out of a rewrite; an update would keep it in the file.
-            m_Repaired = true;
+            m_Document.m_Repaired = true;
         }
-        if (m_Repaired)
+        if (m_Document.m_Repaired)
             return;
     }
 }
 
-bool Document::CatalogAndEncryptionReadable() const
+const std::vector<ObjNo>& Document::LoadPart::HeaderNumbers()
+{
+    if (!m_HeaderNumbersFound) {
+        for (const ScannedHeader& header : ScanObjectHeaders(m_Document.m_Stream, nullptr))
+            m_HeaderNumbers.push_back(header.id.objNo);
+        std::sort(m_HeaderNumbers.begin(), m_HeaderNumbers.end());
+        m_HeaderNumbersFound = true;
+    }
+    return m_HeaderNumbers;
+}
+
+bool Document::LoadPart::CatalogAndEncryptionReadable() const
 {
     try {
-        if (ReadIndirectObjectInternal(m_CatalogID, true, true, false)->type != Object::Dictionary)
+        const ObjectPtr catalog = m_Document.ReadIndirectObjectInternal(m_Document.m_CatalogID, true, true, false);
+        if (catalog->type != Object::Dictionary)
             return false;
-        const ConstObjectPtr& encrypt = m_Encryption.GetDictionary();
+        const ConstObjectPtr& encrypt = m_Document.m_Encryption->GetDictionary();
         if (encrypt && encrypt->type == Object::Reference &&
-            ReadIndirectObjectInternal(encrypt->id, true, false, false)->type != Object::Dictionary)
+            m_Document.ReadIndirectObjectInternal(encrypt->id, true, false, false)->type != Object::Dictionary)
             return false;
         return true;
     } catch (const CEL::Errors& errors) {

@@ -16,6 +16,7 @@
 
 #include "pdl/cos/CharClasses.h"
 #include "pdl/cos/ObjectChecks.h"
+#include "pdl/cos/encryption/EncryptionState.h"
 #include "pdl/cos/filters/BasicFilters.h"
 #include "pdl/cos/filters/CCITTFax.h"
 #include "pdl/cos/filters/DCT.h"
@@ -91,7 +92,7 @@ bool Document::SavePart::EncodeIndirectObject(Object& stream, const ObjectSource
         const bool encoded = EncodeIndirectObjectInternal(stream, ASCII85, false, 0, 0, 0, std::string());
         result = result && encoded;
     }
-    if (identity && m_Document.m_Encryption.GetHandler() && m_Document.m_Encryption.GetVersion() == 4) {
+    if (identity && m_Document.m_Encryption->GetHandler() && m_Document.m_Encryption->GetVersion() == 4) {
         const bool marked = EncodeIndirectObjectInternal(stream, Crypt, false, 0, 0, 0, std::string());
         result = result && marked;
     }
@@ -147,7 +148,7 @@ bool Document::SavePart::EncodeIndirectObjectInternal(Object& stream, FilterType
     case Crypt:
         name = FILTER_NAME_CRYPT;
         allowed =
-            version >= kPDF15 && m_Document.m_Encryption.GetHandler() && m_Document.m_Encryption.GetVersion() == 4;
+            version >= kPDF15 && m_Document.m_Encryption->GetHandler() && m_Document.m_Encryption->GetVersion() == 4;
         break;
     default:
         allowed = false;

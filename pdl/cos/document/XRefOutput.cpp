@@ -1,4 +1,6 @@
 #include "pdl/cos/document/SavePart.h"
+#include "pdl/cos/encryption/EncryptionState.h"
+#include "pdl/cos/xref/CrossRefTable.h"
 
 // The cross-reference section that closes a save. The table is first brought
 // into its final shape: objects that were handed a number but never written
@@ -70,7 +72,7 @@ bool Document::SavePart::UseCRTStream() const
     // file that holds such objects is read by cross-reference stream readers
     // only, so it keeps that form whatever its version says.
     return (m_Document.m_Format.Version >= kPDF15 && m_Document.m_Format.CRTStream) ||
-           m_Document.m_CRT.HasCompressedEntries();
+           m_Document.m_CRT->HasCompressedEntries();
 }
 
 ObjectPtr Document::SavePart::CRTBuildTrailer(bool streamForm) const
@@ -80,14 +82,14 @@ ObjectPtr Document::SavePart::CRTBuildTrailer(bool streamForm) const
     Dictionary& entries = trailer->dictionary;
     if (streamForm)
         entries.Set("Type", ObjectPtr(new Object(std::string("XRef"), true)));
-    if (!m_Document.m_CRT.GetWriteFull() && m_Document.m_CRT.GetLastOffset() != -1)
-        entries.Set("Prev", Integer(m_Document.m_CRT.GetLastOffset()));
-    const std::vector<CRTEntry>& table = m_Document.m_CRT.Entries();
+    if (!m_Document.m_CRT->GetWriteFull() && m_Document.m_CRT->GetLastOffset() != -1)
+        entries.Set("Prev", Integer(m_Document.m_CRT->GetLastOffset()));
+    const std::vector<CRTEntry>& table = m_Document.m_CRT->Entries();
     const ObjNo size = table.empty() ? 0 : table.back().m_ID.objNo + 1;
     entries.Set("Size", Integer(static_cast<std::int64_t>(size)));
     entries.Set("Root", ObjectPtr(new Object(m_Document.m_CatalogID)));
-    if (m_Document.m_Encryption.IsEncrypted())
-        entries.Set("Encrypt", m_Document.m_Encryption.GetDictionary());
+    if (m_Document.m_Encryption->IsEncrypted())
+        entries.Set("Encrypt", m_Document.m_Encryption->GetDictionary());
     entries.Set("Info", ObjectPtr(new Object(m_Document.m_DocInfoID)));
     if (!m_Document.m_FileID[0].empty()) {
         ObjectPtr ids(new Object());
@@ -102,7 +104,7 @@ ObjectPtr Document::SavePart::CRTBuildTrailer(bool streamForm) const
 void Document::SavePart::CRTWriteTable(const Runs& runs)
 {
     const ObjectPtr trailer = CRTBuildTrailer(false);
-    const std::vector<CRTEntry>& table = m_Document.m_CRT.Entries();
+    const std::vector<CRTEntry>& table = m_Document.m_CRT->Entries();
     const std::int64_t offset = m_Document.m_Stream->GetLength();
 
     std::string text = "xref\r\n";
@@ -124,14 +126,14 @@ void Document::SavePart::CRTWriteTable(const Runs& runs)
     text += "trailer\r\n";
     text += ObjectWriter::Serialize(*trailer, m_Document.m_Format.Version);
     m_Document.m_Stream->PutChars(offset, text);
-    m_Document.m_CRT.SetLastOffset(offset);
+    m_Document.m_CRT->SetLastOffset(offset);
 }
 
 void Document::SavePart::CRTWriteStream(const ObjID& id, Object& stream, const Runs& runs)
 {
     stream.dictionary = CRTBuildTrailer(true)->dictionary;
 
-    const std::vector<CRTEntry>& table = m_Document.m_CRT.Entries();
+    const std::vector<CRTEntry>& table = m_Document.m_CRT->Entries();
     std::uint64_t largest2 = 0, largest3 = 0;
     std::size_t selected = 0;
     for (const CRTEntry& entry : table) {
@@ -171,7 +173,7 @@ void Document::SavePart::CRTWriteStream(const ObjID& id, Object& stream, const R
 
     if (m_Document.m_Format.Compressed && m_Document.m_Format.Version >= kPDF12)
         EncodeIndirectObjectInternal(stream, Flate, false, 0, 0, 0, std::string(), true);
-    m_Document.m_CRT.SetLastOffset(m_Document.m_Stream->GetLength());
+    m_Document.m_CRT->SetLastOffset(m_Document.m_Stream->GetLength());
     WriteCRTOrObjectStream(id, stream, false);
 }
 
@@ -182,11 +184,11 @@ void Document::SavePart::StandInForFreedCompressed()
     // there take a free entry of its number as a broken one. A null object of
     // generation 0 in its place means the same as a free entry and reads clean.
     std::vector<ObjNo> freed;
-    for (const CRTEntry& entry : m_Document.m_CRT.Entries())
+    for (const CRTEntry& entry : m_Document.m_CRT->Entries())
         if (entry.m_Flags & CRTEntry::FreedCompressed)
             freed.push_back(entry.m_ID.objNo);
     for (const ObjNo number : freed) {
-        CRTEntry& entry = m_Document.m_CRT.GetEntry(number);
+        CRTEntry& entry = m_Document.m_CRT->GetEntry(number);
         entry.m_Flags = static_cast<std::uint8_t>(entry.m_Flags & ~CRTEntry::FreedCompressed);
         if (entry.IsInUse())
             continue;
@@ -217,22 +219,22 @@ void Document::SavePart::CRTSave(CEL::ProgressMonitor* monitor)
         streamID = m_Document.CRTGetFreeEntry(false);
         stream.MakeStream(std::string());
         m_Document.CRTSetObjPos(streamID, m_Document.m_Stream->GetLength());
-        m_Document.m_CRT.Hide(streamID.objNo);
+        m_Document.m_CRT->Hide(streamID.objNo);
     }
     ++progress;
 
     // 3. A number handed out but never written is freed.
-    m_Document.m_CRT.FreeUnwritten();
+    m_Document.m_CRT->FreeUnwritten();
     ++progress;
 
     // 4. and 5.
-    m_Document.m_CRT.FillNumbering();
+    m_Document.m_CRT->FillNumbering();
     ++progress;
-    m_Document.m_CRT.LinkFreeEntries();
+    m_Document.m_CRT->LinkFreeEntries();
     ++progress;
 
     // 6. Runs of selected entries with consecutive numbers.
-    const Runs runs = m_Document.m_CRT.SelectRuns(m_Document.m_CRT.GetWriteFull());
+    const Runs runs = m_Document.m_CRT->SelectRuns(m_Document.m_CRT->GetWriteFull());
     if (streamForm)
         CRTWriteStream(streamID, stream, runs);
     else
@@ -240,8 +242,8 @@ void Document::SavePart::CRTSave(CEL::ProgressMonitor* monitor)
     ++progress;
 
     // 7.
-    m_Document.m_CRT.ClearModified();
-    m_Document.m_CRT.SetWriteFull(false);
+    m_Document.m_CRT->ClearModified();
+    m_Document.m_CRT->SetWriteFull(false);
     ++progress;
 }
 

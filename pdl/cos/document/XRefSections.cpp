@@ -9,7 +9,7 @@
 // the fields. The known quirks of producers are tolerated: an "n" line with
 // offset 0 (a free entry), a first subsection that starts at 1 although its
 // first line is the object-0 line, and sections without a trailer.
-#include "pdl/cos/document/Document.h"
+#include "pdl/cos/document/LoadPart.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -23,6 +23,8 @@
 #include "pdl/cos/DamageErrors.h"
 #include "pdl/cos/ObjectChecks.h"
 #include "pdl/cos/Reader.h"
+#include "pdl/cos/encryption/EncryptionState.h"
+#include "pdl/cos/xref/CrossRefTable.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
@@ -196,14 +198,14 @@ private:
 
 } // namespace
 
-void Document::CRTLoad(CEL::ProgressMonitor* monitor)
+void Document::LoadPart::CRTLoad(CEL::ProgressMonitor* monitor)
 {
     {
-        LoadingScope loading(m_CRT);
-        Reader reader(m_Stream, this, m_Format.Version, m_Strict);
-        const std::int64_t startxref = m_Stream->FindString("startxref", -1, -1, IO::InputStream::Backward);
+        LoadingScope loading(*m_Document.m_CRT);
+        Reader reader(m_Document.m_Stream, &m_Document, m_Document.m_Format.Version, m_Document.m_Strict);
+        const std::int64_t startxref = m_Document.m_Stream->FindString("startxref", -1, -1, IO::InputStream::Backward);
         if (startxref < 0) {
-            if (m_Strict)
+            if (m_Document.m_Strict)
                 PDL_THROW(ERR_PDF_STRUCTURE);
             CRTLoadDamaged(monitor);
         } else {
@@ -212,12 +214,12 @@ void Document::CRTLoad(CEL::ProgressMonitor* monitor)
             const ObjectPtr value = reader.Read(false, false);
             if (!IsNumberObject(value))
                 PDL_THROW(ERR_PDF_SYNTAX, value->text);
-            m_CRT.SetLastOffset(value->ToInt());
+            m_Document.m_CRT->SetLastOffset(value->ToInt());
 
             // Each section is read once: a "Prev" that leads back to a section
             // already read ends the chain as a failure.
             std::set<std::int64_t> visited;
-            std::int64_t offset = m_CRT.GetLastOffset();
+            std::int64_t offset = m_Document.m_CRT->GetLastOffset();
             m_ZeroOffsetLines.clear();
             try {
                 do {
@@ -227,16 +229,16 @@ void Document::CRTLoad(CEL::ProgressMonitor* monitor)
                 } while (offset != -1);
                 // A chain of sections that locates few of the objects lost a
                 // section on the way (a /Prev to another table).
-                if (!m_Strict && visited.size() > 1 && MostObjectsUnlocated())
+                if (!m_Document.m_Strict && visited.size() > 1 && MostObjectsUnlocated())
                     PDL_THROW(ERR_PDF_STRUCTURE);
                 CRTLocateZeroOffsets();
                 // Peers look for "startxref" near the end only: a longer
                 // tail after it is damage that the next save leaves out.
-                if (m_Stream->GetLength() - startxref > kStartXRefWindow)
-                    m_Repaired = true;
+                if (m_Document.m_Stream->GetLength() - startxref > kStartXRefWindow)
+                    m_Document.m_Repaired = true;
             } catch (const CEL::Errors&) {
-                m_CRT.SetLastOffset(-1);
-                if (m_Strict)
+                m_Document.m_CRT->SetLastOffset(-1);
+                if (m_Document.m_Strict)
                     throw;
                 CRTLoadDamaged(monitor);
             }
@@ -249,22 +251,22 @@ void Document::CRTLoad(CEL::ProgressMonitor* monitor)
 
 // The repair for a table that read fine but whose catalog or encryption
 // dictionary is not where it says: the chain is dropped.
-void Document::CRTReload(CEL::ProgressMonitor* monitor)
+void Document::LoadPart::CRTReload(CEL::ProgressMonitor* monitor)
 {
-    LoadingScope loading(m_CRT);
-    m_CRT.SetLastOffset(-1);
+    LoadingScope loading(*m_Document.m_CRT);
+    m_Document.m_CRT->SetLastOffset(-1);
     CRTLoadDamaged(monitor);
     CRTFinishLoad();
 }
 
 // Ends a load: the table's FinishLoad, told which objects are object
 // streams by reading them.
-void Document::CRTFinishLoad()
+void Document::LoadPart::CRTFinishLoad()
 {
     // Asked only of an object stream whose number a newer section listed
     // for an object stored directly: the same object stream listed again,
     // or another object under its number.
-    m_CRT.FinishLoad(
+    m_Document.m_CRT->FinishLoad(
         [](const void* context, const CRTEntry& entry) {
             const Document& self = *static_cast<const Document*>(context);
             try {
@@ -277,15 +279,15 @@ void Document::CRTFinishLoad()
                 return true;
             }
         },
-        this);
+        &m_Document);
 }
 
-std::int64_t Document::CRTLoadNormal(std::int64_t offset, CEL::ProgressMonitor* monitor)
+std::int64_t Document::LoadPart::CRTLoadNormal(std::int64_t offset, CEL::ProgressMonitor* monitor)
 {
-    if (offset >= m_Stream->GetLength())
+    if (offset >= m_Document.m_Stream->GetLength())
         PDL_THROW(ERR_PDF_STRUCTURE);
-    m_CRT.BeginSection();
-    Reader reader(m_Stream, this, m_Format.Version, m_Strict);
+    m_Document.m_CRT->BeginSection();
+    Reader reader(m_Document.m_Stream, &m_Document, m_Document.m_Format.Version, m_Document.m_Strict);
     reader.SetStreamPos(offset);
     if (reader.Read(false, false)->text != "xref")
         return CRTLoadCRTStream(offset, monitor);
@@ -314,7 +316,7 @@ std::int64_t Document::CRTLoadNormal(std::int64_t offset, CEL::ProgressMonitor* 
                         CRTAddEntry(CRTEntry(ObjID(number, generation), 0, position, true, false), false);
                     lastInUseOffset = position;
                 } else {
-                    if (m_Strict)
+                    if (m_Document.m_Strict)
                         PDL_THROW(ERR_PDF_SYNTAX);
                     if (usable) {
                         CRTAddEntry(CRTEntry(ObjID(number, generation), 0, 0, false, true), false);
@@ -325,7 +327,7 @@ std::int64_t Document::CRTLoadNormal(std::int64_t offset, CEL::ProgressMonitor* 
         } else if (number != 0 && firstLine && generation == 65535) {
             // The object-0 line under a header with a wrong start: number
             // the following lines from 1.
-            if (m_Strict)
+            if (m_Document.m_Strict)
                 PDL_THROW(ERR_PDF_STRUCTURE);
             number = 0;
         } else if (usable) {
@@ -336,13 +338,13 @@ std::int64_t Document::CRTLoadNormal(std::int64_t offset, CEL::ProgressMonitor* 
         firstLine = false;
         --announced;
     };
-    TableLineScanner lines(*m_Stream);
+    TableLineScanner lines(*m_Document.m_Stream);
     for (;;) {
         std::int64_t first = 0;
         std::int64_t second = 0;
         char scanned = 0;
         std::int64_t end = 0;
-        if (m_Options.ScanTableLines && lines.Scan(reader.GetStreamPos(), first, second, scanned, end)) {
+        if (m_Document.m_Options.ScanTableLines && lines.Scan(reader.GetStreamPos(), first, second, scanned, end)) {
             reader.SetStreamPos(end);
             takeLine(scanned, static_cast<std::uint16_t>(second), [first] { return first; });
             continue;
@@ -372,7 +374,8 @@ std::int64_t Document::CRTLoadNormal(std::int64_t offset, CEL::ProgressMonitor* 
             const std::int64_t start = t1->ToInt();
             const std::int64_t count = t2->ToInt();
             if (count > 0)
-                m_CRT.ReserveAnnounced(static_cast<std::uint64_t>(count), kMinTableLineSize, m_Stream->GetLength());
+                m_Document.m_CRT->ReserveAnnounced(static_cast<std::uint64_t>(count), kMinTableLineSize,
+                                                  m_Document.m_Stream->GetLength());
             reader.SetStreamPos(afterSecond);
             reporter.reset();
             reporter.reset(new CEL::ProgressReporter(monitor, SaturatingAdd(start, -1),
@@ -396,15 +399,20 @@ std::int64_t Document::CRTLoadNormal(std::int64_t offset, CEL::ProgressMonitor* 
     std::int64_t xRefStm = -1;
     const std::int64_t previous = CRTReadTrailerDic(*trailer, xRefStm);
     if (xRefStm != -1) {
-        m_CRT.SetWriteFull(true);
+        m_Document.m_CRT->SetWriteFull(true);
         CRTLoadCRTStream(xRefStm, monitor);
     }
     return previous;
 }
 
+void Document::LoadPart::CRTAddEntry(const CRTEntry& entry, bool replace)
+{
+    m_Document.m_CRT->AddEntry(entry, replace);
+}
+
 // Takes the catalog (with `catalog`), encryption dictionary, information
 // dictionary and file identifiers of `trailer` that are not known yet.
-void Document::CRTTakeTrailerEntries(const Object& trailer, bool catalog)
+void Document::LoadPart::CRTTakeTrailerEntries(const Object& trailer, bool catalog)
 {
     const Dictionary& entries = trailer.dictionary;
     if (catalog && m_TrailerSize < 0) {
@@ -412,50 +420,50 @@ void Document::CRTTakeTrailerEntries(const Object& trailer, bool catalog)
         if (size && IsNumberObject(size))
             m_TrailerSize = size->ToInt();
     }
-    if (catalog && m_CatalogID.objNo == 0) {
+    if (catalog && m_Document.m_CatalogID.objNo == 0) {
         const ConstObjectPtr root = entries.Get("Root");
         if (root) {
             // While scanning, a /Root of the wrong kind leaves the catalog
             // to the scan.
-            if (CheckTrailerCatalog(root))
-                m_CatalogID = root->id;
-            else if (m_Strict || !m_Scanning)
+            if (m_Document.CheckTrailerCatalog(root))
+                m_Document.m_CatalogID = root->id;
+            else if (m_Document.m_Strict || !m_Scanning)
                 PDL_THROW(ERR_PDF_STRUCTURE);
         }
     }
-    if (!m_Encryption.IsEncrypted()) {
+    if (!m_Document.m_Encryption->IsEncrypted()) {
         const ConstObjectPtr encrypt = entries.Get("Encrypt");
         if (encrypt) {
-            if (!CheckTrailerEncrypt(encrypt))
+            if (!m_Document.CheckTrailerEncrypt(encrypt))
                 PDL_THROW(ERR_PDF_STRUCTURE);
-            m_Encryption.SetDictionary(ObjectPtr(new Object(*encrypt)));
+            m_Document.m_Encryption->SetDictionary(ObjectPtr(new Object(*encrypt)));
             if (encrypt->type == Object::Reference)
-                m_CRT.Hide(encrypt->id.objNo);
+                m_Document.m_CRT->Hide(encrypt->id.objNo);
         }
     }
-    if (m_DocInfoID.objNo == 0) {
+    if (m_Document.m_DocInfoID.objNo == 0) {
         const ConstObjectPtr info = entries.Get("Info");
         if (info) {
-            if (CheckTrailerInformation(info))
-                m_DocInfoID = info->id;
-            else if (m_Strict)
+            if (m_Document.CheckTrailerInformation(info))
+                m_Document.m_DocInfoID = info->id;
+            else if (m_Document.m_Strict)
                 PDL_THROW(ERR_PDF_STRUCTURE);
         }
     }
-    if (m_FileID[0].empty()) {
+    if (m_Document.m_FileID[0].empty()) {
         const ConstObjectPtr ids = entries.Get("ID");
         if (ids) {
-            if (CheckTrailerID(ids)) {
-                m_FileID[0] = ids->array[0]->text;
-                m_FileID[1] = ids->array[1]->text;
-            } else if (m_Strict) {
+            if (m_Document.CheckTrailerID(ids)) {
+                m_Document.m_FileID[0] = ids->array[0]->text;
+                m_Document.m_FileID[1] = ids->array[1]->text;
+            } else if (m_Document.m_Strict) {
                 PDL_THROW(ERR_PDF_STRUCTURE);
             }
         }
     }
 }
 
-std::int64_t Document::CRTReadTrailerDic(const Object& trailer, std::int64_t& xRefStm)
+std::int64_t Document::LoadPart::CRTReadTrailerDic(const Object& trailer, std::int64_t& xRefStm)
 {
     xRefStm = -1;
     const Dictionary& entries = trailer.dictionary;
@@ -468,14 +476,14 @@ std::int64_t Document::CRTReadTrailerDic(const Object& trailer, std::int64_t& xR
     if (prev) {
         if (IsNumberObject(prev))
             previous = prev->ToInt();
-        else if (m_Strict)
+        else if (m_Document.m_Strict)
             PDL_THROW(ERR_PDF_SYNTAX);
     }
     const ConstObjectPtr stm = entries.Get("XRefStm");
     if (stm) {
         if (IsNumberObject(stm))
             xRefStm = stm->ToInt();
-        else if (m_Strict)
+        else if (m_Document.m_Strict)
             PDL_THROW(ERR_PDF_SYNTAX);
     }
     return previous;

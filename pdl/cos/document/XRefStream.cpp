@@ -7,7 +7,7 @@
 // from the file, so they are checked against the decoded length before any
 // entry is read or any room is reserved. Short data fails the section (and a
 // non-strict document is then repaired by scanning).
-#include "pdl/cos/document/Document.h"
+#include "pdl/cos/document/LoadPart.h"
 
 #include <algorithm>
 #include <limits>
@@ -16,6 +16,7 @@
 #include "CEL/Progress.h"
 #include "pdl/cos/ObjectChecks.h"
 #include "pdl/cos/Reader.h"
+#include "pdl/cos/xref/CrossRefTable.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
@@ -36,11 +37,11 @@ std::uint64_t ReadField(const std::string& data, std::uint64_t& at, std::uint64_
 
 } // namespace
 
-std::int64_t Document::CRTLoadCRTStream(std::int64_t offset, CEL::ProgressMonitor* monitor)
+std::int64_t Document::LoadPart::CRTLoadCRTStream(std::int64_t offset, CEL::ProgressMonitor* monitor)
 {
-    if (offset >= m_Stream->GetLength())
+    if (offset >= m_Document.m_Stream->GetLength())
         PDL_THROW(ERR_PDF_STRUCTURE);
-    Reader reader(m_Stream, this, m_Format.Version, m_Strict);
+    Reader reader(m_Document.m_Stream, &m_Document, m_Document.m_Format.Version, m_Document.m_Strict);
     reader.SetStreamPos(offset);
     const ObjectPtr number = reader.Read(false, false);
     // The reader stops right after the number's digits.
@@ -50,18 +51,18 @@ std::int64_t Document::CRTLoadCRTStream(std::int64_t offset, CEL::ProgressMonito
     if (!IsNumber(number) || !IsNumber(generation) || !keyword || keyword->text != "obj")
         PDL_THROW(ERR_PDF_STRUCTURE);
 
-    m_Format.CRTStream = true;
+    m_Document.m_Format.CRTStream = true;
 
     const ObjectPtr stream = reader.Read(false, false);
     if (stream->type != Object::Stream)
         PDL_THROW(ERR_PDF_STRUCTURE);
     std::int64_t ignored = -1;
     const std::int64_t previous = CRTReadTrailerDic(*stream, ignored);
-    if (DecodeIndirectObject(*stream))
-        m_Format.Compressed = true;
+    if (m_Document.DecodeIndirectObject(*stream))
+        m_Document.m_Format.Compressed = true;
 
     const Dictionary& entries = stream->dictionary;
-    if (m_Strict) {
+    if (m_Document.m_Strict) {
         const ConstObjectPtr type = entries.Get("Type");
         if (!type || type->type != Object::Name || type->text != "XRef")
             PDL_THROW(ERR_PDF_SYNTAX);
@@ -113,7 +114,7 @@ std::int64_t Document::CRTLoadCRTStream(std::int64_t offset, CEL::ProgressMonito
     // offset that leads to another object leaves that object readable, also
     // for the repair that follows. A number that a newer section gave to
     // another object is that object's.
-    m_CRT.HideCrossReferenceStream(static_cast<ObjNo>(number->ToInt()), offset, header);
+    m_Document.m_CRT->HideCrossReferenceStream(static_cast<ObjNo>(number->ToInt()), offset, header);
 
     CEL::ProgressReporter reporter(monitor, 0, static_cast<long long>(total));
     // An inert reporter (no monitor, or one that declined) is not called for
@@ -129,7 +130,7 @@ std::int64_t Document::CRTLoadCRTStream(std::int64_t offset, CEL::ProgressMonito
     for (const std::pair<std::int64_t, std::uint32_t>& pair : pairs) {
         // The data backs the count; the reservation is also kept within what
         // the file itself could hold.
-        m_CRT.ReserveAnnounced(pair.second, 1, m_Stream->GetLength());
+        m_Document.m_CRT->ReserveAnnounced(pair.second, 1, m_Document.m_Stream->GetLength());
         for (std::uint32_t k = 0; k < pair.second; ++k) {
             const std::uint64_t type = widths[0] == 0 ? 1 : ReadField(data, at, widths[0]);
             const std::uint64_t field2 = ReadField(data, at, widths[1]);
@@ -151,7 +152,7 @@ std::int64_t Document::CRTLoadCRTStream(std::int64_t offset, CEL::ProgressMonito
                         run.push_back(CRTEntry(ObjID(n, static_cast<std::uint16_t>(field3)), 0,
                                                static_cast<std::int64_t>(field2), true, false));
                 } else {
-                    if (m_Strict)
+                    if (m_Document.m_Strict)
                         PDL_THROW(ERR_PDF_SYNTAX);
                     if (usable)
                         run.push_back(CRTEntry(ObjID(n, static_cast<std::uint16_t>(field3)), 0, 0, false, true));
@@ -167,11 +168,11 @@ std::int64_t Document::CRTLoadCRTStream(std::int64_t offset, CEL::ProgressMonito
             if (reporting)
                 ++reporter;
             if (run.size() == kRunSize) {
-                m_CRT.AddEntries(run);
+                m_Document.m_CRT->AddEntries(run);
                 run.clear();
             }
         }
-        m_CRT.AddEntries(run);
+        m_Document.m_CRT->AddEntries(run);
         run.clear();
     }
     return previous;

@@ -10,7 +10,7 @@
 
 #include "CEL/Error.h"
 #include "pdl/cos/signatures/SigStatus.h"
-#include "pdl/cos/signatures/SignatureTypes.h"
+#include "pdl/cos/SignatureTypes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -5,7 +5,7 @@
 // ranges and the signature. It is not part of the table snapshots.
 #include "pdl/cos/ObjID.h"
 #include "pdl/cos/Object.h"
-#include "pdl/cos/signatures/SignatureTypes.h"
+#include "pdl/cos/SignatureTypes.h"
 
 namespace Talvorennick {
 namespace PDL {

@@ -197,6 +197,14 @@ protected:
     LcmsProfileRef CalProfile(const ADP::ColorSpace& space) const;
     LcmsProfileRef ICCProfile(const ADP::Memory::SwapablePtr<ADP::Stream_ICC_Profile>& stream) const;
 
+    // DeviceGray's black and white into sRGB. Little CMS maps 0 through the
+    // default gray profile (gamma 1.8 or 2.2, D65 white) to 0 and 1 to 1 in
+    // every sRGB channel, exactly; so a page of black text, or a 1-bit gray
+    // image, is converted without making the profiles and their transform
+    // (nor loading Little CMS). True, with the `count` gray values' colours
+    // (three values each) in `output`, when the target is sRGB and every
+    // value is 0 or 1; false, writing nothing, otherwise.
+    static bool GrayExtremesToSRGB(ColorSpace target, const double* input, std::size_t count, double* output);
     void ConvertColorIn(const ADP::Memory::SwapablePtr<ADP::ColorSpace>& cs, const std::vector<double>& input,
                         ColorSpace target, std::vector<double>& output, unsigned depth) const;
     // One colour from a profile into the target profile, clamped (CMYK

@@ -94,6 +94,18 @@ LcmsProfileRef Colors::ICCProfile(const ADP::Stream_ICC_ProfilePtr& stream) cons
     return profile;
 }
 
+bool Colors::GrayExtremesToSRGB(ColorSpace target, const double* input, std::size_t count, double* output)
+{
+    if (target != ColorSpace::SRGB)
+        return false;
+    for (std::size_t i = 0; i < count; ++i)
+        if (input[i] != 0.0 && input[i] != 1.0)
+            return false;
+    for (std::size_t i = 0; i < count; ++i)
+        output[3 * i] = output[3 * i + 1] = output[3 * i + 2] = input[i];
+    return true;
+}
+
 void Colors::Transform(const LcmsProfileRef& source, const double* input, ColorSpace target,
                        std::vector<double>& output) const
 {
@@ -127,10 +139,13 @@ void Colors::ConvertColorIn(const ADP::ColorSpacePtr& cs, const std::vector<doub
     const ADP::ColorSpace& space = *cs.operator->();
     switch (space.Family) {
     case Family::DeviceGray:
-        if (target == m_DefaultGrayCS)
+        if (target == m_DefaultGrayCS) {
             output = input;
-        else
-            Transform(DefaultGrayProfile(), input.data(), target, output);
+        } else {
+            output.assign(nOut, 0.0);
+            if (!GrayExtremesToSRGB(target, input.data(), 1, output.data()))
+                Transform(DefaultGrayProfile(), input.data(), target, output);
+        }
         return;
     case Family::DeviceRGB:
         if (target == m_DefaultRGBCS)

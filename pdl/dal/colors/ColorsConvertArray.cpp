@@ -74,7 +74,7 @@ void Colors::ConvertRunIn(const ADP::ColorSpacePtr& cs, const double* input, std
         const bool gray = space.Family == Family::DeviceGray;
         if (target == (gray ? m_DefaultGrayCS : m_DefaultRGBCS))
             std::copy(input, input + count, output);
-        else
+        else if (!gray || !GrayExtremesToSRGB(target, input, count, output))
             GetColorArray(count, gray ? DefaultGrayProfile() : DefaultRGBProfile(), input, target, output);
         return;
     }

@@ -225,6 +225,21 @@ void Colors::ConvertImageIn(const ImageJob& given, unsigned depth) const
                                      job.out, job.outSize);
             return;
         }
+        if (gray && job.target == ColorSpace::SRGB && !job.alpha && !job.outAlpha && job.outBpc == 8 && job.bpc <= 8) {
+            // The lookup-table road of ConvertImageByProfile, with black and
+            // white taken as they are: the profiles are made only for a
+            // table that holds another gray.
+            const SampleTableJob table{job.width, job.height,      job.x,      job.cols,      job.y,
+                                       job.rows,  job.bpc,         job.stride, job.samples,   job.samplesSize,
+                                       job.target, job.outStride,  job.out,    job.outSize};
+            const auto convert = [this](std::uint32_t count, const double* input, double* output) {
+                if (!GrayExtremesToSRGB(ColorSpace::SRGB, input, count, output))
+                    GetColors(m_Transforms, count, DefaultGrayProfile(), input, TargetProfileRef(ColorSpace::SRGB),
+                              output);
+            };
+            CachingSamplesOneComp(table, job.decode, {}, *job.cache, convert, {});
+            return;
+        }
         if (gray || rgb) {
             ConvertImageByProfile(job, gray ? DefaultGrayProfile() : DefaultRGBProfile(), job.comps,
                                   job.decode, {});

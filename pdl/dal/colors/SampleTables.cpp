@@ -29,8 +29,7 @@ bool Fits(const boost::shared_array<std::uint8_t>& cache, std::uint32_t c, std::
 
 boost::shared_array<std::uint8_t> BuildTable(std::uint32_t c, std::uint32_t bpc, std::uint32_t t,
                                               std::uint32_t entries, const std::vector<double>& decode,
-                                              const std::vector<double>& clip, TransformCache& transforms,
-                                              const LcmsProfileRef& source, const LcmsProfileRef& target,
+                                              const std::vector<double>& clip, const SampleConverter& convert,
                                               const std::vector<double>& outRanges)
 {
     const std::uint32_t levels = 1u << bpc;
@@ -48,7 +47,7 @@ boost::shared_array<std::uint8_t> BuildTable(std::uint32_t c, std::uint32_t bpc,
                                 static_cast<std::int32_t>(list.size()), list.data(), list.size(), values.data(),
                                 values.size());
     std::vector<double> results(static_cast<std::size_t>(entries) * t);
-    GetColors(transforms, entries, source, values.data(), target, results.data());
+    convert(entries, values.data(), results.data());
     const std::size_t size = static_cast<std::size_t>(entries) * t;
     boost::shared_array<std::uint8_t> table(new std::uint8_t[kHeader + size]);
     Samples::SamplesDoubleToInt(entries, 1, t, outRanges, results.data(), 8, static_cast<std::int32_t>(size),
@@ -65,15 +64,14 @@ boost::shared_array<std::uint8_t> BuildTable(std::uint32_t c, std::uint32_t bpc,
 
 void CachingSamples(std::uint32_t c, const SampleTableJob& job, const std::vector<double>& decode,
                     const std::vector<double>& clip, boost::shared_array<std::uint8_t>& cache,
-                    TransformCache& transforms, const LcmsProfileRef& source, const LcmsProfileRef& target,
-                    const std::vector<double>& outRanges)
+                    const SampleConverter& convert, const std::vector<double>& outRanges)
 {
     const std::uint32_t t = Colors::GetCompNum(job.target);
     if (job.bpc == 0 || job.bpc > 8 || c * job.bpc > 8)
         PDL_THROW(PDL::ERR_WRONG_PARAM);
     const std::uint32_t entries = 1u << (c * job.bpc);
     if (!Fits(cache, c, job.bpc, t, entries))
-        cache = BuildTable(c, job.bpc, t, entries, decode, clip, transforms, source, target, outRanges);
+        cache = BuildTable(c, job.bpc, t, entries, decode, clip, convert, outRanges);
     const std::uint8_t* table = cache.get() + kHeader;
     const std::uint32_t levels = 1u << job.bpc;
     std::vector<std::uint8_t> raw(static_cast<std::size_t>(job.cols) * c);
@@ -114,6 +112,14 @@ void CachingSamples(std::uint32_t c, const SampleTableJob& job, const std::vecto
     }
 }
 
+// The values through one transform of the cache.
+SampleConverter ByTransform(TransformCache& transforms, const LcmsProfileRef& source, const LcmsProfileRef& target)
+{
+    return [&transforms, &source, &target](std::uint32_t count, const double* input, double* output) {
+        GetColors(transforms, count, source, input, target, output);
+    };
+}
+
 } // namespace
 
 void CachingSamplesOneComp(const SampleTableJob& job, const std::vector<double>& decode,
@@ -121,7 +127,14 @@ void CachingSamplesOneComp(const SampleTableJob& job, const std::vector<double>&
                            TransformCache& transforms, const LcmsProfileRef& source, const LcmsProfileRef& target,
                            std::vector<double> outRanges)
 {
-    CachingSamples(1, job, decode, clip, cache, transforms, source, target, outRanges);
+    CachingSamples(1, job, decode, clip, cache, ByTransform(transforms, source, target), outRanges);
+}
+
+void CachingSamplesOneComp(const SampleTableJob& job, const std::vector<double>& decode,
+                           const std::vector<double>& clip, boost::shared_array<std::uint8_t>& cache,
+                           const SampleConverter& convert, std::vector<double> outRanges)
+{
+    CachingSamples(1, job, decode, clip, cache, convert, outRanges);
 }
 
 void CachingSamplesThreeComp(const SampleTableJob& job, const std::vector<double>& decode,
@@ -129,7 +142,7 @@ void CachingSamplesThreeComp(const SampleTableJob& job, const std::vector<double
                              TransformCache& transforms, const LcmsProfileRef& source, const LcmsProfileRef& target,
                              std::vector<double> outRanges)
 {
-    CachingSamples(3, job, decode, clip, cache, transforms, source, target, outRanges);
+    CachingSamples(3, job, decode, clip, cache, ByTransform(transforms, source, target), outRanges);
 }
 
 void CachingSamplesFourComp(const SampleTableJob& job, const std::vector<double>& decode,
@@ -137,7 +150,7 @@ void CachingSamplesFourComp(const SampleTableJob& job, const std::vector<double>
                             TransformCache& transforms, const LcmsProfileRef& source, const LcmsProfileRef& target,
                             std::vector<double> outRanges)
 {
-    CachingSamples(4, job, decode, clip, cache, transforms, source, target, outRanges);
+    CachingSamples(4, job, decode, clip, cache, ByTransform(transforms, source, target), outRanges);
 }
 
 } // namespace DAL

@@ -1,8 +1,8 @@
 #pragma once
 // Lookup tables of image samples whose source values are few (at most 256
 // combinations): every possible source value is converted once, through one
-// Little CMS transform, into 8-bit target pixels, and the image is then
-// converted by copying table entries.
+// Little CMS transform (or a converter that gives its results), into 8-bit
+// target pixels, and the image is then converted by copying table entries.
 //
 // The table lives in the caller's cache and serves every later call handed
 // the same cache. It carries the shape it was built for (component count,
@@ -11,6 +11,7 @@
 // colour space or decode array it was built from.
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include <boost/shared_array.hpp>
@@ -47,6 +48,14 @@ void CachingSamplesOneComp(const SampleTableJob& job, const std::vector<double>&
                            const std::vector<double>& clip, boost::shared_array<std::uint8_t>& cache,
                            TransformCache& transforms, const LcmsProfileRef& source, const LcmsProfileRef& target,
                            std::vector<double> outRanges);
+// Converts `count` source values (packed colours) into target values, as
+// GetColors does.
+typedef std::function<void(std::uint32_t count, const double* input, double* output)> SampleConverter;
+// The same with the source values converted by `convert`, for callers that
+// make the profiles only when a value needs them.
+void CachingSamplesOneComp(const SampleTableJob& job, const std::vector<double>& decode,
+                           const std::vector<double>& clip, boost::shared_array<std::uint8_t>& cache,
+                           const SampleConverter& convert, std::vector<double> outRanges);
 void CachingSamplesThreeComp(const SampleTableJob& job, const std::vector<double>& decode,
                              const std::vector<double>& clip, boost::shared_array<std::uint8_t>& cache,
                              TransformCache& transforms, const LcmsProfileRef& source, const LcmsProfileRef& target,

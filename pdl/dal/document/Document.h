@@ -17,7 +17,7 @@
 #include "pdl/adp/catalog/Dictionary_DocumentInformation.h"
 #include "pdl/adp/catalog/Dictionary_ViewerPreferences.h"
 #include "pdl/cos/encryption/SecurityHandler.h"
-#include "pdl/cos/signatures/SignatureTypes.h"
+#include "pdl/cos/SignatureTypes.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/Date.h"
 #include "pdl/dal/DocumentOptions.h"

@@ -7,7 +7,7 @@
 
 #include "CEL/Geometry.h"
 #include "pdl/cos/signatures/SigStatus.h"
-#include "pdl/cos/signatures/SignatureTypes.h"
+#include "pdl/cos/SignatureTypes.h"
 #include "pdl/dal/forms/FormField.h"
 
 namespace Talvorennick {

@@ -1,7 +1,10 @@
 #include "pdl/dal/rendering/ImageStore.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 
+#include "pdl/adp/colors/ColorSpace.h"
 #include "pdl/adp/graphics/Stream_XObject_Image.h"
 
 namespace Talvorennick {
@@ -78,6 +81,80 @@ std::vector<std::uint8_t>* ImageStore::PatternImage(const PatternKey& key, std::
     made.m_Key.m_Samples = nullptr;
     made.m_Samples.assign(key.m_Samples, key.m_Samples + key.m_Size);
     return &made.m_Pixels;
+}
+
+namespace {
+
+// Samples read the same way: the fields of the keys but the samples' address
+// and the hash.
+bool SameReading(const ImageStore::PatternKey& a, const ImageStore::PatternKey& b)
+{
+    return a.m_Size == b.m_Size && a.m_Width == b.m_Width &&
+           a.m_Height == b.m_Height && a.m_Bits == b.m_Bits && a.m_Family == b.m_Family && a.m_Space == b.m_Space &&
+           a.m_Target == b.m_Target && a.m_Decode == b.m_Decode;
+}
+
+} // namespace
+
+std::vector<std::uint8_t>* ImageStore::RepeatedImage(const PatternKey& key, std::size_t bytes,
+                                                     const ADP::Memory::SwapablePtr<ADP::ColorSpace>& space)
+{
+    if (bytes > kMaxRepeatedBytes || key.m_Size > kMaxRepeatedBytes - bytes || !key.m_Samples)
+        return nullptr;
+    for (auto image = m_RepeatedImages.begin(); image != m_RepeatedImages.end(); ++image) {
+        // The address (kept as the hash) finds the image; its bytes, compared,
+        // make it the same.
+        if (image->m_Key.m_Hash == reinterpret_cast<std::uintptr_t>(key.m_Samples) && SameReading(image->m_Key, key) &&
+            std::memcmp(image->m_Samples.data(), key.m_Samples, key.m_Size) == 0) {
+            m_RepeatedImages.splice(m_RepeatedImages.end(), m_RepeatedImages, image);
+            return &m_RepeatedImages.back().m_Pixels;
+        }
+    }
+    const auto once = std::find_if(m_DrawnOnce.begin(), m_DrawnOnce.end(),
+                                   [&](const PatternKey& drawn) {
+                                       return drawn.m_Samples == key.m_Samples && SameReading(drawn, key);
+                                   });
+    if (once == m_DrawnOnce.end())
+        return nullptr;
+    m_DrawnOnce.erase(once);
+    const std::size_t cost = bytes + key.m_Size;
+    while (!m_RepeatedImages.empty() && m_RepeatedBytes + cost > kMaxRepeatedBytes) {
+        m_RepeatedBytes -= m_RepeatedImages.front().m_Pixels.capacity() + m_RepeatedImages.front().m_Samples.size();
+        m_RepeatedImages.pop_front();
+    }
+    m_RepeatedImages.emplace_back();
+    PatternImageEntry& made = m_RepeatedImages.back();
+    made.m_Key = key;
+    made.m_Key.m_Hash = reinterpret_cast<std::uintptr_t>(key.m_Samples);
+    made.m_Key.m_Samples = nullptr;
+    made.m_Samples.assign(key.m_Samples, key.m_Samples + key.m_Size);
+    made.m_Pixels.reserve(bytes);
+    made.m_Space = space;
+    m_RepeatedBytes += cost;
+    return &made.m_Pixels;
+}
+
+void ImageStore::NoteDrawn(const PatternKey& key)
+{
+    if (!key.m_Samples)
+        return;
+    for (const PatternKey& drawn : m_DrawnOnce)
+        if (drawn.m_Samples == key.m_Samples && SameReading(drawn, key))
+            return;
+    if (m_DrawnOnce.size() >= kMaxDrawnOnce)
+        m_DrawnOnce.pop_front();
+    m_DrawnOnce.push_back(key);
+}
+
+void ImageStore::DropRepeated(const PatternKey& key)
+{
+    for (auto image = m_RepeatedImages.begin(); image != m_RepeatedImages.end(); ++image) {
+        if (image->m_Key.m_Hash == reinterpret_cast<std::uintptr_t>(key.m_Samples) && SameReading(image->m_Key, key)) {
+            m_RepeatedBytes -= image->m_Pixels.capacity() + image->m_Samples.size();
+            m_RepeatedImages.erase(image);
+            return;
+        }
+    }
 }
 
 std::uint64_t ImageStore::MaskNumber(std::uint64_t hash, const std::uint8_t* bytes, std::size_t size)

@@ -11,6 +11,11 @@
 //   the samples they were converted from (a hash finds them, a copy of the
 //   samples confirms them byte for byte), dropped when an image is drawn
 //   outside a pattern cell or beyond kMaxPatternBytes;
+// - the images drawn outside pattern cells a second time (a picture a
+//   document repeats), converted whole once and kept, keyed as the cells'
+//   images are (the samples' address finds them, a copy of the samples
+//   confirms them byte for byte), beyond kMaxRepeatedBytes the oldest
+//   dropped;
 // - the spans made of those images in the cells (with their masks, each
 //   kept once and confirmed byte for byte), by all that a span is a function
 //   of, so that cells that meet the device grid alike take them made;
@@ -168,6 +173,21 @@ struct ImageStore {
         m_Masks.clear();
         m_MaskBytes = 0;
     }
+    // The buffer of converted pixels of an image drawn outside pattern cells
+    // (`key.m_Hash` unused), from its second drawing on: null at the first,
+    // or when `bytes` and the samples' copy could not be kept; empty until
+    // filled. The second drawing is the one after a drawing of the same
+    // address and reading that NoteDrawn counted.
+    static const std::size_t kMaxRepeatedBytes = std::size_t(16) << 20;
+    // The colour space is held while the pixels are kept, so that its
+    // address names no other space meanwhile.
+    std::vector<std::uint8_t>* RepeatedImage(const PatternKey& key, std::size_t bytes,
+                                             const ADP::Memory::SwapablePtr<ADP::ColorSpace>& space);
+    // Counts a drawing of `key`'s samples that converted them band by band.
+    void NoteDrawn(const PatternKey& key);
+    // Lets the kept pixels of `key` go (their conversion failed).
+    void DropRepeated(const PatternKey& key);
+
     // The number that names the `size` bytes of a mask (whose hash is
     // `hash`) among the cell spans' keys: the same for the same bytes while
     // they are kept, and never given to other bytes. The bytes are copied
@@ -248,8 +268,16 @@ struct ImageStore {
         PatternKey m_Key; // m_Samples null: the copy below
         std::vector<std::uint8_t> m_Samples;
         std::vector<std::uint8_t> m_Pixels;
+        // The space of a repeated image.
+        ADP::Memory::SwapablePtr<ADP::ColorSpace> m_Space;
     };
     std::list<PatternImageEntry> m_PatternImages;
+    // The images drawn again, and the last ones drawn once (keys of no
+    // copy: the address names them).
+    std::list<PatternImageEntry> m_RepeatedImages;
+    std::size_t m_RepeatedBytes = 0;
+    static const std::size_t kMaxDrawnOnce = 64;
+    std::list<PatternKey> m_DrawnOnce;
     struct KeptMask {
         std::uint64_t m_Hash;
         std::uint64_t m_Number;

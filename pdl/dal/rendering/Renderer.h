@@ -263,10 +263,12 @@ public:
     // Another bound for the masks, for tests of it.
     void SetClipMaskLimit(std::size_t bytes);
     // Whether tiling patterns' cells take an image's reduction, conversion
-    // and spans kept from the cells before and an area clears only the
-    // bounds of the area before (on by default; off, every cell reduces and
-    // converts its image again and every area clears the whole mask, for the
-    // checks that both roads give the same pixels).
+    // and spans kept from the cells before, an image drawn again elsewhere
+    // takes the pixels converted whole at its earlier drawing, and an area
+    // clears only the bounds of the area before (on by default; off, every
+    // cell reduces and converts its image again, every drawing converts its
+    // bands and every area clears the whole mask, for the checks that both
+    // roads give the same pixels).
     void SetPatternShortcuts(bool on) { m_PatternShortcuts = on; }
     // Whether the layer of an image drawn under a blend mode or a soft mask
     // covers only the image's box (on by default; off, the whole area that

@@ -290,6 +290,32 @@ void RenderImage(Pipelines& pipes, Pipeline& pipeline, const ImageDraw& draw)
         *draw.table = table;
 }
 
+// The whole image converted into `draw.wholeImage` as a band cache in
+// whole-image mode converts it; false, leaving the buffer empty, when the
+// conversion fails (the bands then convert what is drawn, and report).
+bool ConvertWhole(Core& core, const ImagePixelFormat& source, const ImageDraw& draw, std::size_t bytes,
+                  unsigned channels)
+{
+    std::vector<std::uint8_t>& pixels = *draw.wholeImage;
+    boost::shared_array<std::uint8_t> table;
+    if (draw.table)
+        table = *draw.table;
+    const ADP::Memory::SwapablePtr<ADP::Function> none;
+    try {
+        pixels.resize(bytes);
+        core.Colors.ConvertImage(draw.width, draw.height, 0, draw.width, 0, draw.height, draw.colorSpace, false,
+                                 *draw.decode, draw.bits, source.rows.stride(), source.rows.row_ptr(0), source.size,
+                                 draw.target, false, 8, std::int32_t(std::size_t(draw.width) * channels),
+                                 pixels.data(), pixels.size(), none, none, table);
+    } catch (...) {
+        pixels.clear();
+        return false;
+    }
+    if (draw.table)
+        *draw.table = table;
+    return true;
+}
+
 bool IsDeviceFamily(Family family)
 {
     return family == Family::DeviceGray || family == Family::DeviceRGB || family == Family::DeviceCMYK;
@@ -1051,21 +1077,29 @@ void Renderer::DrawImage(const Options& options, Core& core, std::uint32_t width
     // anywhere else ends the cells' images.
     draw.wholeImage = nullptr;
     ImageStore& store = Images();
+    ImageStore::PatternKey reading;
+    reading.m_Samples = samples;
+    reading.m_Size = std::size_t(needed);
+    reading.m_Width = width;
+    reading.m_Height = height;
+    reading.m_Bits = bitsPerComponent;
+    reading.m_Family = static_cast<int>(colorSpace->Family);
+    reading.m_Space = IsDeviceFamily(colorSpace->Family) ? nullptr : colorSpace.GetRef();
+    reading.m_Target = static_cast<int>(m_TargetColorSpace);
+    reading.m_Decode = decode;
+    const std::size_t wholeBytes = std::size_t(width) * height * channels;
+    // An image drawn again outside the cells takes the pixels its earlier
+    // drawing left converted whole (the same pixels the bands give).
+    bool repeated = false;
     if (m_InPatternCell && !draw.indexed && m_PatternShortcuts) {
-        ImageStore::PatternKey key;
-        key.m_Hash = HashBytes(samples, std::size_t(needed));
-        key.m_Samples = samples;
-        key.m_Size = std::size_t(needed);
-        key.m_Width = width;
-        key.m_Height = height;
-        key.m_Bits = bitsPerComponent;
-        key.m_Family = static_cast<int>(colorSpace->Family);
-        key.m_Space = IsDeviceFamily(colorSpace->Family) ? nullptr : colorSpace.GetRef();
-        key.m_Target = static_cast<int>(m_TargetColorSpace);
-        key.m_Decode = decode;
-        draw.wholeImage = store.PatternImage(key, std::size_t(width) * height * channels);
+        reading.m_Hash = HashBytes(samples, std::size_t(needed));
+        draw.wholeImage = store.PatternImage(reading, wholeBytes);
     } else if (!m_InPatternCell) {
         store.ClearPatternImages();
+        if (!draw.indexed && m_PatternShortcuts) {
+            draw.wholeImage = store.RepeatedImage(reading, wholeBytes, colorSpace);
+            repeated = true;
+        }
     }
     draw.cellSpans = nullptr;
     if (draw.wholeImage && m_PatternShortcuts && store.CellSpansPay()) {
@@ -1102,12 +1136,21 @@ void Renderer::DrawImage(const Options& options, Core& core, std::uint32_t width
     draw.alpha = ToAlphaByte(m_State.m_FillAlpha);
     if (draw.alpha == 0)
         return;
+    if (repeated && draw.wholeImage && draw.wholeImage->empty() &&
+        !ConvertWhole(core, source, draw, wholeBytes, channels)) {
+        // Not tried again at the next drawing: it is not counted as drawn.
+        store.DropRepeated(reading);
+        draw.wholeImage = nullptr;
+        repeated = false;
+    }
     Rasterizer area;
     AddImageOutline(area, m_DeviceArea, width, height, matrix);
     draw.area = &area;
     draw.clip = m_ColorOpsIgnored || !m_State.m_HasClip ? nullptr : &m_Pipes->ClipScanlines(m_State);
     Pipelines& pipes = *m_Pipes;
     pipes.Visit(static_cast<int>(TargetFormat()), [&](auto& pipeline) { RenderImage(pipes, pipeline, draw); });
+    if (repeated && !draw.wholeImage)
+        store.NoteDrawn(reading);
 }
 
 void Renderer::ProcessOperator_BI_ID_EI(const Options& options, Core& core, const ResourcesPtr& resources,

@@ -20,6 +20,7 @@
 #include "CEL/Error.h"
 #include "pdl/cos/Common.h"
 #include "pdl/cos/document/Document.h"
+#include "pdl/cos/encryption/SecurityHandler.h"
 #include "pdl/cos/Reader.h"
 #include "pdl/cos/filters/Flate.h"
 #include "pdl/cos/WarningHandler.h"

@@ -10,6 +10,7 @@
 #include <boost/make_shared.hpp>
 
 #include "pdl/cos/DocumentTestSupport.h"
+#include "pdl/cos/encryption/SecurityHandler.h"
 #include "pdl/io/IoTestSupport.h"
 #include "pdl/io/StringBuffer.h"
 

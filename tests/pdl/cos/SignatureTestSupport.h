@@ -16,7 +16,7 @@
 #include "pdl/cos/Digest.h"
 #include "pdl/cos/DocumentTestSupport.h"
 #include "pdl/cos/signatures/OpenSSL.h"
-#include "pdl/cos/signatures/SignatureTypes.h"
+#include "pdl/cos/SignatureTypes.h"
 #include "pdl/io/IoTestSupport.h"
 
 namespace Talvorennick {

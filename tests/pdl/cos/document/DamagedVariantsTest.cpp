@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "pdl/cos/encryption/StandardSecurityHandler.h"
+#include "pdl/cos/xref/CrossRefTable.h"
 
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;

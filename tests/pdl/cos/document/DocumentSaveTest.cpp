@@ -5,6 +5,7 @@
 #include "pdl/cos/SaveTestSupport.h"
 
 #include "pdl/cos/encryption/StandardSecurityHandler.h"
+#include "pdl/cos/xref/CrossRefTable.h"
 #include "pdl/io/File.h"
 #include "pdl/io/FileSystem.h"
 #include "support/QpdfCheck.h"

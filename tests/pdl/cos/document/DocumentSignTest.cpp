@@ -8,6 +8,7 @@
 #include <ctime>
 
 #include "pdl/cos/encryption/StandardSecurityHandler.h"
+#include "pdl/cos/xref/CrossRefTable.h"
 
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;

@@ -1,6 +1,7 @@
 // The object table on output: where written objects are recorded, and the
 // undo and redo snapshots of the table and the modified flag.
 #include "pdl/cos/SaveTestSupport.h"
+#include "pdl/cos/xref/CrossRefTable.h"
 
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;

@@ -2,6 +2,8 @@
 // numbers, the loaders' add operation, undo records, and the object table
 // operations built on them.
 #include "pdl/cos/DocumentTestSupport.h"
+#include "pdl/cos/xref/CrossRefTable.h"
+#include "pdl/cos/xref/CRTSnapshots.h"
 
 #include <algorithm>
 

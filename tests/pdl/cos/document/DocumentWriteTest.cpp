@@ -4,6 +4,7 @@
 #include "pdl/cos/SaveTestSupport.h"
 
 #include "pdl/cos/encryption/StandardSecurityHandler.h"
+#include "pdl/cos/xref/CrossRefTable.h"
 #include "pdl/io/FileSystem.h"
 
 using namespace Talvorennick;

@@ -3,6 +3,7 @@
 // stream.
 #include "pdl/cos/DocumentTestSupport.h"
 #include "pdl/cos/read/PlainScan.h"
+#include "pdl/cos/xref/CrossRefTable.h"
 
 #include <filesystem>
 

@@ -5,6 +5,7 @@
 // makes in the test from a corpus file and from a text fixture; damaged
 // variants must still yield every object of the intact file by repair.
 #include "pdl/cos/DocumentTestSupport.h"
+#include "pdl/cos/xref/CrossRefTable.h"
 
 #include <cstdio>
 

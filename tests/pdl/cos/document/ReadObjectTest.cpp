@@ -6,6 +6,7 @@
 
 #include "pdl/cos/read/ObjectStreamCache.h"
 #include "pdl/cos/save/ObjectWriter.h"
+#include "pdl/cos/xref/CrossRefTable.h"
 #include "pdl/io/StringBuffer.h"
 
 using namespace Talvorennick;

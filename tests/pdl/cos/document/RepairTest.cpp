@@ -1,6 +1,7 @@
 // Rebuilding the table by scanning, and a table of damaged files (built here
 // or taken from the corpus) with the outcome each must give.
 #include "pdl/cos/DocumentTestSupport.h"
+#include "pdl/cos/xref/CrossRefTable.h"
 
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;

@@ -1,6 +1,7 @@
 // Stream encoding on output: which filters the policy gives a stream, how one
 // filter is put in front of a stream's own, and that lossless choices decode
 // back to the original data.
+#include "pdl/cos/encryption/EncryptionState.h"
 #include "pdl/cos/SaveTestSupport.h"
 
 #include <functional>

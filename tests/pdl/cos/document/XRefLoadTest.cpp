@@ -4,6 +4,7 @@
 // memory.
 #include "pdl/cos/DocumentTestSupport.h"
 #include "pdl/cos/RedefinedNumbersSupport.h"
+#include "pdl/cos/xref/CrossRefTable.h"
 
 #include <climits>
 

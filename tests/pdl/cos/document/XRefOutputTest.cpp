@@ -3,6 +3,7 @@
 // complete sections, the free list, and moving a document onto another
 // stream.
 #include "pdl/cos/SaveTestSupport.h"
+#include "pdl/cos/xref/CrossRefTable.h"
 
 #include "CEL/Progress.h"
 

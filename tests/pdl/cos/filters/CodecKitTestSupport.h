@@ -15,6 +15,7 @@
 
 #include "FilterTestSupport.h"
 #include "pdl/cos/document/Document.h"
+#include "pdl/cos/encryption/SecurityHandler.h"
 
 namespace Talvorennick {
 namespace PDL {

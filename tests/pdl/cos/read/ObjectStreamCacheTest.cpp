@@ -6,6 +6,7 @@
 
 #include "pdl/cos/read/ObjectStreamCache.h"
 #include "pdl/cos/save/ObjectWriter.h"
+#include "pdl/cos/xref/CRTEntry.h"
 
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;

@@ -7,6 +7,7 @@
 
 #include "pdl/cos/SameSyntax.h"
 #include "pdl/cos/read/PlainScan.h"
+#include "pdl/cos/xref/CrossRefTable.h"
 #include "pdl/io/IoTestSupport.h"
 #include "tests/fuzz/PlainScanFuzzSupport.h"
 

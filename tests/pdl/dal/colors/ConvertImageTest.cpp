@@ -313,6 +313,64 @@ TEST_F(ConvertImage, TransformsAreSharedByEqualProfiles)
     EXPECT_EQ(made + 1, colors.Transforms());
 }
 
+// DeviceGray's black and white go into sRGB without a transform, as the
+// transform through the default gray profile gives them (the general path,
+// run beside): single colours, runs, and 1-bit images, whose table holds
+// only them. Any other gray, and a decode array whose values are not
+// exactly 0 and 1, take the transform.
+TEST_F(ConvertImage, GrayBlackAndWhiteIntoSRGBAsTheTransformGivesThem)
+{
+    class GrayColors : public CountingColors {
+    public:
+        using CountingColors::CountingColors;
+        std::vector<double> ThroughProfile(double gray) const
+        {
+            std::vector<double> out;
+            Transform(DefaultGrayProfile(), &gray, ColorSpace::SRGB, out);
+            return out;
+        }
+    };
+    const ADP::ColorSpacePtr gray = NewSpace(Kind::DeviceGray);
+    m_Colors.reset();
+    for (ColorSpace defaultGray : {ColorSpace::Gray18, ColorSpace::Gray22}) {
+        Start(defaultGray, ColorSpace::SRGB, ColorSpace::CMYK, true);
+        GrayColors colors(*m_Doc, m_Functions);
+        for (double v : {0.0, 1.0}) {
+            GrayColors shortcut(*m_Doc, m_Functions);
+            std::vector<double> single;
+            shortcut.ConvertColor(gray, {v}, ColorSpace::SRGB, single, ADP::FunctionPtr(), ADP::FunctionPtr());
+            double run[6] = {-1, -1, -1, -1, -1, -1};
+            const double pair[2] = {v, 1 - v};
+            shortcut.ConvertColor(gray, pair, 2, ColorSpace::SRGB, run, 6, ADP::FunctionPtr(), ADP::FunctionPtr());
+            EXPECT_EQ(0u, shortcut.Transforms());
+            const std::vector<double> expected = colors.ThroughProfile(v), other = colors.ThroughProfile(1 - v);
+            EXPECT_EQ(expected, single) << v;
+            EXPECT_EQ(expected, std::vector<double>(run, run + 3)) << v;
+            EXPECT_EQ(other, std::vector<double>(run + 3, run + 6)) << v;
+        }
+        // A 1-bit image against the same pixels at 8 bits, whose table of
+        // 256 grays takes the transform.
+        const Bytes bits{0xA5, 0x3C}, bytes{255, 0, 255, 0, 0, 255, 0, 255, 0, 0, 255, 255, 255, 255, 0, 0};
+        for (const std::vector<double>& decode : {std::vector<double>{}, {0, 1}, {1, 0}}) {
+            auto convert = [&](const Bytes& samples, std::uint8_t bpc, Colors& with) {
+                Bytes out(16 * 3);
+                boost::shared_array<std::uint8_t> cache;
+                with.ConvertImage(8, 2, gray, false, decode, bpc, std::int32_t(samples.size() / 2), samples.data(),
+                                  samples.size(), ColorSpace::SRGB, false, 8, 8 * 3, out.data(), out.size(),
+                                  ADP::FunctionPtr(), ADP::FunctionPtr(), cache);
+                return out;
+            };
+            GrayColors fresh(*m_Doc, m_Functions);
+            const Bytes fromBits = convert(bits, 1, fresh);
+            if (decode.empty()) {
+                EXPECT_EQ(0u, fresh.Transforms());
+            }
+            EXPECT_EQ(convert(bytes, 8, colors), fromBits) << int(defaultGray) << " " << decode.size();
+        }
+        EXPECT_EQ(1u, colors.Transforms());
+    }
+}
+
 // A decode array applies on every road: it maps Indexed samples to indices
 // (rounded, kept within the palette) and replaces an ICC stream's Range
 // (the inverted CMYK of Adobe's JPEGs is [1 0 1 0 1 0 1 0]).

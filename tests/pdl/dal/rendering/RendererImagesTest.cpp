@@ -444,6 +444,62 @@ TEST_F(RendererImages, IndexesDrawAsTheColoursTheyStandFor)
     }
 }
 
+TEST_F(RendererImages, ImagesDrawnAgainGiveThePixelsOfTheirBands)
+{
+    // An image drawn again takes the pixels its earlier drawing converted
+    // whole: the same as the bands of every drawing give (the shortcuts
+    // off), in every placement, masked or not, partly clipped, on every
+    // target.
+    const int W = 37, H = 29;
+    std::uint32_t seed = 11;
+    const auto next = [&seed] {
+        seed = seed * 1664525u + 1013904223u;
+        return int((seed >> 8) & 255);
+    };
+    std::vector<int> mask(13 * 11), rgb(std::size_t(W) * H * 3), cmyk(std::size_t(W) * H * 4),
+        two(std::size_t(W) * H * 2);
+    for (int& m : mask)
+        m = next();
+    for (int& v : rgb)
+        v = next();
+    for (int& v : cmyk)
+        v = next();
+    for (int& v : two)
+        v = next();
+    const std::string size = "/Width 37 /Height 29 /BitsPerComponent 8 ";
+    const std::string softMask = Image("/Width 13 /Height 11 /ColorSpace /DeviceGray /BitsPerComponent 8", Hex(mask));
+    const std::string content = "q 20 0 0 20 0 0 cm /Im Do Q q 20 0 0 -20 0 20 cm /Im Do Q q 14 6 -6 14 5 0 cm /Im Do Q "
+                                "q 0 20 -20 0 20 0 cm /Im Do Q q 0 0 9 9 re W n 45 0 0 45 -10 -10 cm /Im Do Q "
+                                "q 3 0 0 2 1 1 cm /Im Do Q q /Half gs 13.3 0 0 17.1 0.4 0.7 cm /Im Do Q";
+    const std::string resources = "<< /XObject << /Im 10 0 R >> /ExtGState << /Half << /ca 0.5 >> >> >>";
+    struct Case {
+        const char* space;
+        const std::vector<int>* samples;
+    };
+    const Case cases[] = {{"/DeviceRGB", &rgb},
+                          {"/DeviceRGB /Decode [1 0 0 1 0.2 0.7]", &rgb},
+                          {"[/CalRGB << /WhitePoint [0.9505 1 1.089] /Gamma [2.2 2.2 2.2] >>]", &rgb},
+                          {"/DeviceCMYK", &cmyk},
+                          // A tint transform of one output for three: no conversion succeeds.
+                          {"[/DeviceN [/A /B] /DeviceRGB << /FunctionType 2 /Domain [0 1] /C0 [0] /C1 [1] /N 1 >>]",
+                           &two}};
+    for (const Case& c : cases)
+        for (const bool masked : {false, true})
+            for (const ColorSpace target : {ColorSpace::SRGB, ColorSpace::Gray18, ColorSpace::CMYK}) {
+                OpenPage(content, resources,
+                         {{10, Image(size + "/ColorSpace " + c.space + (masked ? " /SMask 11 0 R" : ""),
+                                     Hex(*c.samples))},
+                          {11, softMask}},
+                         "", "0 0 20 20");
+                Target kept(20, 20, target, false), bands(20, 20, target, false);
+                std::unique_ptr<Renderer> a(kept.Make()), b(bands.Make());
+                b->SetPatternShortcuts(false);
+                Run(*a, std::string());
+                Run(*b, std::string());
+                EXPECT_EQ(bands.bytes, kept.bytes) << c.space << (masked ? ", masked" : "") << ", target " << int(target);
+            }
+}
+
 TEST_F(RendererImages, DamagedDataDrawsWhatItCanAndWarns)
 {
     const std::string rgb = "/Width 2 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8 ";
