@@ -396,7 +396,13 @@ void File::PutChars(std::int64_t position, const char* data, size_t count)
         return;
     if (!data || position < 0 || !StreamTools::IsWriteEndRepresentable(position, count))
         PDL_THROW(ERR_WRONG_PARAM);
-    if (position == m_Length && m_Pending.size() + count <= kAppendLimit) {
+    // A long run (a stream's data) goes to the file as it is, after what
+    // waits: copied into the buffer, it would only be handed on.
+    if (position == m_Length && count < kDirectWrite && m_Pending.size() + count <= kAppendLimit) {
+        // Sized once for all it collects, so that its bytes are not moved
+        // again as it fills.
+        if (m_Pending.capacity() < kAppendLimit)
+            m_Pending.reserve(kAppendLimit);
         // The read window ends at the file's bytes, before this.
         m_Pending.append(data, count);
         m_Length += static_cast<std::int64_t>(count);

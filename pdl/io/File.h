@@ -112,6 +112,8 @@ private:
 
     // Appended bytes collected at most before they go to the file.
     static const size_t kAppendLimit = 0x40000;
+    // An append this long or longer goes to the file without the buffer.
+    static const size_t kDirectWrite = 0x10000;
 
     // Hands the append buffer to the file.
     void WritePending() const;

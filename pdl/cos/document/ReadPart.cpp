@@ -57,6 +57,8 @@ const std::int64_t kStreamLookBytes = 256;
 const std::size_t kMaxPlainLengthDigits = 9;
 // "endstream".
 const std::int64_t kEndstreamBytes = 9;
+// Bytes read to tell an integer object that a stream's /Length names.
+const std::int64_t kLengthObjectBytes = 64;
 
 } // namespace
 
@@ -200,19 +202,7 @@ bool Document::ReadPart::IsPlainStreamAt(const CRTEntry& entry) const
     bool cut = false;
     if (!FirstBytesToTell(entry, kStreamLookBytes, bytes, cut))
         return false;
-    // An indirect /Length ("/Length 10 0 R"), which the scan would refuse
-    // only at its end, is refused first.
-    const std::size_t key = bytes.find("/Length");
-    if (key == std::string::npos)
-        return false;
-    std::size_t at = key + 7;
-    while (at < bytes.size() && IsWhiteSpace(bytes[at]))
-        ++at;
-    while (at < bytes.size() && IsDigit(bytes[at]))
-        ++at;
-    while (at < bytes.size() && IsWhiteSpace(bytes[at]))
-        ++at;
-    if (at >= bytes.size() || IsDigit(bytes[at]))
+    if (bytes.find("/Length") == std::string::npos)
         return false;
     PlainText text;
     PlainScan scan(bytes, 0, kMaxPlainDepth, &text.marks);
@@ -309,6 +299,35 @@ bool Document::ReadPart::FindPlainTextAt(const CRTEntry& entry, unsigned maxDept
     return false;
 }
 
+bool Document::ReadPart::PlainLengthObject(const ObjID& id, std::int64_t& value) const
+{
+    // "N G obj", the digits and "endobj", each apart by white space, in the
+    // file itself: the read takes the integer without a word.
+    if (!ReadsQuietly(id))
+        return false;
+    const CRTEntry entry = m_Document.CRTGetObjEntry(id);
+    if (!(entry.m_ID == id) || !entry.IsInUse() || entry.m_Container != 0)
+        return false;
+    std::string bytes;
+    bool cut = false;
+    if (!FirstBytesToTell(entry, kLengthObjectBytes, bytes, cut))
+        return false;
+    PlainScan head(bytes, 0, 0);
+    if (!head.Header(id))
+        return false;
+    head.SkipWhiteSpace();
+    std::size_t at = head.Position();
+    const std::size_t first = at;
+    value = 0;
+    while (at < bytes.size() && at - first < kMaxPlainLengthDigits && IsDigit(bytes[at]))
+        value = value * 10 + (bytes[at++] - '0');
+    if (at == first || at >= bytes.size() || !IsWhiteSpace(bytes[at]))
+        return false;
+    PlainScan tail(bytes, at, 0);
+    tail.SkipWhiteSpace();
+    return tail.Keyword("endobj");
+}
+
 bool Document::ReadPart::FindPlainStreamData(const std::string& bytes, std::size_t begin, std::int64_t dataStart,
                                              PlainText& text, bool data) const
 {
@@ -319,13 +338,27 @@ bool Document::ReadPart::FindPlainStreamData(const std::string& bytes, std::size
     // encryption drops on reading, is read as usual, and so is one given by
     // reference, which may hold a Crypt filter.
     std::size_t start = 0, end = 0;
-    if (!PlainScan::FindEntry(bytes, begin, "Length", start, end) || end - start > kMaxPlainLengthDigits)
+    if (!PlainScan::FindEntry(bytes, begin, "Length", start, end))
         return false;
     std::int64_t declared = 0;
-    for (std::size_t i = start; i < end; ++i) {
-        if (!IsDigit(bytes[i]))
+    // Telling a stream takes a /Length that names an integer object too
+    // ("/Length 10 0 R"), as LibreOffice and OpenOffice.org write them: the
+    // read resolves it to that integer. A copy takes the dictionary's text
+    // only with the length in it, which is how the read writes it again.
+    const auto named = std::find_if(text.marks.begin(), text.marks.end(), [start](const PlainScan::Mark& mark) {
+        return mark.reference && mark.start == start;
+    });
+    if (named != text.marks.end()) {
+        if (data || !PlainLengthObject(named->id, declared))
             return false;
-        declared = declared * 10 + (bytes[i] - '0');
+    } else {
+        if (end - start > kMaxPlainLengthDigits)
+            return false;
+        for (std::size_t i = start; i < end; ++i) {
+            if (!IsDigit(bytes[i]))
+                return false;
+            declared = declared * 10 + (bytes[i] - '0');
+        }
     }
     if (PlainScan::FindEntry(bytes, begin, "Filter", start, end)) {
         if (bytes.substr(start, end - start).find("Crypt") != std::string::npos)

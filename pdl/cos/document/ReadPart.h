@@ -152,7 +152,8 @@ public:
     bool FindPlainText(const ObjID& id, PlainText& text, bool streams) const;
     // Whether the object, outside object streams, is surely read without a
     // warning as a stream, told as FindPlainText with `streams` tells one
-    // without reading its data. False when not sure.
+    // without reading its data, or with a /Length that names an integer
+    // object of the file read without a word. False when not sure.
     bool IsPlainStreamInFile(const ObjID& id) const;
     // Where the text of the object the entry places in an object stream
     // lies in its data, whatever its kind (FindReferenceHolders), when the
@@ -184,9 +185,14 @@ private:
     // For a stream whose plain dictionary starts at `begin` of the bytes
     // and whose data would start at `dataStart` of the file: true, with its
     // data into `text` when `data` is set, when the reader takes it by the
-    // dictionary's length as it stands (see FindPlainText); false otherwise.
+    // dictionary's length as it stands (see FindPlainText), or, without
+    // `data`, by the integer object its /Length names; false otherwise.
     bool FindPlainStreamData(const std::string& bytes, std::size_t begin, std::int64_t dataStart, PlainText& text,
                              bool data) const;
+    // The value of an integer object outside object streams that a stream's
+    // /Length names, when the read surely takes it as it stands; false
+    // otherwise.
+    bool PlainLengthObject(const ObjID& id, std::int64_t& value) const;
     // Whether a read of the id goes straight to the file or to a kept object
     // stream: not strict, object streams kept, neither the catalog nor the
     // information dictionary (which have defaults of their own), nor a

@@ -12,6 +12,8 @@
 #include "pdl/cos/document/LoadPart.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <set>
@@ -115,27 +117,48 @@ private:
         const char* const line = m_Block.data() + at;
         if (line[10] != ' ' || line[16] != ' ' || (line[17] != 'n' && line[17] != 'f') || !IsWhiteSpace(line[18]))
             return false;
-        // Digits gathered without a branch each; any other byte fails the line.
-        unsigned notDigit = 0;
-        const auto digits = [&](std::size_t at, std::size_t count) {
-            std::int64_t value = 0;
-#pragma GCC unroll 10
-            for (std::size_t i = at; i < at + count; ++i) {
-                const unsigned digit = static_cast<unsigned char>(line[i]) - unsigned('0');
-                notDigit |= static_cast<unsigned>(digit > 9);
-                value = value * 10 + digit;
-            }
-            return value;
-        };
-        const std::int64_t offset = digits(0, kOffsetDigits);
-        const std::int64_t generation = digits(kOffsetDigits + 1, kGenerationDigits);
-        if (notDigit)
+        // The offset's last eight digits and the generation's five, each
+        // group read as one word; the generation's word is its bytes from the
+        // line's twelfth on, led by three zeros in place of the bytes after it.
+        const std::uint64_t low = Word(line + 2);
+        const std::uint64_t generation = (Word(line + 11) << 24) | 0x303030u;
+        const unsigned d0 = static_cast<unsigned char>(line[0]) - unsigned('0');
+        const unsigned d1 = static_cast<unsigned char>(line[1]) - unsigned('0');
+        if (d0 > 9 || d1 > 9 || !EightDigits(low) || !EightDigits(generation))
             return false;
-        first = offset;
-        second = generation;
+        first = static_cast<std::int64_t>(d0 * 10 + d1) * 100000000 + EightDigitsValue(low);
+        second = EightDigitsValue(generation);
         keyword = line[17];
         end = m_BlockStart + static_cast<std::int64_t>(at + 18);
         return true;
+    }
+
+    // Eight bytes of the block as one word, the first in its lowest byte.
+    static std::uint64_t Word(const char* bytes)
+    {
+        std::uint64_t word;
+        std::memcpy(&word, bytes, sizeof word);
+        return word;
+    }
+
+    // Whether each byte of the word is a digit: none is below '0', nor
+    // above '9' (where adding 0x46 reaches 0x80).
+    static bool EightDigits(std::uint64_t word)
+    {
+        return (((word + 0x4646464646464646u) | (word - 0x3030303030303030u)) & 0x8080808080808080u) == 0;
+    }
+
+    // The number the eight digits of the word write, the first the highest:
+    // pairs, then fours, then the eight, each step joining neighbours.
+    static std::uint32_t EightDigitsValue(std::uint64_t word)
+    {
+        word -= 0x3030303030303030u;
+        word = word * 10 + (word >> 8);
+        const std::uint64_t pairs = 0x000000FF000000FFu;
+        word = ((word & pairs) * (100 + (std::uint64_t(1000000) << 32)) +
+                ((word >> 16) & pairs) * (1 + (std::uint64_t(10000) << 32))) >>
+               32;
+        return static_cast<std::uint32_t>(word);
     }
 
     void SkipWhiteSpace(std::size_t limit, std::size_t& at) const

@@ -62,6 +62,10 @@ std::int64_t ObjectWriter::Append(IO::Stream& stream, const ObjID& id, const Obj
 {
     std::int64_t position;
     std::string text = ObjectHeader(stream, id, position);
+    // A stream's text is its data and a little more: sized once, its data is
+    // not moved again as the text grows.
+    if (object.type == Object::Stream)
+        text.reserve(object.text.size() + kObjectTextReserve);
     WriteText(text, object, version);
     text.append(kObjEnd, sizeof(kObjEnd) - 1);
     stream.PutChars(stream.GetLength(), text);

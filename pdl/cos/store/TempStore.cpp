@@ -36,6 +36,8 @@ namespace {
 
 // Stored text is written and read as PDF 1.7.
 const PDFVersion kStoreVersion = 7;
+// Room reserved beside a stream's data for its dictionary and keywords.
+const std::size_t kStreamTextRoom = 4096;
 
 } // namespace
 
@@ -132,43 +134,77 @@ void TempStore::GetBytes(const Entry& entry, std::string& out) const
 
 bool TempStore::GetBlockBytes(const Entry& entry, std::string& out) const
 {
-    const std::int64_t start = entry.m_Offset & ~(kReadBlockSize - 1);
     const std::int64_t end = entry.m_Offset + entry.m_Length;
-    if (end > start + kReadBlockSize)
-        return false;
     ReadBlock* block = nullptr;
     for (ReadBlock& kept : m_ReadBlocks)
-        if (kept.file == entry.m_FileIndex && kept.start == start)
+        if (kept.file == entry.m_FileIndex && kept.start <= entry.m_Offset &&
+            end <= kept.start + static_cast<std::int64_t>(kept.size))
             block = &kept;
-    // A block read while the file was shorter is read again.
-    if (!block || end > block->start + static_cast<std::int64_t>(block->size)) {
-        const IO::TempFile& file = *m_Files[entry.m_FileIndex];
-        const std::int64_t length = std::min(kReadBlockSize, file.GetLength() - start);
-        if (length < end - start)
+    // Not held: the block around it is read, one that a file then shorter
+    // gave included.
+    if (!block) {
+        std::int64_t start = 0, stop = 0;
+        if (!BlockAround(entry, start, stop))
             return false;
-        if (!block) {
-            if (m_ReadBlocks.size() < kReadBlocks) {
-                m_ReadBlocks.emplace_back();
-                block = &m_ReadBlocks.back();
-            } else {
-                block = &*std::min_element(m_ReadBlocks.begin(), m_ReadBlocks.end(),
-                                           [](const ReadBlock& a, const ReadBlock& b) { return a.used < b.used; });
-            }
+        const size_t length = static_cast<size_t>(stop - start);
+        if (m_ReadBlocks.size() < kReadBlocks) {
+            m_ReadBlocks.emplace_back();
+            block = &m_ReadBlocks.back();
+        } else {
+            block = &*std::min_element(m_ReadBlocks.begin(), m_ReadBlocks.end(),
+                                       [](const ReadBlock& a, const ReadBlock& b) { return a.used < b.used; });
         }
         block->file = entry.m_FileIndex;
         block->start = start;
         block->size = 0;
-        if (block->capacity < static_cast<size_t>(length)) {
+        if (block->capacity < length) {
             block->data.reset();
             block->capacity = 0;
-            block->data.reset(new char[static_cast<size_t>(length)]);
-            block->capacity = static_cast<size_t>(length);
+            block->data.reset(new char[length]);
+            block->capacity = length;
         }
-        file.GetChars(start, static_cast<size_t>(length), block->data.get());
-        block->size = static_cast<size_t>(length);
+        m_Files[entry.m_FileIndex]->GetChars(start, length, block->data.get());
+        block->size = length;
     }
     block->used = ++m_ReadClock;
-    out.assign(block->data.get() + (entry.m_Offset - start), static_cast<size_t>(entry.m_Length));
+    out.assign(block->data.get() + (entry.m_Offset - block->start), static_cast<size_t>(entry.m_Length));
+    return true;
+}
+
+bool TempStore::BlockAround(const Entry& entry, std::int64_t& start, std::int64_t& stop) const
+{
+    start = entry.m_Offset & ~(kReadBlockSize - 1);
+    const IO::TempFile& file = *m_Files[entry.m_FileIndex];
+    stop = std::min(start + kReadBlockSize, file.GetLength());
+    if (entry.m_Offset + entry.m_Length > stop)
+        return false;
+    // A long entry is read alone, never from a block: the block ends before
+    // the first after the entry and starts after the last before it, so
+    // that the short entries around a stream's data are read without it.
+    const StoreSpace::Entries& entries = m_Space.GetEntries();
+    const StoreSpace::Iterator at = entries.find(entry);
+    if (at == entries.end() || at->m_Length != entry.m_Length)
+        return true;
+    const auto longInWindow = [&](const Entry& other) {
+        return other.m_FileIndex == entry.m_FileIndex && static_cast<std::uint64_t>(other.m_Length) > kBufferLimit;
+    };
+    for (StoreSpace::Iterator next = std::next(at); next != entries.end(); ++next) {
+        if (next->m_FileIndex != entry.m_FileIndex || next->m_Offset >= stop)
+            break;
+        if (longInWindow(*next)) {
+            stop = next->m_Offset;
+            break;
+        }
+    }
+    for (StoreSpace::Iterator previous = at; previous != entries.begin();) {
+        --previous;
+        if (previous->m_FileIndex != entry.m_FileIndex || previous->m_Offset + previous->m_Length <= start)
+            break;
+        if (longInWindow(*previous)) {
+            start = previous->m_Offset + previous->m_Length;
+            break;
+        }
+    }
     return true;
 }
 
@@ -252,6 +288,10 @@ void TempStore::WriteIndirectObject(const ObjID& id, const Object& object)
         PDL_THROW(ERR_WRONG_PARAM);
     try {
         std::string text;
+        // A stream's text is its data and a little more: sized once, its
+        // data is not moved again as the text grows.
+        if (object.type == Object::Stream)
+            text.reserve(object.text.size() + kStreamTextRoom);
         {
             IO::Stream::Ptr buffer(new IO::StringBuffer(text));
             Writer writer(buffer, kStoreVersion);

@@ -133,9 +133,13 @@ private:
     // within the limit; false when they do not.
     bool PutInBuffer(const StoreSpace::Place& place, const std::string& bytes);
 
-    // The entry's bytes from a block of its file, read when missing; false
-    // when the entry crosses a block's end.
+    // The entry's bytes from a block of its file, read when no block kept
+    // holds them; false when the entry crosses a block's end.
     bool GetBlockBytes(const Entry& entry, std::string& out) const;
+    // The bytes [start, stop) read as the block that holds the entry: its
+    // window of kReadBlockSize bytes, within the file, less what lies on the
+    // far side of a long entry; false when the window cannot hold the entry.
+    bool BlockAround(const Entry& entry, std::int64_t& start, std::int64_t& stop) const;
     // Every block kept goes (this store wrote to its files).
     void ForgetBlocks();
 

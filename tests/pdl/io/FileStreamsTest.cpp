@@ -319,8 +319,14 @@ TEST_F(FileStreams, AppendedBytesAreSeenBeforeTheyReachTheFile)
             file.PutChars(file.GetLength(), pieces.substr(at, 1000));
         const std::string block = Pattern(static_cast<size_t>(2 * kWindow));
         file.PutChars(file.GetLength(), block);
+        // A long run (a stream's data) goes to the file at once, after the
+        // bytes that waited.
+        file.PutChars(file.GetLength(), "ab", 2);
+        const std::string run = Pattern(0x10000);
+        file.PutChars(file.GetLength(), run);
+        EXPECT_EQ(0u, file.GetPendingSize());
         file.PutChars(file.GetLength(), "end", 3);
-        expected += pieces + block + "end";
+        expected += pieces + block + "ab" + run + "end";
         ASSERT_EQ(static_cast<std::int64_t>(expected.size()), file.GetLength());
         EXPECT_EQ('e', file.GetChar(file.GetLength() - 3));
         EXPECT_EQ(expected[9 + 5000], file.GetChar(9 + 5000));

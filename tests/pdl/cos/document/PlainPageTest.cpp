@@ -2,6 +2,7 @@
 // read would give a plain page without a word, in the file or in an object
 // stream.
 #include "pdl/cos/DocumentTestSupport.h"
+#include "pdl/cos/read/PlainScan.h"
 #include "pdl/cos/xref/CrossRefTable.h"
 
 #include <filesystem>
@@ -98,18 +99,29 @@ TEST_F(PlainPageTest, ToldPagesReadAsPlainPagesInTestFiles)
 
 // Streams told from their bytes (Document::IsPlainStreamInFile): only a
 // stream outside object streams whose read takes its /Length as it stands,
-// without a word.
+// direct or naming an integer object of the file, without a word.
 TEST_F(PlainPageTest, OnlyStreamsTheReadGivesPlainly)
 {
     PdfText pdf("1.5");
     pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>").Obj(2, "<< /Type /Pages /Kids [] /Count 0 >>");
     pdf.Stream(3, "/Filter /FlateDecode", "abc");
     pdf.Obj(4, "<< /Length 3 >>\nstream\nabcdef\nendstream");
-    pdf.Obj(5, "<< /Length 6 0 R >>\nstream\nabc\nendstream").Obj(6, "3");
+    pdf.Obj(5, "<< /Length 6 0 R /Filter /FlateDecode >>\nstream\nabc\nendstream").Obj(6, "3");
     pdf.Obj(7, "[3 0 R]").Obj(8, "<< /Length 3 >>");
     pdf.Obj(9, "<< /Length 3 /Length 3 >>\nstream\nabc\nendstream");
-    pdf.ObjStm(20, {{10, "<< /Length 3 >>"}});
-    const boost::shared_ptr<Document> doc = OpenBytes(pdf.XRefStream(21, "/Size 22 /Root 1 0 R").Text());
+    pdf.ObjStm(20, {{10, "<< /Length 3 >>"}, {11, "3"}});
+    // Lengths named by reference that the read does not take as they stand.
+    const std::string data = "\nstream\nabc\nendstream";
+    pdf.Obj(12, "<< /Length 13 0 R >>" + data).Obj(13, "2");
+    pdf.Obj(14, "<< /Length 99 0 R >>" + data);
+    pdf.Obj(15, "<< /Length 16 0 R >>" + data).Obj(16, "/Three");
+    pdf.Obj(17, "<< /Length 11 0 R >>" + data);
+    pdf.Obj(18, "<< /Length 18 0 R >>" + data);
+    pdf.Obj(19, "<< /Length 21 0 R >>" + data).Obj(21, "6 0 R");
+    pdf.Obj(22, "<< /Length 23 0 R >>" + data).Obj(23, "3 % three\n");
+    pdf.Obj(24, "<< /Length 25 0 R >>" + data).Obj(25, "3 4");
+    pdf.Obj(26, "<< /Length 27 1 R >>" + data).Obj(27, "3");
+    const boost::shared_ptr<Document> doc = OpenBytes(pdf.XRefStream(30, "/Size 31 /Root 1 0 R").Text());
     const struct {
         ObjNo number;
         bool plain;
@@ -117,18 +129,33 @@ TEST_F(PlainPageTest, OnlyStreamsTheReadGivesPlainly)
     } kCases[] = {
         {3, true, "a clean stream"},
         {4, false, "a /Length that ends the data before \"endstream\""},
-        {5, false, "an indirect /Length"},
+        {5, true, "a /Length naming an integer object"},
         {7, false, "an array"},
         {8, false, "a dictionary"},
         {9, false, "a repeated key"},
         {10, false, "in an object stream"},
         {99, false, "no such object"},
+        {12, false, "a named length that ends the data before \"endstream\""},
+        {14, false, "a named length that is missing"},
+        {15, false, "a named length that is no number"},
+        {17, false, "a named length in an object stream"},
+        {18, false, "a length naming the stream itself"},
+        {19, false, "a named length that is a reference"},
+        {22, false, "a named length followed by a comment"},
+        {24, false, "a named length followed by another number"},
+        {26, false, "a named length of another generation"},
     };
     for (const auto& c : kCases)
         EXPECT_EQ(c.plain, doc->IsPlainStreamInFile(ObjID(c.number, 0))) << c.what;
     EXPECT_FALSE(doc->IsPlainStreamInFile(ObjID(3, 1))) << "another generation";
-    EXPECT_TRUE(Warnings().empty()) << "telling warns of nothing, not even of object 4's damage";
-    Warnings().clear();
-    EXPECT_EQ(Object::Stream, doc->ReadIndirectObject(ObjID(3, 0))->type);
-    EXPECT_TRUE(Warnings().empty());
+    EXPECT_TRUE(Warnings().empty()) << "telling warns of nothing, not even of the damaged streams";
+    for (const ObjNo told : {3u, 5u}) {
+        Warnings().clear();
+        EXPECT_EQ(Object::Stream, doc->ReadIndirectObject(ObjID(told, 0))->type) << told;
+        EXPECT_TRUE(Warnings().empty()) << told;
+    }
+    // A copy takes a stream's text only with its length in it.
+    PlainText text;
+    EXPECT_TRUE(doc->FindPlainText(ObjID(3, 0), text, true));
+    EXPECT_FALSE(doc->FindPlainText(ObjID(5, 0), text, true));
 }

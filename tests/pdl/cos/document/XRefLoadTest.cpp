@@ -190,6 +190,15 @@ TEST_F(XRefLoadTest, TableLinesOfEveryFormGiveTheReadersEntries)
         {"long white space before the line", std::string(70, ' ') + padded + " 00003 n\n", kEntry},
         {"longer keyword", padded + " 00003 nx\n", kScanned},
         {"letter in the generation", padded + " 0000x n\n", kScanned},
+        // Each digit of the writers' layout is checked: bytes just below
+        // and above the digits, at the fields' first and last places.
+        {"slash as the first offset digit", "/" + padded.substr(1) + " 00003 n\r\n", kScanned},
+        {"colon as the second offset digit", padded.substr(0, 1) + ":" + padded.substr(2) + " 00003 n\r\n", kScanned},
+        {"colon as the third offset digit", padded.substr(0, 2) + ":" + padded.substr(3) + " 00003 n\r\n", kScanned},
+        {"letter as the last offset digit", padded.substr(0, 9) + "x 00003 n\r\n", kScanned},
+        {"colon as the first generation digit", padded + " :0003 n\r\n", kScanned},
+        {"slash as the last generation digit", padded + " 0000/ n\r\n", kScanned},
+        {"high byte in the offset", padded.substr(0, 5) + "\xb5" + padded.substr(6) + " 00003 n\r\n", kScanned},
         // The name after the keyword ends the table without its trailer.
         {"keyword ended by a delimiter", padded + " 00003 n/X\n", kFails},
     };
