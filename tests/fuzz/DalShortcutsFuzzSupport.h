@@ -191,6 +191,10 @@ inline std::string CheckFoldedPaths(Document& document, std::uint32_t n)
         } catch (const CEL::Errors& errors) {
             failures[fold ? 0 : 1] = "failure:" + (errors.empty() ? std::string() : errors.back().GetCode());
         }
+        // A load that folded no run read every operator as the whole load
+        // does: there is nothing to compare.
+        if (fold && folded && !folded->HasFoldedPaths())
+            return "";
     }
     if (failures[0] != failures[1])
         return "page " + std::to_string(n) + ": the folded load gives " + failures[0] + ", the whole " + failures[1];
