@@ -17,6 +17,7 @@
 #include <limits>
 #include <memory>
 #include <set>
+#include <vector>
 
 #include "CEL/Progress.h"
 #include "pdl/cos/CharClasses.h"
@@ -301,6 +302,23 @@ std::int64_t Document::LoadPart::CRTLoadNormal(std::int64_t offset, CEL::Progres
     // than cut short.
     std::int64_t announced = 0;
     std::unique_ptr<CEL::ProgressReporter> reporter(new CEL::ProgressReporter(nullptr, 0, 0));
+    // A reporter without a monitor reports nothing: the lines skip it.
+    bool reporting = false;
+    // The entries of the lines go into the table a run at a time, as adding
+    // each in turn would put them; the run is emptied before anything else
+    // reads or sizes the table.
+    const std::size_t kRunSize = 1024;
+    std::vector<CRTEntry> run;
+    run.reserve(kRunSize);
+    const auto addRun = [&] {
+        m_Document.m_CRT->AddEntries(run);
+        run.clear();
+    };
+    const auto add = [&](const CRTEntry& entry) {
+        run.push_back(entry);
+        if (run.size() == kRunSize)
+            addRun();
+    };
     // One entry line; its first field is read only where the entry needs it.
     const auto takeLine = [&](char keyword, std::uint16_t generation, const auto& firstField) {
         // Numbers beyond the largest object number cannot be read; they get
@@ -313,13 +331,13 @@ std::int64_t Document::LoadPart::CRTLoadNormal(std::int64_t offset, CEL::Progres
                     PDL_THROW(ERR_PDF_SYNTAX);
                 if (position != 0) {
                     if (usable)
-                        CRTAddEntry(CRTEntry(ObjID(number, generation), 0, position, true, false), false);
+                        add(CRTEntry(ObjID(number, generation), 0, position, true, false));
                     lastInUseOffset = position;
                 } else {
                     if (m_Document.m_Strict)
                         PDL_THROW(ERR_PDF_SYNTAX);
                     if (usable) {
-                        CRTAddEntry(CRTEntry(ObjID(number, generation), 0, 0, false, true), false);
+                        add(CRTEntry(ObjID(number, generation), 0, 0, false, true));
                         m_ZeroOffsetLines.push_back(ObjID(number, generation));
                     }
                 }
@@ -331,23 +349,29 @@ std::int64_t Document::LoadPart::CRTLoadNormal(std::int64_t offset, CEL::Progres
                 PDL_THROW(ERR_PDF_STRUCTURE);
             number = 0;
         } else if (usable) {
-            CRTAddEntry(CRTEntry(ObjID(number, generation), 0, firstField(), false, false), false);
+            add(CRTEntry(ObjID(number, generation), 0, firstField(), false, false));
         }
-        reporter->SetProgress(static_cast<long long>(std::min<ObjNo>(number, std::numeric_limits<long long>::max())));
+        if (reporting)
+            reporter->SetProgress(
+                static_cast<long long>(std::min<ObjNo>(number, std::numeric_limits<long long>::max())));
         ++number;
         firstLine = false;
         --announced;
     };
     TableLineScanner lines(*m_Document.m_Stream);
     for (;;) {
-        std::int64_t first = 0;
-        std::int64_t second = 0;
-        char scanned = 0;
-        std::int64_t end = 0;
-        if (m_Document.m_Options.ScanTableLines && lines.Scan(reader.GetStreamPos(), first, second, scanned, end)) {
-            reader.SetStreamPos(end);
-            takeLine(scanned, static_cast<std::uint16_t>(second), [first] { return first; });
-            continue;
+        if (m_Document.m_Options.ScanTableLines) {
+            // The lines the scan takes, one after another; the reader goes
+            // on from the end of the last.
+            std::int64_t position = reader.GetStreamPos();
+            const std::int64_t from = position;
+            std::int64_t first = 0;
+            std::int64_t second = 0;
+            char scanned = 0;
+            while (lines.Scan(position, first, second, scanned, position))
+                takeLine(scanned, static_cast<std::uint16_t>(second), [first] { return first; });
+            if (position != from)
+                reader.SetStreamPos(position);
         }
         const ObjectPtr t1 = reader.Read(false, false);
         if (!IsNumberObject(t1)) {
@@ -355,6 +379,7 @@ std::int64_t Document::LoadPart::CRTLoadNormal(std::int64_t offset, CEL::Progres
                 break;
             if (announced > 0)
                 PDL_THROW(ERR_PDF_SYNTAX, t1->text);
+            addRun();
             return -1;
         }
         const ObjectPtr t2 = reader.Read(false, false);
@@ -363,6 +388,7 @@ std::int64_t Document::LoadPart::CRTLoadNormal(std::int64_t offset, CEL::Progres
                 break;
             if (announced > 0)
                 PDL_THROW(ERR_PDF_SYNTAX, t2->text);
+            addRun();
             return -1;
         }
         const std::int64_t afterSecond = reader.GetStreamPos();
@@ -373,6 +399,7 @@ std::int64_t Document::LoadPart::CRTLoadNormal(std::int64_t offset, CEL::Progres
             // progress range.
             const std::int64_t start = t1->ToInt();
             const std::int64_t count = t2->ToInt();
+            addRun();
             if (count > 0)
                 m_Document.m_CRT->ReserveAnnounced(static_cast<std::uint64_t>(count), kMinTableLineSize,
                                                   m_Document.m_Stream->GetLength());
@@ -380,6 +407,7 @@ std::int64_t Document::LoadPart::CRTLoadNormal(std::int64_t offset, CEL::Progres
             reporter.reset();
             reporter.reset(new CEL::ProgressReporter(monitor, SaturatingAdd(start, -1),
                                                      SaturatingAdd(start, SaturatingAdd(count, -1))));
+            reporting = reporter->GetProgressMonitor() != nullptr;
             number = static_cast<ObjNo>(start);
             announced = count;
             continue;
@@ -394,6 +422,7 @@ std::int64_t Document::LoadPart::CRTLoadNormal(std::int64_t offset, CEL::Progres
         else
             PDL_THROW(ERR_PDF_STRUCTURE, keyword);
     }
+    addRun();
 
     const ObjectPtr trailer = reader.Read(false, false);
     std::int64_t xRefStm = -1;

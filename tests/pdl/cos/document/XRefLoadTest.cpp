@@ -164,6 +164,25 @@ TEST_F(XRefLoadTest, TableLinesOfEveryFormGiveTheReadersEntries)
     for (ObjNo n : {2u, 819u, 820u, 821u, 1638u, 2500u})
         EXPECT_EQ(std::to_string(n), Text(*doc, n, static_cast<std::uint16_t>(n % 3))) << n;
 
+    // A second subsection listing numbers of the first again, far behind
+    // their lines: the first line of a number is its entry.
+    PdfText relisted;
+    relisted.Obj(1, "<< /Type /Catalog >>");
+    for (ObjNo n = 2; n <= 2500; ++n)
+        relisted.Obj(n, "<< /V (" + std::to_string(n) + ") >>");
+    std::string lines = "0 2501\n" + PdfText::TableLine(0, 65535, 'f');
+    for (ObjNo n = 1; n <= 2500; ++n)
+        lines += PdfText::TableLine(relisted.Offset(n), 0, 'n');
+    lines += "5 3\n";
+    for (ObjNo n = 2; n <= 4; ++n)
+        lines += PdfText::TableLine(relisted.Offset(n), 0, 'n');
+    HandTable(relisted, lines, "/Size 2501 /Root 1 0 R");
+    doc = OpenBytes(relisted.Text());
+    EXPECT_FALSE(Repaired(*doc));
+    ASSERT_EQ(2500u, InUse(*doc).size());
+    for (ObjNo n : {2u, 5u, 6u, 7u, 1025u, 2500u})
+        EXPECT_EQ(std::to_string(n), Text(*doc, n)) << n;
+
     // The line of object 2 in other forms: whether the table still gives
     // object 2 generation 3, or the file is scanned, or the open fails.
     enum Outcome { kEntry, kScanned, kFails };
