@@ -283,7 +283,6 @@ private:
     std::string SourceText;
 
     void Load(std::size_t foldPathsFrom);
-    void WriteBack();
     void WritePage();
     void WriteForm();
     bool IsRecording() const { return !UndoStack.empty(); }
