@@ -127,7 +127,10 @@ void Document::LoadPart::FindNumbersInFile()
                 if (naming.size() != before && m_Document.m_Options.CacheObjectStreams)
                     m_Document.m_Read->GetCache().Add(stream);
             } catch (const CEL::Errors& errors) {
-                if (!IsMissingOrDamaged(errors))
+                // A stream whose dictionary does not parse (a strict read of
+                // a bad hex digit) holds no object any read gives: skipped.
+                const bool unparsable = !errors.empty() && errors.back().GetCode() == "CEL::wrongFormat";
+                if (!IsMissingOrDamaged(errors) && !unparsable)
                     throw;
             }
         }
