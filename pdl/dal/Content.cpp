@@ -253,14 +253,12 @@ void Content::Load(std::size_t foldPathsFrom)
             FoldedRuns.push_back(FoldedRun{at, count});
         }));
     try {
-        if (folder) {
-            ADP::Content::Load(boost::make_shared<IO::ConstStringBuffer>(text), DocumentADP.GetFormat().Version,
-                               false, *folder, true);
+        ADP::Content::Consumer& target =
+            folder ? static_cast<ADP::Content::Consumer&>(*folder) : static_cast<ADP::Content::Consumer&>(OperatorList);
+        ADP::Content::Load(boost::make_shared<IO::ConstStringBuffer>(text), DocumentADP.GetFormat().Version, false,
+                           target, true);
+        if (folder)
             folder->Flush();
-        } else {
-            ADP::Content::Load(boost::make_shared<IO::ConstStringBuffer>(text), DocumentADP.GetFormat().Version,
-                               false, OperatorList, true);
-        }
     } catch (CEL::Errors& errors) {
         // Content that breaks off part way (inside an inline image, say)
         // keeps the operators read before: they are drawn, and the list,
