@@ -26,6 +26,11 @@ bool IsMissingOrDamaged(const CEL::Errors& errors)
     return true;
 }
 
+bool IsUnparsable(const CEL::Errors& errors)
+{
+    return !errors.empty() && errors.back().GetCode() == "CEL::wrongFormat";
+}
+
 } // namespace COS
 } // namespace PDL
 } // namespace Talvorennick

@@ -15,6 +15,10 @@ namespace COS {
 // others pass.
 bool IsMissingOrDamaged(const CEL::Errors& errors);
 
+// Whether the last entry of `errors` is a number or hex digit that does not
+// parse ("CEL::wrongFormat", a strict read's): damage of the file too.
+bool IsUnparsable(const CEL::Errors& errors);
+
 } // namespace COS
 } // namespace PDL
 } // namespace Talvorennick

@@ -129,8 +129,7 @@ void Document::LoadPart::FindNumbersInFile()
             } catch (const CEL::Errors& errors) {
                 // A stream whose dictionary does not parse (a strict read of
                 // a bad hex digit) holds no object any read gives: skipped.
-                const bool unparsable = !errors.empty() && errors.back().GetCode() == "CEL::wrongFormat";
-                if (!IsMissingOrDamaged(errors) && !unparsable)
+                if (!IsMissingOrDamaged(errors) && !IsUnparsable(errors))
                     throw;
             }
         }

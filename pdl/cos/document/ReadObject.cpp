@@ -53,9 +53,7 @@ ObjectPtr Document::ReadPart::ReadWithDefault(const ObjID& id, bool skeleton) co
     try {
         object = ReadIndirectObjectInternal(id, false, skeleton, true);
     } catch (CEL::Errors& errors) {
-        // A number or hex digit that does not parse is damage too here.
-        const bool unparsable = !errors.empty() && errors.back().GetCode() == "CEL::wrongFormat";
-        if (!(catalog || information) || !(IsMissingOrDamaged(errors) || unparsable))
+        if (!(catalog || information) || !(IsMissingOrDamaged(errors) || IsUnparsable(errors)))
             throw;
         // The number reserved for a dictionary not written yet is no damage.
         if (catalog ? m_Document.m_CatalogInFile : m_Document.m_DocInfoInFile) {
