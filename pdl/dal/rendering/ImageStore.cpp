@@ -96,10 +96,15 @@ bool SameReading(const ImageStore::PatternKey& a, const ImageStore::PatternKey& 
 
 } // namespace
 
+bool ImageStore::RepeatedFits(const PatternKey& key, std::size_t bytes)
+{
+    return bytes <= kMaxRepeatedBytes && key.m_Size <= kMaxRepeatedBytes - bytes && key.m_Samples;
+}
+
 std::vector<std::uint8_t>* ImageStore::RepeatedImage(const PatternKey& key, std::size_t bytes,
                                                      const ADP::Memory::SwapablePtr<ADP::ColorSpace>& space)
 {
-    if (bytes > kMaxRepeatedBytes || key.m_Size > kMaxRepeatedBytes - bytes || !key.m_Samples)
+    if (!RepeatedFits(key, bytes))
         return nullptr;
     for (auto image = m_RepeatedImages.begin(); image != m_RepeatedImages.end(); ++image) {
         // The address (kept as the hash) finds the image; its bytes, compared,
@@ -135,9 +140,10 @@ std::vector<std::uint8_t>* ImageStore::RepeatedImage(const PatternKey& key, std:
     return &made.m_Pixels;
 }
 
-void ImageStore::NoteDrawn(const PatternKey& key)
+void ImageStore::NoteDrawn(const PatternKey& key, std::size_t bytes)
 {
-    if (!key.m_Samples)
+    // An image too large to be kept takes no place among the drawn ones.
+    if (!RepeatedFits(key, bytes))
         return;
     for (const PatternKey& drawn : m_DrawnOnce)
         if (drawn.m_Samples == key.m_Samples && SameReading(drawn, key))

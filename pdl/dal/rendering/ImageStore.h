@@ -183,8 +183,9 @@ struct ImageStore {
     // address names no other space meanwhile.
     std::vector<std::uint8_t>* RepeatedImage(const PatternKey& key, std::size_t bytes,
                                              const ADP::Memory::SwapablePtr<ADP::ColorSpace>& space);
-    // Counts a drawing of `key`'s samples that converted them band by band.
-    void NoteDrawn(const PatternKey& key);
+    // Counts a drawing of `key`'s samples (`bytes` converted) that converted
+    // them band by band.
+    void NoteDrawn(const PatternKey& key, std::size_t bytes);
     // Lets the kept pixels that RepeatedImage handed out as `pixels` go
     // (their conversion failed).
     void DropRepeated(const std::vector<std::uint8_t>* pixels);
@@ -281,6 +282,8 @@ struct ImageStore {
     std::size_t m_RepeatedBytes = 0;
     static const std::size_t kMaxDrawnOnce = 64;
     std::list<PatternKey> m_DrawnOnce;
+    // Whether the pixels and samples of an image could be kept at all.
+    static bool RepeatedFits(const PatternKey& key, std::size_t bytes);
     struct KeptMask {
         std::uint64_t m_Hash;
         std::uint64_t m_Number;

@@ -1152,7 +1152,7 @@ void Renderer::DrawImage(const Options& options, Core& core, std::uint32_t width
     Pipelines& pipes = *m_Pipes;
     pipes.Visit(static_cast<int>(TargetFormat()), [&](auto& pipeline) { RenderImage(pipes, pipeline, draw); });
     if (repeated && !draw.wholeImage)
-        store.NoteDrawn(reading);
+        store.NoteDrawn(reading, wholeBytes);
 }
 
 void Renderer::ProcessOperator_BI_ID_EI(const Options& options, Core& core, const ResourcesPtr& resources,
