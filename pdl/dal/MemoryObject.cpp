@@ -15,14 +15,14 @@ namespace PDL {
 namespace {
 
 // Blocks from this size on are mapped at once.
-const std::size_t kMapAtOnceBytes = std::size_t(1) << 20;
+const std::size_t kBlockMappedAtOnceBytes = std::size_t(1) << 20;
 
 // Maps the whole pages of [from, from + size) that the block's first writes
 // would otherwise fault in one at a time (a 150 dpi page bitmap of 6 MB is
 // 1,500 faults); see COS::MapForWriting.
 void MapAtOnce(unsigned char* from, std::size_t size)
 {
-    if (size >= kMapAtOnceBytes)
+    if (size >= kBlockMappedAtOnceBytes)
         COS::MapForWriting(from, size);
 }
 

@@ -348,11 +348,6 @@ const CrossRefTable& Document::GetCRT() const
     return *m_CRT;
 }
 
-const CRTSnapshots& Document::GetSnapshots() const
-{
-    return *m_Snapshots;
-}
-
 const EncryptionState& Document::GetEncryption() const
 {
     return *m_Encryption;

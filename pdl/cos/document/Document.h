@@ -110,7 +110,6 @@ public:
     // The components, for inspection; the cache of decoded object streams
     // kept with the copy's limits or the usual ones (never throws).
     const CrossRefTable& GetCRT() const;
-    const CRTSnapshots& GetSnapshots() const;
     const ObjectStreamCache& GetObjectStreamCache() const;
     void SetObjectStreamsWide(bool wide) const;
     const ObjectWriter& GetObjectWriter() const;
