@@ -67,6 +67,17 @@ void ScratchBuffer::NoteWritten(size_t bytes)
     NoteBufferWritten(m_Data, bytes);
 }
 
+void TakeOutput(std::string& data, const std::uint8_t* bytes, size_t size)
+{
+    const char* const chars = reinterpret_cast<const char*>(bytes);
+    if (size <= data.capacity()) {
+        data.assign(chars, size);
+        return;
+    }
+    std::string output(chars, size);
+    data.swap(output);
+}
+
 } // namespace Filter
 } // namespace COS
 } // namespace PDL

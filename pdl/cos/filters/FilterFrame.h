@@ -88,6 +88,13 @@ private:
     std::uint8_t* m_Data;
 };
 
+// Puts `size` bytes at `bytes` (a filter's output) into `data` in place of
+// what it held. An output larger than the room `data` has gets a string of
+// its own size: assigning into the smaller one would double that room, and a
+// font program, half again as large as its encoded bytes, would be held in a
+// third more memory than it needs for as long as it is kept.
+void TakeOutput(std::string& data, const std::uint8_t* bytes, size_t size);
+
 } // namespace Filter
 } // namespace COS
 } // namespace PDL

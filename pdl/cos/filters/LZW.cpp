@@ -242,7 +242,7 @@ void LZWDecode(std::string& data, const ConstObjectPtr& parms, const ObjectSourc
         const size_t capacity = static_cast<size_t>(std::min<std::uint64_t>(buffer.Size(), room));
         size_t produced = 0;
         if (decoder->Run(buffer.Data(), capacity, produced) && produced <= bound.size) {
-            data.assign(reinterpret_cast<const char*>(buffer.Data()), produced);
+            TakeOutput(data, buffer.Data(), produced);
             return;
         }
         if (capacity >= room)

@@ -153,8 +153,11 @@ void BasicFont::OpenEmbeddedProgram()
         const ADP::Memory::AutoLockPtr programPin(program);
         // Decoded as far as its data reads, as content is: a program whose
         // data breaks off after its tables still gives its glyphs and cmap.
+        // The face holds the one decoded copy, for as long as the model
+        // lives; the stream keeps its encoded bytes, so that a program is not
+        // held twice, nor kept decoded after its model has gone.
         bool damaged = false;
-        std::string bytes = ReadableContent(program->m_Data, program.GetObjID().objNo, true, &damaged);
+        std::string bytes = ReadableContent(program->m_Data, program.GetObjID().objNo, false, &damaged);
         if (damaged && !TablesWithin(bytes))
             return;
         m_Face = OpenFace(std::move(bytes));

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <limits>
 
 #include <agg_conv_curve.h>
 
@@ -30,16 +31,21 @@ const long long kMaxBitmapPixels = 1 << 20;
 } // namespace
 
 // A glyph's outline as FreeType loaded it at one size, kept to render its
-// bitmaps at every sub-pixel position without loading it again.
+// bitmaps at every sub-pixel position without loading it again. Its points
+// are kept as 32-bit pairs, half of FreeType's size, where every coordinate
+// fits (a glyph at any size a page draws); `wide` keeps them as loaded where
+// one does not.
 struct GlyphCache::Shape {
-    std::vector<FT_Vector> points;
+    std::vector<std::int32_t> coordinates;
+    std::vector<FT_Vector> wide;
     std::vector<char> tags;
     std::vector<short> contours;
     int flags = 0;
 
     std::size_t Bytes() const
     {
-        return sizeof(Shape) + points.size() * (sizeof(FT_Vector) + 1) + contours.size() * sizeof(short);
+        return sizeof(Shape) + coordinates.size() * sizeof(std::int32_t) + wide.size() * sizeof(FT_Vector) +
+               tags.size() + contours.size() * sizeof(short);
     }
 };
 
@@ -55,7 +61,22 @@ bool LoadShape(FT_Face face, unsigned gid, GlyphCache::Shape& out)
     const FT_Outline& outline = slot->outline;
     if (outline.n_points < 0 || outline.n_contours < 0)
         return false;
-    out.points.assign(outline.points, outline.points + outline.n_points);
+    const auto fits = [](FT_Pos value) {
+        return value >= std::numeric_limits<std::int32_t>::min() && value <= std::numeric_limits<std::int32_t>::max();
+    };
+    const bool narrow = std::all_of(outline.points, outline.points + outline.n_points,
+                                    [&fits](const FT_Vector& point) { return fits(point.x) && fits(point.y); });
+    out.coordinates.clear();
+    out.wide.clear();
+    if (narrow) {
+        out.coordinates.reserve(std::size_t(outline.n_points) * 2);
+        for (int i = 0; i < int(outline.n_points); ++i) {
+            out.coordinates.push_back(std::int32_t(outline.points[i].x));
+            out.coordinates.push_back(std::int32_t(outline.points[i].y));
+        }
+    } else {
+        out.wide.assign(outline.points, outline.points + outline.n_points);
+    }
     out.tags.assign(outline.tags, outline.tags + outline.n_points);
     out.contours.assign(outline.contours, outline.contours + outline.n_contours);
     out.flags = outline.flags;
@@ -67,9 +88,16 @@ bool LoadShape(FT_Face face, unsigned gid, GlyphCache::Shape& out)
 bool RenderBitmap(FT_Library library, const GlyphCache::Shape& shape, FT_Pos dx, FT_Pos dy, GlyphBitmap& out)
 {
     out = GlyphBitmap();
-    if (shape.points.empty())
+    if (shape.tags.empty())
         return true;
-    std::vector<FT_Vector> points = shape.points;
+    std::vector<FT_Vector> points = shape.wide;
+    if (points.empty()) {
+        points.resize(shape.tags.size());
+        for (std::size_t i = 0; i < points.size(); ++i) {
+            points[i].x = shape.coordinates[2 * i];
+            points[i].y = shape.coordinates[2 * i + 1];
+        }
+    }
     std::vector<char> tags = shape.tags;
     std::vector<short> contours = shape.contours;
     FT_Outline outline;
@@ -252,6 +280,16 @@ void GlyphCache::EnterRecent(const SizedFont& sized, unsigned gid, int phase, co
     *slot = Recent{sized.font, sized.size26, gid, phase, glyph, true};
     if (++m_RecentCount * 2 <= m_Recent.size())
         return;
+    if (m_Recent.size() >= kMaxRecentSlots) {
+        // Emptied but for this glyph: the others come back as they are found
+        // in the young generation's table.
+        const Recent entered = *slot;
+        for (Recent& recent : m_Recent)
+            recent.used = false;
+        *FindRecent(sized, gid, phase) = entered;
+        m_RecentCount = 1;
+        return;
+    }
     std::vector<Recent> old(m_Recent.size() * 2, Recent{nullptr, 0, 0, 0, nullptr, false});
     old.swap(m_Recent);
     const std::size_t mask = m_Recent.size() - 1;

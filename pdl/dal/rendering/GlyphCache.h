@@ -264,11 +264,14 @@ private:
     const Glyph* Keep(Table<Glyph> Generation::*table, const Key& key, std::unique_ptr<Glyph> made,
                       Glyph& scratch, const ADP::Dictionary_FontPtr& font, std::size_t bytes);
 
-    // Every bitmap of the young generation found or made, by (font, size,
-    // glyph, phase): the glyphs of a page are found here at the first probe
-    // or soon after, without a look into the tables. Open addressing with
-    // linear probing, at most half full; emptied when the young generation
-    // grows old (nothing else leaves it).
+    // Bitmaps of the young generation found or made, by (font, size, glyph,
+    // phase): the glyphs of a page are found here at the first probe or soon
+    // after, without a look into the tables. Open addressing with linear
+    // probing, at most half full; emptied when the young generation grows
+    // old (nothing else leaves it), and when it is half full at
+    // kMaxRecentSlots, so that it holds the glyphs of the last pages rather
+    // than every glyph of the young generation (a text manual's reach many
+    // thousands at 72 dpi: 640 KiB of slots).
     struct Recent {
         const void* font;
         std::int32_t size26;
@@ -278,6 +281,7 @@ private:
         bool used;
     };
     static const std::size_t kRecentSlots = 1024;
+    static const std::size_t kMaxRecentSlots = 4096;
     // Type 3 glyphs of the young generation found or kept, direct-mapped
     // by key hash; an entry counts while its epoch is m_Type3Epoch, which
     // moves on whenever the young generation loses or replaces an entry.

@@ -3,6 +3,7 @@
 // decoded size, and the whole-buffer decode against zlib's reading.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,27 @@ TEST_F(FlateTest, RoundTripsMatchZlib)
     // it stays.
     EXPECT_GT(BufferSize(), kSmallBuffer);
     EXPECT_TRUE(ScratchBufferIsFree());
+}
+
+TEST_F(FlateTest, TheDecodedBytesTakeTheRoomOfTheirSize)
+{
+    // Bytes of 64 values compress to some three quarters: assigned into the
+    // encoded string, they would take twice its room, half again their size
+    // (font programs are held so for a document's life).
+    std::string input;
+    std::uint32_t state = 1;
+    for (int i = 0; i < 60000; ++i) {
+        state = state * 1103515245u + 12345u;
+        input += char('0' + (state >> 16) % 64);
+    }
+    std::string data = input;
+    FlateEncode(data);
+    data.shrink_to_fit();
+    ASSERT_LT(data.size(), input.size());
+    ASSERT_GT(2 * data.size(), input.size());
+    FlateDecode(data);
+    EXPECT_EQ(input, data);
+    EXPECT_LT(data.capacity(), input.size() + input.size() / 16);
 }
 
 // An output larger than the scratch buffer is decoded into a string of its

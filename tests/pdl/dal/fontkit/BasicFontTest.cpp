@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include "pdl/adp/Memory/AutoLockPtr.h"
+#include "pdl/adp/fonts/Dictionary_FontDescriptor.h"
+#include "pdl/adp/fonts/Stream_FontFile.h"
+#include "pdl/cos/filters/Flate.h"
 #include "pdl/dal/fontkit/FontTestSupport.h"
 #include "pdl/dal/fontkit/FontType0.h"
 #include "pdl/dal/fontkit/FontType1.h"
@@ -87,6 +91,32 @@ TEST_F(BasicFontTest, BaseNameFromTheDictionaryTheDescriptorOrTheProgram)
     EXPECT_EQ("ABCDEF+Some-Font", damaged->GetBaseFontName());
     EXPECT_TRUE(damaged->IsEmbedded());
     EXPECT_EQ("Other", f.Make<FontType1>(10, kSansType1)->GetBaseFontName());
+}
+
+TEST_F(BasicFontTest, AnEncodedProgramIsHeldOnceByItsFace)
+{
+    // Decoded for the face, which holds the bytes; the stream keeps its
+    // encoded ones, so that the program is neither held twice nor kept
+    // decoded once the model has gone. Read again, it gives the same face.
+    std::string encoded = ReadFile(kSansType1);
+    COS::Filter::FlateEncode(encoded);
+    PdfText pdf;
+    pdf.Obj(4, "<< /Type /Font /Subtype /Type1 /FontDescriptor 5 0 R >>")
+        .Obj(5, "<< /Type /FontDescriptor /Flags 32 /FontFile 6 0 R >>")
+        .Stream(6, "/Filter /FlateDecode", encoded);
+    Fixture f(pdf);
+    const ADP::Dictionary_FontPtr font = f.Font(4);
+    const auto first = f.Make<FontType1>(4, L"/nonexistent/never-opened.t1");
+    EXPECT_TRUE(first->IsEmbedded());
+    const FreeType::GID gid = first->GetGID("A");
+    EXPECT_NE(0u, gid);
+    const ADP::Memory::AutoLockPtr pin(font);
+    const ADP::Memory::AutoLockPtr descriptorPin(font->FontDescriptor);
+    const ADP::Memory::AutoLockPtr programPin(font->FontDescriptor->FontFile);
+    EXPECT_FALSE(font->FontDescriptor->FontFile->m_Data.IsDecoded());
+    const auto second = f.Make<FontType1>(4, L"/nonexistent/never-opened.t1");
+    EXPECT_EQ(gid, second->GetGID("A"));
+    EXPECT_EQ("NimbusSans-Regular", second->GetBaseFontName());
 }
 
 TEST_F(BasicFontTest, DescriptorFlagsWithAndWithoutADescriptor)

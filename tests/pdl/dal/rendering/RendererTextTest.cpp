@@ -460,6 +460,36 @@ TEST_F(TextShowing, GlyphCacheKeepsToItsBound)
     EXPECT_EQ(1u, cache.HeldFonts());
 }
 
+TEST_F(TextShowing, GlyphsBeyondTheRecentTableAreFoundAgain)
+{
+    // 26 letters at 120 sizes and two positions a pixel apart in quarters:
+    // some 6,000 bitmaps in the young generation, which the table of recent
+    // glyphs, emptied when half full at its largest, cannot all hold. Drawn
+    // again, every glyph is found in the tables, none made anew, and every
+    // pixel is that of glyphs made each time.
+    std::string content = "BT ";
+    for (int step = 0; step < 120; ++step)
+        content += "/F1 " + std::to_string(4 + step * 0.125) + " Tf 1 0 0 1 " + std::to_string(step % 3 * 0.25) +
+                   " " + std::to_string(step % 90) + " Tm (abcdefghijklmnopqrstuvwxyz) Tj 0.25 0 Td (" +
+                   "abcdefghijklmnopqrstuvwxyz) Tj ";
+    content += "ET";
+    OpenPage(content, kFonts, kFontObjects);
+    GlyphCache& cache = GlyphCache::Of(TheCore());
+    cache.SetByteLimit(GlyphCache::kMaxBytes);
+    // A drawing large enough that the bytes' bound keeps them all.
+    Target first(1400, 1400, ColorSpace::Gray18), second(1400, 1400, ColorSpace::Gray18),
+        off(1400, 1400, ColorSpace::Gray18);
+    std::unique_ptr<Renderer> one(first.Make()), two(second.Make()), uncached(off.Make());
+    uncached->SetGlyphCacheEnabled(false);
+    Run(*one);
+    Run(*two);
+    Run(*uncached);
+    EXPECT_GT(one->GetGlyphsMade(), 4096u);
+    EXPECT_EQ(0u, two->GetGlyphsMade());
+    EXPECT_EQ(first.bytes, off.bytes);
+    EXPECT_EQ(second.bytes, off.bytes);
+}
+
 TEST_F(TextShowing, GlyphCacheIsBoundedByTheSizeOfTheDrawing)
 {
     // "Hag" at 281 sizes up to 300 pixels: some 4 MB of glyphs.
