@@ -74,6 +74,30 @@ const std::string& StreamData::ReadReadable(CEL::Errors& damage, std::string& un
     return m_Data;
 }
 
+std::string StreamData::TakeReadable(CEL::Errors& damage)
+{
+    damage.clear();
+    std::string bytes;
+    m_DecodedEntries.clear();
+    if (!m_Encoded) {
+        bytes.swap(m_Data);
+        return bytes;
+    }
+    // A copy of this data shares the encoded object, which then stays as
+    // it is.
+    COS::ObjectPtr work;
+    work.swap(m_Encoded);
+    if (work.use_count() > 1)
+        work.reset(new COS::Object(*work));
+    const boost::shared_ptr<const Document> decoder = m_Decoder.lock();
+    if (decoder)
+        decoder->m_COSDocument->DecodeIndirectObjectPartly(*work, damage, &decoder->m_CurrentForms);
+    else
+        COS::Filter::DecodeFilterChainPartly(*work, nullptr, false, kLatestVersion, damage);
+    bytes.swap(work->text);
+    return bytes;
+}
+
 void StreamData::NoteDecodedEntries(const COS::Object& decoded) const
 {
     m_DecodedEntries.clear();

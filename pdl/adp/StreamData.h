@@ -66,6 +66,10 @@ public:
     // are not kept (damage, or `keep` false), `unkept`, which then holds
     // them. Decoded content may be most of the memory a read takes.
     const std::string& ReadReadable(CEL::Errors& damage, std::string& unkept, bool keep = true) const;
+    // GetReadable of data read once (made for this read): the encoded bytes
+    // are decoded where they lie rather than copied first, and the data is
+    // left empty (also when decoding fails).
+    std::string TakeReadable(CEL::Errors& damage);
     // A reader of the decoded bytes piece by piece, leaving the data encoded
     // (COS::Filter::ChainReader); null when the data is decoded already or
     // its chain is not one read that way. The reader must not outlive the

@@ -339,12 +339,11 @@ size_t GetBufferSize(std::uint8_t* buffer)
 
 namespace {
 
-// Of the scratch buffer, the bytes whose pages stay with the process between
-// holders: what most streams need. The pages a larger output touched beyond
-// them go back to the system when the buffer is released, so that one large
-// stream does not keep them resident for the rest of the run; the next large
-// output gets them anew (zeroed). Called under l_BufferLock.
-const size_t kBufferKept = 1 << 20;
+// The pages a larger output than kBufferKeptBytes touched beyond them go
+// back to the system when the buffer is released, so that one large stream
+// does not keep them resident for the rest of the run; the next large output
+// gets them anew (zeroed). Called under l_BufferLock.
+const size_t kBufferKept = kBufferKeptBytes;
 
 void ReturnBufferPages()
 {
@@ -406,6 +405,23 @@ void MapForWriting(void* from, size_t size)
     (void)from;
     (void)size;
 #endif
+}
+
+size_t GiveBackBufferPages(std::uint8_t* buffer, size_t from, size_t to)
+{
+    if (!buffer || buffer != l_Buffer || from > to || to > l_BufferSize)
+        PDL_THROW(ERR_WRONG_PARAM);
+    static const long pageSize = sysconf(_SC_PAGESIZE);
+    if (pageSize <= 0)
+        return from;
+    const std::uintptr_t page = static_cast<std::uintptr_t>(pageSize);
+    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(buffer);
+    const std::uintptr_t begin = (start + from + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (start + to) & ~(page - 1);
+    if (end <= begin)
+        return from;
+    madvise(reinterpret_cast<void*>(begin), end - begin, MADV_DONTNEED);
+    return end - start;
 }
 
 void NoteBufferWritten(std::uint8_t* buffer, size_t bytes)

@@ -127,6 +127,18 @@ void MapForWriting(void* from, size_t size);
 // `bytes` since it took it, so that the release need not ask the system
 // which pages it touched.
 void NoteBufferWritten(std::uint8_t* buffer, size_t bytes);
+// Of the scratch buffer, the bytes from its start whose pages stay with the
+// process between holders (what most streams need); the pages a larger
+// output touched beyond them are given back when the buffer is released.
+const size_t kBufferKeptBytes = size_t(1) << 20;
+// For the holder: gives the system the whole pages of the buffer's bytes
+// [from, to), whose contents it no longer needs (they read as zeros from
+// then on); a page that the range holds only part of stays. Returns where
+// the next piece's call starts: the end of the last page given back, or
+// `from` when none was, so that calls over pieces one after another give
+// every whole page back once. A range outside the buffer, or another
+// address: "PDL::ERR_WRONG_PARAM".
+size_t GiveBackBufferPages(std::uint8_t* buffer, size_t from, size_t to);
 void ReleaseBuffer(std::uint8_t* buffer);
 
 } // namespace COS

@@ -213,9 +213,15 @@ std::string ContentStreamBytes(const ADP::Memory::SwapablePtr<ADP::Stream>& stre
     if (!fromFile)
         return typed();
     const COS::WarningWatch watch;
-    const COS::ConstObjectPtr object = ADP::PeekFormInFile(stream.GetRef());
-    if (object && object->type == COS::Object::Stream)
-        return ReadableContent(ADP::StreamData(*stream.GetRef()->m_Document, *object), stream.GetObjID().objNo, false);
+    COS::ConstObjectPtr object = ADP::PeekFormInFile(stream.GetRef());
+    if (object && object->type == COS::Object::Stream) {
+        // The encoded bytes are held once while they are decoded: the peek's
+        // object goes (unless a peek scope keeps it) once the data has its
+        // copy, which is decoded in place.
+        ADP::StreamData data(*stream.GetRef()->m_Document, *object);
+        object.reset();
+        return TakeReadableContent(data, stream.GetObjID().objNo);
+    }
     // The typed stream fails or repairs as it did; the warnings of the read
     // are not given twice.
     return COS::ReadAgainAfter(watch, typed);

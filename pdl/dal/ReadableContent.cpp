@@ -31,6 +31,14 @@ std::string ReadableContent(const ADP::StreamData& data, COS::ObjNo objNo, bool 
     return bytes;
 }
 
+std::string TakeReadableContent(ADP::StreamData& data, COS::ObjNo objNo)
+{
+    CEL::Errors damage;
+    std::string bytes = data.TakeReadable(damage);
+    ReportContentDamage(damage, objNo);
+    return bytes;
+}
+
 const std::string& ReadableContent(const ADP::StreamData& data, COS::ObjNo objNo, std::string& unkept)
 {
     CEL::Errors damage;

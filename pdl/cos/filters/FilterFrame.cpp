@@ -1,5 +1,10 @@
 #include "pdl/cos/filters/FilterFrame.h"
 
+#include <algorithm>
+#include <new>
+#include <stdexcept>
+#include <string>
+
 #include "pdl/cos/Common.h"
 #include "pdl/cos/ObjectSource.h"
 #include "pdl/cos/Object.h"
@@ -76,6 +81,43 @@ void TakeOutput(std::string& data, const std::uint8_t* bytes, size_t size)
     }
     std::string output(chars, size);
     data.swap(output);
+}
+
+namespace {
+
+// The piece an output is moved out of the buffer by: its copy's pages are
+// mapped at once (MapForWriting), and at most this much of the output is
+// resident twice.
+const size_t kMovePiece = kMapAtOnceBytes;
+
+} // namespace
+
+void ScratchBuffer::MoveOut(size_t size, size_t touched, std::string& out)
+{
+    const char* const from = reinterpret_cast<const char*>(m_Data);
+    if (size <= kBufferKeptBytes) {
+        TakeOutput(out, m_Data, size);
+        return;
+    }
+    std::string moved;
+    try {
+        moved.reserve(size);
+    } catch (const std::bad_alloc&) {
+        PDL_THROW(ERR_NOT_ENOUGH_MEMORY);
+    } catch (const std::length_error&) {
+        PDL_THROW(ERR_NOT_ENOUGH_MEMORY);
+    }
+    size_t givenBack = 0;
+    for (size_t at = 0; at < size;) {
+        const size_t piece = std::min(kMovePiece, size - at);
+        MapForWriting(const_cast<char*>(moved.data()) + at, piece);
+        moved.append(from + at, piece);
+        at += piece;
+        givenBack = GiveBackBufferPages(m_Data, givenBack, at);
+    }
+    const size_t end = std::min(Size(), std::max(size, touched));
+    GiveBackBufferPages(m_Data, givenBack, end);
+    out.swap(moved);
 }
 
 } // namespace Filter

@@ -83,6 +83,14 @@ public:
     // The holder wrote none of the bytes past the first `bytes` (see
     // NoteBufferWritten).
     void NoteWritten(size_t bytes);
+    // Puts the buffer's first `size` bytes into `out`. An output larger than
+    // the bytes the buffer keeps resident between holders is copied piece by
+    // piece, each piece's pages given back once copied, and then those of
+    // the bytes up to `touched` from the start that the holder may have
+    // written past it: the output and its copy here are never both resident,
+    // and the buffer keeps none of it. A string the system cannot give:
+    // "PDL::ERR_NOT_ENOUGH_MEMORY".
+    void MoveOut(size_t size, size_t touched, std::string& out);
 
 private:
     std::uint8_t* m_Data;

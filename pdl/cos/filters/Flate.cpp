@@ -320,7 +320,7 @@ void DecodeByZlib(std::string& data, const OutputBound& bound, std::string* befo
             failure = std::current_exception();
         }
         if (!failure && produced <= held) {
-            TakeOutput(data, buffer.Data(), static_cast<size_t>(produced));
+            buffer.MoveOut(static_cast<size_t>(produced), static_cast<size_t>(produced), data);
             return;
         }
     }
@@ -395,7 +395,7 @@ void FlateDecodeLimited(std::string& data, const OutputBound& bound, std::string
             // libdeflate writes a few hundred bytes past its output at most
             // (whole words of a match): the margin covers them many times.
             buffer.NoteWritten(produced + kWrittenMargin);
-            TakeOutput(data, buffer.Data(), produced);
+            buffer.MoveOut(produced, produced + kWrittenMargin, data);
             return;
         }
     }

@@ -5,9 +5,6 @@
 #include <fstream>
 #include <thread>
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <gtest/gtest.h>
 
 #include "CEL/DataDirs.h"
@@ -20,6 +17,7 @@
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
 using Testing::CodeOf;
+using Testing::Resident;
 
 namespace {
 
@@ -181,16 +179,6 @@ TEST_F(LowLevelStart, ScratchBufferHasOneHolderAtATime)
     COS::ReleaseBuffer(buffer);
     other.join();
     EXPECT_TRUE(taken.load());
-}
-
-// Whether the page at `at` is resident.
-bool Resident(const std::uint8_t* at)
-{
-    const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
-    unsigned char resident = 0;
-    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(at) & ~(page - 1);
-    EXPECT_EQ(0, mincore(reinterpret_cast<void*>(start), page, &resident));
-    return (resident & 1) != 0;
 }
 
 TEST_F(LowLevelStart, ScratchBufferGivesBackThePagesOfALargeOutput)

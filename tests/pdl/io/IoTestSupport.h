@@ -1,11 +1,14 @@
 #pragma once
 // Helpers shared by the stream tests.
+#include <cstdint>
 #include <filesystem>
 #include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include "CEL/Error.h"
 
@@ -22,6 +25,16 @@ inline std::string CodeOf(const std::function<void()>& f)
         return errors.empty() ? "<empty list>" : errors.back().GetCode();
     }
     return "";
+}
+
+// Whether the page that holds `at` is resident.
+inline bool Resident(const void* at)
+{
+    const std::uintptr_t page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
+    unsigned char resident = 0;
+    const std::uintptr_t start = reinterpret_cast<std::uintptr_t>(at) & ~(page - 1);
+    EXPECT_EQ(0, mincore(reinterpret_cast<void*>(start), page, &resident));
+    return (resident & 1) != 0;
 }
 
 // A fresh directory below the system's temporary directory, removed with its

@@ -436,6 +436,32 @@ TEST_F(LazyStreams, DataOutlivingItsDocumentStillDecodes)
     EXPECT_EQ(LastCode([&] { data.Serialize(notStream); }), Code(ERR_WRONG_PARAM));
 }
 
+// Data read once gives what a read that keeps nothing gives, and is left
+// empty; a copy that shares its encoded bytes keeps them as they were, and so
+// does the stream. Damage part way gives the bytes before it as well.
+TEST_F(LazyStreams, DataTakenOnceGivesTheReadableBytesAndLeavesCopiesAsTheyWere)
+{
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog >>")
+        .Stream(2, "/Filter /ASCIIHexDecode", Hex("stream 2"))
+        .Stream(3, "/Filter [/ASCIIHexDecode /ASCII85Decode]", "7676767e3e>")
+        .XRef("/Size 4 /Root 1 0 R");
+    const std::unique_ptr<ADP::Document> doc = Open(pdf.Text());
+    for (const COS::ObjNo n : {2, 3}) {
+        SCOPED_TRACE(n);
+        TestStreamPtr stream = doc->GetObjectPtr(Ref(n));
+        ADP::StreamData once = stream->m_Data;
+        CEL::Errors expectedDamage, damage;
+        const std::string expected = stream->m_Data.GetReadable(expectedDamage, false);
+        EXPECT_EQ(expected, once.TakeReadable(damage));
+        EXPECT_EQ(expectedDamage.size(), damage.size());
+        EXPECT_TRUE(once.IsDecoded());
+        EXPECT_EQ("", once.Get());
+        EXPECT_FALSE(stream->m_Data.IsDecoded());
+        EXPECT_EQ(expected, stream->m_Data.GetReadable(damage, false));
+    }
+}
+
 TEST_F(LazyStreams, LoadsThatReachThemselvesAreRefused)
 {
     PdfText pdf;

@@ -142,6 +142,39 @@ TEST_F(FlateTest, OutputsBeyondTheBufferLeaveItAsItWas)
     EXPECT_TRUE(ScratchBufferIsFree());
 }
 
+// An output larger than the bytes the scratch buffer keeps is moved out of it
+// piece by piece, through either decode: it arrives whole, at sizes about the
+// kept bytes and the pieces, and none of its pages stays in the buffer, so
+// that it is never held twice. A smaller output leaves its pages kept.
+TEST_F(FlateTest, ALargeOutputLeavesNoneOfItsPagesInTheBuffer)
+{
+    ASSERT_TRUE(COS::UnInitialize().empty());
+    ASSERT_TRUE(COS::Initialize({m_Res.Path().wstring()}, m_Temp.Path().wstring(), nullptr, nullptr,
+                                std::size_t(8) << 20)
+                    .empty());
+    const std::size_t kept = COS::kBufferKeptBytes, piece = COS::kMapAtOnceBytes;
+    for (const std::size_t size : {kept - 1, kept, kept + 1, kept + 3 * piece, kept + 3 * piece + 4097,
+                                   std::size_t(5) << 20}) {
+        const std::string input = SampleText(size, static_cast<unsigned>(size));
+        const std::string encoded = ZlibCompress(input);
+        for (const bool whole : {true, false}) {
+            SCOPED_TRACE(std::to_string(size) + (whole ? " through FlateDecodeLimited" : " through zlib"));
+            std::string data = encoded;
+            if (whole)
+                FlateDecodeLimited(data, {});
+            else
+                COS::Filter::FlateDecodeByZlib(data, {});
+            EXPECT_TRUE(input == data);
+            std::uint8_t* buffer = COS::GetBuffer(0);
+            EXPECT_EQ(size <= kept, Resident(buffer + kept / 2));
+            EXPECT_EQ(size <= kept, Resident(buffer + kept - 5000));
+            EXPECT_FALSE(Resident(buffer + kept + piece));
+            COS::ReleaseBuffer(buffer);
+        }
+    }
+    EXPECT_TRUE(ScratchBufferIsFree());
+}
+
 // Data that inflates far (256 MiB of spaces from 260 kB) fails as soon as its
 // output passes the bound: an image's decoding keeps the bytes up to there
 // and no more, and past the general bound nothing is held.
