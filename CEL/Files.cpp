@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <mutex>
 #include <vector>
@@ -14,12 +15,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <boost/filesystem.hpp>
-
 #include "CEL/Error.h"
 #include "CEL/TextConversion.h"
 
-namespace fs = boost::filesystem;
+namespace fs = std::filesystem;
 
 namespace Talvorennick {
 namespace CEL {

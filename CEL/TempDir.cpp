@@ -4,7 +4,9 @@
 #include <cstdint>
 #include <cstring>
 #include <exception>
+#include <filesystem>
 #include <mutex>
+#include <system_error>
 #include <vector>
 
 #include <dirent.h>
@@ -13,14 +15,12 @@
 #include <sys/types.h>
 #include <unistd.h>
 
-#include <boost/filesystem.hpp>
-
 #include "CEL/Error.h"
 #include "CEL/Files.h"
 #include "CEL/Init.h"
 #include "CEL/TextConversion.h"
 
-namespace fs = boost::filesystem;
+namespace fs = std::filesystem;
 
 namespace Talvorennick {
 namespace CEL {
@@ -214,16 +214,16 @@ private:
         for (const std::string& match : matches) {
             const fs::path entry(match);
             doomed.push_back(entry);
-            boost::system::error_code kindError;
+            std::error_code kindError;
             if (!fs::is_directory(fs::symlink_status(entry, kindError)))
                 continue;
-            boost::system::error_code walkError;
+            std::error_code walkError;
             for (fs::recursive_directory_iterator sub(entry, walkError), subEnd; !walkError && sub != subEnd;
                  sub.increment(walkError))
                 doomed.push_back(sub->path());
         }
         for (auto it = doomed.rbegin(); it != doomed.rend(); ++it) {
-            boost::system::error_code removeError;
+            std::error_code removeError;
             fs::remove(*it, removeError);
         }
     }

@@ -40,8 +40,10 @@ const char* NamesOf(const char* function)
     const FunctionParameters* end = kFunctionParameters + kFunctionParametersCount;
     const FunctionParameters* found = std::lower_bound(
         kFunctionParameters, end, name,
-        [](const FunctionParameters& entry, const std::string& key) { return key.compare(entry.function) > 0; });
-    return found != end && name == found->function ? found->names : nullptr;
+        [](const FunctionParameters& entry, const std::string& key) {
+            return key.compare(kParameterText + entry.function) > 0;
+        });
+    return found != end && name == kParameterText + found->function ? kParameterText + found->names : nullptr;
 }
 
 int PositionIn(const char* names, const char* name, std::size_t length)

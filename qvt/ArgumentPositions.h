@@ -4,16 +4,20 @@
 // The parameter names are those of the public header, in a table generated
 // from it at build time.
 #include <cstddef>
+#include <cstdint>
 
 namespace Talvorennick {
 namespace QVT {
 
+// The function's name and its parameters' names (separated by single
+// blanks), as offsets in kParameterText of texts ended by a zero byte: the
+// table holds no pointer for the loader to relocate at every start.
 struct FunctionParameters {
-    const char* function;
-    // The names, separated by single blanks.
-    const char* names;
+    std::uint32_t function;
+    std::uint32_t names;
 };
 
+extern const char kParameterText[];
 // Sorted by function name.
 extern const FunctionParameters kFunctionParameters[];
 extern const std::size_t kFunctionParametersCount;

@@ -33,6 +33,18 @@ def main():
     table = sorted(declarations(open(header, encoding="utf-8").read()))
     if not table:
         sys.exit("no declarations in " + header)
+    # One block of text holds the names, each ended by a zero byte; the
+    # table gives their offsets, so that it holds no pointer the loader
+    # would relocate at every start.
+    text, offsets = [], []
+    size = 0
+    for name, names in table:
+        entry = []
+        for part in (name, " ".join(names)):
+            entry.append(size)
+            text.append(part)
+            size += len(part) + 1
+        offsets.append(entry)
     lines = [
         "// Generated from qvt/include/qvt.h by qvt/generate_parameter_names.py.",
         '#include "qvt/ArgumentPositions.h"',
@@ -40,10 +52,14 @@ def main():
         "namespace Talvorennick {",
         "namespace QVT {",
         "",
-        "const FunctionParameters kFunctionParameters[] = {",
+        "const char kParameterText[] =",
     ]
-    for name, names in table:
-        lines.append('    {"%s", "%s"},' % (name, " ".join(names)))
+    for part in text:
+        lines.append('    "%s\\0"' % part)
+    lines[-1] += ";"
+    lines.append("const FunctionParameters kFunctionParameters[] = {")
+    for function, names in offsets:
+        lines.append("    {%d, %d}," % (function, names))
     lines += [
         "};",
         "const std::size_t kFunctionParametersCount = sizeof(kFunctionParameters) / sizeof(kFunctionParameters[0]);",

@@ -10,8 +10,13 @@ namespace FontKit {
 
 void TextEnc::Index() const
 {
-    for (std::int32_t& entry : m_FirstIndex)
-        entry = -1;
+    ByName* index = new ByName;
+    std::int32_t* firstIndex = index->firstIndex;
+    for (int b = 0; b < 256; ++b) {
+        firstIndex[b] = -1;
+        index->groupBegin[b] = 0;
+        index->groupEnd[b] = 0;
+    }
     // One pass: the first record of each first byte is the one kept.
     for (std::int32_t i = 0;; ++i) {
         const char* name = Name(i);
@@ -21,8 +26,8 @@ void TextEnc::Index() const
             continue;
         }
         const unsigned char b = static_cast<unsigned char>(name[0]);
-        if (b >= 32 && b < 128 && m_FirstIndex[b] < 0)
-            m_FirstIndex[b] = i;
+        if (b >= 32 && b < 128 && firstIndex[b] < 0)
+            firstIndex[b] = i;
     }
     // A lookup reads from the first record of its byte up to the next
     // separator: those records' positions, sorted by name (stable, so that
@@ -30,31 +35,32 @@ void TextEnc::Index() const
     std::size_t total = 0;
     std::int32_t ends[256] = {};
     for (int b = 0; b < 256; ++b) {
-        std::int32_t end = m_FirstIndex[b];
+        std::int32_t end = firstIndex[b];
         if (end < 0)
             continue;
         while (m_Table[end].name != kNoName)
             ++end;
         ends[b] = end;
-        total += std::size_t(end - m_FirstIndex[b]);
+        total += std::size_t(end - firstIndex[b]);
     }
     std::int32_t* byName = new std::int32_t[total + 1];
     std::int32_t next = 0;
     for (int b = 0; b < 256; ++b) {
-        const std::int32_t start = m_FirstIndex[b];
+        const std::int32_t start = firstIndex[b];
         if (start < 0)
             continue;
-        m_GroupBegin[b] = next;
+        index->groupBegin[b] = next;
         for (std::int32_t i = start; i < ends[b]; ++i)
             byName[next++] = i;
-        m_GroupEnd[b] = next;
+        index->groupEnd[b] = next;
         // The generated tables keep each group in this order already: a
         // check of neighbours costs a comparison a record, the sort twenty.
         const auto byBytes = [this](std::int32_t x, std::int32_t y) { return std::strcmp(Name(x), Name(y)) < 0; };
-        if (!std::is_sorted(byName + m_GroupBegin[b], byName + next, byBytes))
-            std::stable_sort(byName + m_GroupBegin[b], byName + next, byBytes);
+        if (!std::is_sorted(byName + index->groupBegin[b], byName + next, byBytes))
+            std::stable_sort(byName + index->groupBegin[b], byName + next, byBytes);
     }
-    m_ByName = byName;
+    index->positions = byName;
+    m_ByName = index;
 }
 
 bool TextEnc::GetCode(const std::string& name, unsigned short& code) const
@@ -63,14 +69,15 @@ bool TextEnc::GetCode(const std::string& name, unsigned short& code) const
     if (!m_Table)
         return false;
     std::call_once(m_Indexed, [this] { Index(); });
+    const ByName& index = *m_ByName;
     const unsigned char first = name.empty() ? 0 : static_cast<unsigned char>(name[0]);
-    const std::int32_t start = m_FirstIndex[first];
+    const std::int32_t start = index.firstIndex[first];
     // No record's name holds a zero byte.
     if (start < 0 || name.find('\0') != std::string::npos)
         return false;
     const char* wanted = name.c_str();
-    const std::int32_t* begin = m_ByName + m_GroupBegin[first];
-    const std::int32_t* end = m_ByName + m_GroupEnd[first];
+    const std::int32_t* begin = index.positions + index.groupBegin[first];
+    const std::int32_t* end = index.positions + index.groupEnd[first];
     const std::int32_t* found = std::lower_bound(begin, end, wanted, [this](std::int32_t i, const char* key) {
         return std::strcmp(Name(i), key) < 0;
     });
@@ -82,8 +89,9 @@ bool TextEnc::GetCode(const std::string& name, unsigned short& code) const
 
 void TextEnc::IndexCodes() const
 {
-    for (std::int32_t& entry : m_FirstOfCode)
-        entry = -1;
+    std::int32_t* firstOfCode = new std::int32_t[256];
+    for (int c = 0; c < 256; ++c)
+        firstOfCode[c] = -1;
     for (std::int32_t i = 0;; ++i) {
         if (!Name(i)) {
             if (m_Table[i].code == 0)
@@ -91,9 +99,10 @@ void TextEnc::IndexCodes() const
             continue;
         }
         const std::uint16_t code = m_Table[i].code;
-        if (code < 256 && m_FirstOfCode[code] < 0)
-            m_FirstOfCode[code] = i;
+        if (code < 256 && firstOfCode[code] < 0)
+            firstOfCode[code] = i;
     }
+    m_FirstOfCode = firstOfCode;
 }
 
 bool TextEnc::GetName(unsigned short code, std::string& name) const

@@ -8,7 +8,10 @@
 // first lookup by name, so loading the library builds nothing. A record names
 // its glyph by its offset in one block of names, so that the tables hold no
 // pointer the loader would have to relocate: they stay in the library's
-// shared read-only pages, which a process maps only when it reads them.
+// shared read-only pages, which a process maps only when it reads them. A
+// TextEnc keeps its indexes on the heap, made by its first lookup: the
+// loader writes the two pointers of each, and sixteen small ones share a
+// page where indexes held in place gave each a page of its own.
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -35,8 +38,7 @@ public:
     // Keeps the block of names and the table (neither owned; a null table
     // answers every lookup with false).
     constexpr TextEnc(const char* names, const GlyphName* table)
-        : m_Names(names), m_Table(table), m_FirstIndex{}, m_GroupBegin{}, m_GroupEnd{}, m_ByName(nullptr),
-          m_FirstOfCode{}
+        : m_Names(names), m_Table(table), m_ByName(nullptr), m_FirstOfCode(nullptr)
     {
     }
     TextEnc(const TextEnc&) = delete;
@@ -50,8 +52,7 @@ public:
     bool GetName(unsigned short code, std::string& name) const;
 
 private:
-    // Fills m_FirstIndex and the index by name; once, by the first GetCode
-    // of any thread.
+    // Makes m_ByName; once, by the first GetCode of any thread.
     void Index() const;
     // Fills m_FirstOfCode; once, by the first GetName of a code below 256.
     void IndexCodes() const;
@@ -61,23 +62,29 @@ private:
         return m_Table[i].name == kNoName ? nullptr : m_Names + m_Table[i].name;
     }
 
+    // The index by name, made on the first lookup and kept for the process,
+    // as the table is.
+    struct ByName {
+        // Position of the first record whose name begins with the byte; -1
+        // when none does, and always for bytes below 32 and from 128 on.
+        std::int32_t firstIndex[256];
+        // The positions of the records from that one up to the next
+        // separator, by name (records of one name in table order), are
+        // positions' from groupBegin up to groupEnd.
+        std::int32_t groupBegin[256];
+        std::int32_t groupEnd[256];
+        const std::int32_t* positions;
+    };
+
     const char* m_Names;
     const GlyphName* m_Table;
     mutable std::once_flag m_Indexed;
-    // Position of the first record whose name begins with the byte; -1 when
-    // none does, and always for bytes below 32 and from 128 on.
-    mutable std::int32_t m_FirstIndex[256];
-    // The positions of the records from that one up to the next separator,
-    // by name (records of one name in table order), are m_ByName's from
-    // m_GroupBegin up to m_GroupEnd: made on the first lookup and kept for
-    // the process, as the table is.
-    mutable std::int32_t m_GroupBegin[256];
-    mutable std::int32_t m_GroupEnd[256];
-    mutable const std::int32_t* m_ByName;
-    // The first record of each value below 256, -1 for none; the values of
-    // the Unicode tables beyond are looked for record by record.
+    mutable const ByName* m_ByName;
+    // The first record of each value below 256, -1 for none (256 entries);
+    // the values of the Unicode tables beyond are looked for record by
+    // record.
     mutable std::once_flag m_CodesIndexed;
-    mutable std::int32_t m_FirstOfCode[256];
+    mutable const std::int32_t* m_FirstOfCode;
 };
 
 extern const TextEnc g_IntEncStandard;

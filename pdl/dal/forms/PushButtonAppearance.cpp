@@ -32,13 +32,20 @@ const double kCircle = 0.552;
 // /TP: the icon alone, no caption.
 const std::uint32_t kIconOnly = 1;
 // The template's own colours, and the tones that replace them when the
-// button is rolled over and pressed.
-const RawColor kTemplateBorder{0.6, 0.6, 0.6};
-const RawColor kTemplateBackground{0.83, 0.83, 0.83};
-const RawColor kRolloverFill{216 / 255.0, 243 / 255.0, 254 / 255.0};
-const RawColor kDownFill{179 / 255.0, 231 / 255.0, 252 / 255.0};
-const RawColor kRolloverStroke{161 / 255.0, 225 / 255.0, 251 / 255.0};
-const RawColor kDownStroke{82 / 255.0, 195 / 255.0, 247 / 255.0};
+// button is rolled over and pressed: constants made into colours where a
+// button is drawn, so that loading the library builds none of them.
+typedef double Rgb[3];
+constexpr Rgb kTemplateBorder{0.6, 0.6, 0.6};
+constexpr Rgb kTemplateBackground{0.83, 0.83, 0.83};
+constexpr Rgb kRolloverFill{216 / 255.0, 243 / 255.0, 254 / 255.0};
+constexpr Rgb kDownFill{179 / 255.0, 231 / 255.0, 252 / 255.0};
+constexpr Rgb kRolloverStroke{161 / 255.0, 225 / 255.0, 251 / 255.0};
+constexpr Rgb kDownStroke{82 / 255.0, 195 / 255.0, 247 / 255.0};
+
+RawColor MakeColor(const Rgb& rgb)
+{
+    return RawColor(rgb, rgb + 3);
+}
 
 // The W by H box with corners of radius r, inset by p: the corner centres
 // stay where they are, so the arcs have radius r - p.
@@ -157,14 +164,16 @@ void PushButton::CreateAppStm(Appearance appearance, FormHandle form) const
     const double r = std::min(m, 0.25 * fontSize);
     // Exactly the template's colours: a colour the caller changed, even
     // slightly, is drawn as given.
-    const bool templateColors = withTemplate && border == kTemplateBorder && background == kTemplateBackground;
+    const bool templateColors =
+        withTemplate && border == MakeColor(kTemplateBorder) && background == MakeColor(kTemplateBackground);
 
     Operators ops;
     ops.push_back(new Operator_re(0, 0, W, H));
     ops.push_back(new Operator_n());
     if (!background.empty()) {
         if (templateColors && appearance != Look::Normal)
-            ops.push_back(CreateColorOp(false, appearance == Look::Rollover ? kRolloverFill : kDownFill, 1.0));
+            ops.push_back(
+                CreateColorOp(false, MakeColor(appearance == Look::Rollover ? kRolloverFill : kDownFill), 1.0));
         else
             ops.push_back(CreateColorOp(false, background, appearance == Look::Down ? 0.8 : 1.0));
         AppendRoundedBox(ops, W, H, r, 0);
@@ -173,7 +182,7 @@ void PushButton::CreateAppStm(Appearance appearance, FormHandle form) const
     if (!border.empty()) {
         RawColor stroke = border;
         if (templateColors && appearance != Look::Normal)
-            stroke = appearance == Look::Rollover ? kRolloverStroke : kDownStroke;
+            stroke = MakeColor(appearance == Look::Rollover ? kRolloverStroke : kDownStroke);
         ops.push_back(new Operator_w(bw));
         if (withTemplate)
             AppendRoundedBorder(ops, style, stroke, dash, W, H, r, bw, appearance);
