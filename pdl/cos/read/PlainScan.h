@@ -116,6 +116,8 @@ private:
 
     // Keys a dictionary may hold for the scan; a larger one is read.
     static constexpr std::size_t kMaxKeys = 128;
+    // Keys the open dictionaries of a scan hold at most, mostly.
+    static constexpr std::size_t kUsualKeys = 16;
     // Digits of a number of an object's header read at most: more cannot
     // name the object.
     static constexpr std::size_t kMaxHeaderDigits = 15;
