@@ -189,7 +189,15 @@ inline std::string CheckQuietReads(const Document& quiet, const ObjID& id, const
         } catch (const CEL::Errors& errors) {
             parsed.error = errors.empty() ? "?" : errors.back().GetCode();
         }
-        const std::string same = SameRead(general, parsed);
+        // A /Length naming an integer object is given as the data's length,
+        // the value the read resolves it to.
+        ShortcutRead resolved = general;
+        if (text.lengthAt != std::string::npos) {
+            resolved.object.reset(new Object(*general.object));
+            resolved.object->dictionary.Set("Length",
+                                            ObjectPtr(new Object(static_cast<long long>(general.object->text.size()))));
+        }
+        const std::string same = SameRead(resolved, parsed);
         if (!same.empty())
             return kind + same;
     }

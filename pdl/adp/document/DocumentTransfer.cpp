@@ -14,7 +14,9 @@
 // only renumbering (a token scan finds its text plain) is copied as its text
 // with the references renumbered; any other is read into an object, with the
 // reader's repairs and warnings, and an object that cannot be read, or whose
-// body is a reference, is copied as null. A stream keeps its source's bytes
+// body is a reference, is copied as null. A stream's /Length is its data's
+// length in the copy, as the save writes it: an integer object it names is
+// copied only when something else reaches it. A stream keeps its source's bytes
 // and filters (only a Crypt filter, which names the source's encryption, is
 // decoded; a chain that cannot be is copied as read), and the save writes it
 // so: a stream the source keeps without a filter is not compressed. Each copy
@@ -598,6 +600,14 @@ void Document::Transfer::Walk(COS::Object& object)
 {
     if (object.type == COS::Object::Reference)
         PDL_THROW(ERR_WRONG_PARAM);
+    // A stream's /Length is written as its data's length, whatever the
+    // dictionary says: an integer object it names is not reached by it.
+    if (object.type == COS::Object::Stream) {
+        const COS::ConstObjectPtr length = object.dictionary.Get("Length");
+        if (length && length->type == COS::Object::Reference)
+            object.dictionary.Set("Length",
+                                  COS::ObjectPtr(new COS::Object(static_cast<long long>(object.text.size()))));
+    }
     m_Added.clear();
     m_Mapper.Walk(object, 0);
     for (const COS::ObjID& id : m_Added)

@@ -8,6 +8,7 @@
 // copies: the caller's object is never changed. An entry of the object table
 // is changed only after the object's text is complete.
 
+#include <cstring>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,26 @@ namespace PDL {
 namespace COS {
 
 namespace {
+
+// Whether the text holds the word (of two bytes or more), looked for by its
+// second byte: a leading slash starts every name of an object's text.
+bool Holds(const std::string& text, const char* word)
+{
+    const std::size_t length = std::strlen(word);
+    if (text.size() < length)
+        return false;
+    // The places the word may start at run from the text's start to `last`.
+    const char* const last = text.data() + (text.size() - length);
+    for (const char* at = text.data(); at <= last; ++at) {
+        const void* second = std::memchr(at + 1, word[1], static_cast<std::size_t>(last - at) + 1);
+        if (!second)
+            return false;
+        at = static_cast<const char*>(second) - 1;
+        if (std::memcmp(at, word, length) == 0)
+            return true;
+    }
+    return false;
+}
 
 bool IsNameText(const ConstObjectPtr& value, const std::string& text)
 {
@@ -210,7 +231,7 @@ bool Document::SavePart::WriteIndirectObjectText(const ObjID& id, const std::str
         return false;
     // A text that may hold a null among /Kids is left to WriteIndirectObject,
     // which leaves such slots out.
-    if (text.find("/Kids") != std::string::npos && text.find("null") != std::string::npos)
+    if (Holds(text, "/Kids") && Holds(text, "null"))
         return false;
     if (m_Document.m_Format.Version >= kPDF15 && m_Document.m_Format.CRTStream && id.genNo == 0) {
         // Strings that are to be encrypted alone stay out of object streams.

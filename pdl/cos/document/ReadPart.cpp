@@ -221,6 +221,7 @@ bool Document::ReadPart::FindPlainText(const ObjID& id, PlainText& text, bool st
 {
     text.stream = false;
     text.data.clear();
+    text.lengthAt = std::string::npos;
     return ReadQuietEntry(id, [&](const CRTEntry& entry) {
         if (entry.m_Container == 0)
             return FindPlainTextAt(entry, kMaxPlainDepth, text, streams) && NamesAsRead(entry, text);
@@ -341,15 +342,17 @@ bool Document::ReadPart::FindPlainStreamData(const std::string& bytes, std::size
     if (!PlainScan::FindEntry(bytes, begin, "Length", start, end))
         return false;
     std::int64_t declared = 0;
-    // Telling a stream takes a /Length that names an integer object too
-    // ("/Length 10 0 R"), as LibreOffice and OpenOffice.org write them: the
-    // read resolves it to that integer. A copy takes the dictionary's text
-    // only with the length in it, which is how the read writes it again.
+    // A /Length that names an integer object ("/Length 10 0 R"), as
+    // LibreOffice and OpenOffice.org write them, is taken too: the read
+    // resolves it to that integer. A copy's text has the length in its place,
+    // as the save writes every stream's, and does not reach the object.
+    text.lengthAt = std::string::npos;
     const auto named = std::find_if(text.marks.begin(), text.marks.end(), [start](const PlainScan::Mark& mark) {
         return mark.reference && mark.start == start;
     });
+    const std::size_t lengthStart = start;
     if (named != text.marks.end()) {
-        if (data || !PlainLengthObject(named->id, declared))
+        if (!PlainLengthObject(named->id, declared))
             return false;
     } else {
         if (end - start > kMaxPlainLengthDigits)
@@ -380,8 +383,11 @@ bool Document::ReadPart::FindPlainStreamData(const std::string& bytes, std::size
     if (tail.size() - at < static_cast<std::size_t>(kEndstreamBytes) ||
         tail.compare(at, static_cast<std::size_t>(kEndstreamBytes), "endstream") != 0)
         return false;
-    if (data)
+    if (data) {
         m_Document.m_Stream->GetChars(dataStart, static_cast<size_t>(declared), text.data);
+        if (named != text.marks.end())
+            text.lengthAt = lengthStart;
+    }
     text.stream = true;
     return true;
 }

@@ -232,6 +232,10 @@ bool PlainScan::EntryValue(unsigned depth, std::size_t entry)
 
 bool PlainScan::DictionaryBody(unsigned depth)
 {
+    // Room for the keys of the usual dictionaries at once, rather than a
+    // growth at each doubling.
+    if (m_Keys.capacity() == 0)
+        m_Keys.reserve(kUsualKeys);
     const std::size_t first = m_Keys.size();
     const std::size_t size = m_Size;
     for (;;) {

@@ -116,6 +116,8 @@ private:
 
     // Keys a dictionary may hold for the scan; a larger one is read.
     static constexpr std::size_t kMaxKeys = 128;
+    // Keys the open dictionaries of a scan hold at most, mostly.
+    static constexpr std::size_t kUsualKeys = 16;
     // Digits of a number of an object's header read at most: more cannot
     // name the object.
     static constexpr std::size_t kMaxHeaderDigits = 15;
@@ -159,7 +161,9 @@ private:
 // The text of one dictionary or array that the scan took: the bytes that
 // hold it, where it begins and ends in them, and its marks in text order.
 // For a stream, the text is its dictionary's, and `data` its data as the
-// reader reads it.
+// reader reads it; `lengthAt`, where its /Length value is a reference to the
+// integer object that gives the length, the start of that reference's mark
+// (npos otherwise).
 struct PlainText {
     boost::shared_ptr<const std::string> bytes;
     std::size_t begin = 0;
@@ -167,14 +171,20 @@ struct PlainText {
     std::vector<PlainScan::Mark> marks;
     bool stream = false;
     std::string data;
+    std::size_t lengthAt = std::string::npos;
+
+    // Whether the mark is the reference of the stream's /Length, which a
+    // copy writes as the data's length and does not follow.
+    bool IsLength(const PlainScan::Mark& mark) const { return stream && mark.start == lengthAt; }
 };
 
 // The text with each mark rewritten, ended by a blank (a stream's followed
 // by its data between the keywords): a reference as `map`
 // (a callable taking an ObjID& and returning bool) renumbers it, or null
 // where it returns false; a dictionary entry whose value is or becomes null
-// left out with its key, as the reader leaves it out. References are mapped
-// in text order, which is the order a walk over the object read meets them.
+// left out with its key, as the reader leaves it out; a stream's /Length
+// reference becomes the data's length, unmapped. References are mapped in
+// text order, which is the order a walk over the object read meets them.
 template <class Map>
 void RenumberPlainText(const PlainText& plain, Map map, std::string& text)
 {
@@ -183,6 +193,12 @@ void RenumberPlainText(const PlainText& plain, Map map, std::string& text)
     text.reserve(plain.end - plain.begin + 16);
     std::size_t at = plain.begin;
     for (const PlainScan::Mark& mark : plain.marks) {
+        if (plain.IsLength(mark)) {
+            text.append(bytes, at, mark.start - at);
+            text += std::to_string(plain.data.size());
+            at = mark.end;
+            continue;
+        }
         ObjID id = mark.id;
         const bool kept = mark.reference && map(id);
         if (!kept && mark.entry != std::string::npos) {

@@ -213,8 +213,9 @@ TEST_F(Transfer, ChangedSourceObjectsAreCopiedAsTheyAreNowAndStayAsTheyAre)
 // references: a null entry, references to an excluded page and to a missing
 // object, strings and numbers of several forms; the texts the copy takes
 // otherwise (an escape in a name, a comment, a repeated key, a stray closer)
-// are read into objects. In the file and each after a comment, every object
-// is read into objects.
+// are read into objects. Two content streams give their lengths by integer
+// objects, one of which an annotation names too. In the file and each after
+// a comment, every object is read into objects.
 enum class Placing { Read, InTheFile, Packed };
 
 std::string PackedSource(Placing placing)
@@ -222,8 +223,12 @@ std::string PackedSource(Placing placing)
     PdfText pdf("1.5");
     pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
         .Obj(2, "<< /Type /Pages /Kids [3 0 R 7 0 R] /Count 2 >>")
-        .Obj(3, "<< /Type /Page /Parent 2 0 R /Annots [4 0 R 11 0 R 12 0 R 13 0 R 14 0 R] >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /Annots [4 0 R 11 0 R 12 0 R 13 0 R 14 0 R] "
+                "/Contents [16 0 R 18 0 R] >>")
         .Obj(7, "<< /Type /Page /Parent 2 0 R >>");
+    const std::string read = placing == Placing::Read ? "% read\n" : "";
+    pdf.Obj(16, read + "<</Length 17 0 R>>\nstream\nabc\nendstream")
+        .Obj(18, read + "<< /Length 19 0 R /Filter /ASCIIHexDecode >>\nstream\n41>\nendstream");
     const std::vector<std::pair<COS::ObjNo, std::string>> objects = {
         {4, "<</Type/Annot/P 3 0 R/Q 7 0 R/Arr[7 0 R 99 0 R 6 0 R null]/Nul null/Gone 99 0 R"
             "/S(a\\(b\\)\\\\ \\101\\n)/H<4865>/N -1.5/B true/Deep<</D[6 0 R 1 0 R]/E 15 0 R>>>>"},
@@ -232,13 +237,15 @@ std::string PackedSource(Placing placing)
         {12, "<< /A 1 % a comment\n /F 6 0 R >>"},
         {13, "<< /A 1 /A 6 0 R >>"},
         {14, "<< /A [1 2 >> /F 6 0 R >>"},
-        {15, "<< /Last 6 0 R >>"},
+        {15, "<< /Last 6 0 R /L 19 0 R >>"},
+        {17, "3"},
+        {19, "3"},
     };
     if (placing == Placing::Packed)
         pdf.ObjStm(20, objects);
     else
         for (const auto& object : objects)
-            pdf.Obj(object.first, (placing == Placing::Read ? "% read\n" : "") + object.second);
+            pdf.Obj(object.first, read + object.second);
     return pdf.XRefStream(21, "/Size 22 /Root 1 0 R").Text();
 }
 
@@ -263,6 +270,17 @@ TEST_F(Transfer, PlainTextsAreCopiedAsTheObjectsReadFromThem)
         EXPECT_TRUE(IsNull(array->array[0]) && IsNull(array->array[1]) && IsNull(array->array[3]));
         EXPECT_EQ(annot->dictionary.Get("S")->text, "a(b)\\ A\n");
         EXPECT_EQ(Copy(RefAt(page->dictionary.Get("Annots")->array[1]))->dictionary.Get("Name")->text, "A B");
+        // The streams keep their data and filters with their lengths in
+        // place; the length object that only a stream names is not copied.
+        const COS::ObjectPtr contents = page->dictionary.Get("Contents");
+        ASSERT_EQ(contents->array.Size(), 2u);
+        const COS::ObjectPtr plain = Copy(RefAt(contents->array[0]));
+        const COS::ObjectPtr filtered = Copy(RefAt(contents->array[1]));
+        EXPECT_EQ(plain->text, "abc");
+        EXPECT_EQ(filtered->text, "41>");
+        EXPECT_EQ(filtered->dictionary.Get("Filter")->text, "ASCIIHexDecode");
+        const COS::ObjectPtr named = Copy(RefAt(annot->dictionary.Get("Deep")->dictionary.Get("E")));
+        EXPECT_EQ(Copy(RefAt(named->dictionary.Get("L")))->ToInt(), 3);
         BuildPages(*m_Target);
         const std::string path = TempPath("copy-" + std::to_string(variant) + ".pdf");
         m_Target->SaveTo(NewFileStream(path), nullptr);
@@ -273,6 +291,10 @@ TEST_F(Transfer, PlainTextsAreCopiedAsTheObjectsReadFromThem)
     const boost::shared_ptr<COS::Document> read = COS::Testing::OpenBytes(saved[0]);
     std::vector<COS::ObjID> ids;
     read->GetExistingIndirectObjects(ids, 0, 0);
+    std::size_t integers = 0;
+    for (const COS::ObjID& id : ids)
+        integers += read->ReadIndirectObject(id)->type == COS::Object::Numeric;
+    EXPECT_EQ(integers, 1u);
     for (int variant = 1; variant < 3; ++variant) {
         const boost::shared_ptr<COS::Document> other = COS::Testing::OpenBytes(saved[variant]);
         std::vector<COS::ObjID> otherIDs;

@@ -156,6 +156,28 @@ TEST_F(WriteTest, ATextIsWrittenAsItStandsWhereNothingOfItChanges)
     EXPECT_EQ(0, encrypting->CRTGetEntry(third.objNo).GetOffset());
 }
 
+// A text that may hold a null among /Kids is left to WriteIndirectObject,
+// which leaves such slots out: any text holding both words, wherever they
+// stand in it.
+TEST_F(WriteTest, ATextThatMayHoldANullKidIsLeftToTheObjectWrite)
+{
+    const struct {
+        const char* text;
+        bool taken;
+    } kCases[] = {
+        {"<</Kids[1 0 R null]>> ", false},
+        {"[null/Kids] ", false},
+        {"/Kids null ", false},
+        {"<</Kids[1 0 R]>> ", true},
+        {"[null /KidS /Kid] ", true},
+        {"<</K[null]/ids 1>> ", true},
+    };
+    boost::shared_ptr<Document> doc = New(Format(7, true, true));
+    WriteOnePage(*doc);
+    for (const auto& c : kCases)
+        EXPECT_EQ(c.taken, doc->WriteIndirectObjectText(doc->CreateIndirectObject(), c.text)) << c.text;
+}
+
 // A bare keyword is no value (the parser hands out "endobj" for an empty
 // object): written as one, an object stream would misread it and what follows.
 TEST_F(WriteTest, AKeywordIsWrittenAsNull)

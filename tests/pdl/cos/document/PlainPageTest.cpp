@@ -97,9 +97,10 @@ TEST_F(PlainPageTest, ToldPagesReadAsPlainPagesInTestFiles)
     EXPECT_GT(told, 20u);
 }
 
-// Streams told from their bytes (Document::IsPlainStreamInFile): only a
-// stream outside object streams whose read takes its /Length as it stands,
-// direct or naming an integer object of the file, without a word.
+// Streams told from their bytes (Document::IsPlainStreamInFile) and taken
+// as text for a copy (Document::FindPlainText): only a stream outside object
+// streams whose read takes its /Length as it stands, direct or naming an
+// integer object of the file, without a word.
 TEST_F(PlainPageTest, OnlyStreamsTheReadGivesPlainly)
 {
     PdfText pdf("1.5");
@@ -145,8 +146,14 @@ TEST_F(PlainPageTest, OnlyStreamsTheReadGivesPlainly)
         {24, false, "a named length followed by another number"},
         {26, false, "a named length of another generation"},
     };
-    for (const auto& c : kCases)
+    // A copy takes the same streams' texts (and the texts of the array and
+    // the dictionaries), a named length given as the data's length in its
+    // place.
+    PlainText text;
+    for (const auto& c : kCases) {
         EXPECT_EQ(c.plain, doc->IsPlainStreamInFile(ObjID(c.number, 0))) << c.what;
+        EXPECT_EQ(c.plain, doc->FindPlainText(ObjID(c.number, 0), text, true) && text.stream) << c.what;
+    }
     EXPECT_FALSE(doc->IsPlainStreamInFile(ObjID(3, 1))) << "another generation";
     EXPECT_TRUE(Warnings().empty()) << "telling warns of nothing, not even of the damaged streams";
     for (const ObjNo told : {3u, 5u}) {
@@ -154,8 +161,8 @@ TEST_F(PlainPageTest, OnlyStreamsTheReadGivesPlainly)
         EXPECT_EQ(Object::Stream, doc->ReadIndirectObject(ObjID(told, 0))->type) << told;
         EXPECT_TRUE(Warnings().empty()) << told;
     }
-    // A copy takes a stream's text only with its length in it.
-    PlainText text;
-    EXPECT_TRUE(doc->FindPlainText(ObjID(3, 0), text, true));
-    EXPECT_FALSE(doc->FindPlainText(ObjID(5, 0), text, true));
+    ASSERT_TRUE(doc->FindPlainText(ObjID(5, 0), text, true));
+    std::string copy;
+    RenumberPlainText(text, [](ObjID& id) { return ++id.objNo != 0; }, copy);
+    EXPECT_EQ(copy, "<< /Length 3 /Filter /FlateDecode >> stream\nabc\nendstream\n");
 }
