@@ -269,14 +269,58 @@ thread_local unsigned l_WarningsDropped = 0;
 
 } // namespace
 
+thread_local WarningsHeld* l_WarningsHeld = nullptr;
+
+// To the hook, unless dropped.
+static void GiveWarnings(const CEL::Errors& warnings)
+{
+    WarningHandler* const hook = l_WarningHandler.load();
+    if (hook && l_WarningsDropped == 0)
+        hook->OnWarnings(warnings);
+}
+
 void ReportWarning(const CEL::Errors& warnings)
 {
     if (warnings.empty())
         return;
     ++l_WarningsReported;
-    WarningHandler* const hook = l_WarningHandler.load();
-    if (hook && l_WarningsDropped == 0)
-        hook->OnWarnings(warnings);
+    if (l_WarningsDropped != 0)
+        return;
+    if (WarningsHeld* const held = l_WarningsHeld) {
+        held->m_Lists.emplace_back(*held->m_Phase, warnings);
+        return;
+    }
+    GiveWarnings(warnings);
+}
+
+WarningsHeld::Into::Into(WarningsHeld& held) : m_Before(l_WarningsHeld) { l_WarningsHeld = &held; }
+
+WarningsHeld::Into::~Into() { l_WarningsHeld = m_Before; }
+
+void WarningsHeld::Pass(unsigned phase)
+{
+    std::vector<std::pair<unsigned, CEL::Errors> > kept, passed;
+    for (std::pair<unsigned, CEL::Errors>& list : m_Lists)
+        (list.first == phase ? passed : kept).push_back(std::move(list));
+    m_Lists.swap(kept);
+    for (const std::pair<unsigned, CEL::Errors>& list : passed) {
+        if (WarningsHeld* const held = l_WarningsHeld)
+            held->m_Lists.emplace_back(*held->m_Phase, list.second);
+        else
+            GiveWarnings(list.second);
+    }
+}
+
+void WarningsHeld::Move(unsigned from, unsigned to)
+{
+    std::vector<std::pair<unsigned, CEL::Errors> > kept, moved;
+    for (std::pair<unsigned, CEL::Errors>& list : m_Lists)
+        (list.first == from ? moved : kept).push_back(std::move(list));
+    for (std::pair<unsigned, CEL::Errors>& list : moved) {
+        list.first = to;
+        kept.push_back(std::move(list));
+    }
+    m_Lists.swap(kept);
 }
 
 std::uint64_t WarningsReported() { return l_WarningsReported; }

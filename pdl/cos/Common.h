@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "CEL/DataDirs.h"
@@ -66,6 +67,42 @@ public:
     ~WarningsDropped();
     WarningsDropped(const WarningsDropped&) = delete;
     WarningsDropped& operator=(const WarningsDropped&) = delete;
+};
+
+// Warnings kept back to be given later, in the order they were reported:
+// for work done in one order whose warnings are to come in another. A
+// hold keeps what is reported on this thread while one of its Into scopes
+// is the newest; warnings dropped then are dropped, not kept. Each list is
+// kept with the phase the work was in when it came, read from the hold's
+// phase variable (a plain store for its owner to change, where a scope for
+// each change would cost more than the work). Pass gives what it kept of a
+// phase, in order, as ReportWarning would now; the end of a hold drops what
+// it still keeps.
+class WarningsHeld {
+public:
+    explicit WarningsHeld(const unsigned* phase) : m_Phase(phase) {}
+    WarningsHeld(const WarningsHeld&) = delete;
+    WarningsHeld& operator=(const WarningsHeld&) = delete;
+
+    class Into {
+    public:
+        explicit Into(WarningsHeld& held);
+        ~Into();
+        Into(const Into&) = delete;
+        Into& operator=(const Into&) = delete;
+
+    private:
+        WarningsHeld* m_Before;
+    };
+
+    void Pass(unsigned phase);
+    // The lists kept in phase `from` come after all others, in phase `to`.
+    void Move(unsigned from, unsigned to);
+
+private:
+    friend void ReportWarning(const CEL::Errors& warnings);
+    const unsigned* m_Phase;
+    std::vector<std::pair<unsigned, CEL::Errors> > m_Lists;
 };
 
 // Tells whether this thread reported warnings, dropped ones included, since

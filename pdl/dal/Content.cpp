@@ -227,28 +227,74 @@ std::string ContentStreamBytes(const ADP::Memory::SwapablePtr<ADP::Stream>& stre
     return COS::ReadAgainAfter(watch, typed);
 }
 
+bool Content::PageText(const PageHandle& handle, std::string& text)
+{
+    ADP::Memory::AutoLockPtr pin(handle);
+    PageHandle page = handle;
+    if (!page->Contents.IsEmpty()) {
+        text = ContentStreamBytes(page->Contents);
+    } else if (!page->ContentsArray.IsEmpty()) {
+        // Every stream is preceded by a space, so that a token never runs
+        // on from one stream into the next.
+        const ADP::Memory::SwapablePtr<ADP::Array<ContentStreamHandle> > array = page->ContentsArray;
+        ADP::Memory::AutoLockPtr pinArray(array);
+        for (const ContentStreamHandle& element : *array.operator->()) {
+            if (element.IsEmpty())
+                continue;
+            text += ' ';
+            text += ContentStreamBytes(element);
+        }
+    } else {
+        return false;
+    }
+    return true;
+}
+
+namespace {
+
+// Counts what it passes on.
+class CountingConsumer : public ADP::Content::Consumer {
+public:
+    explicit CountingConsumer(ADP::Content::Consumer& target) : m_Target(target) {}
+    bool Consume(const Operator& op) override
+    {
+        ++Count;
+        return m_Target.Consume(op);
+    }
+    std::size_t Count = 0;
+
+private:
+    ADP::Content::Consumer& m_Target;
+};
+
+} // namespace
+
+void Content::ReadPage(ADP::Document& document, const PageHandle& page, ADP::Content::Consumer& target)
+{
+    if (page.IsEmpty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    std::string text;
+    if (!PageText(page, text))
+        return;
+    CountingConsumer counting(target);
+    try {
+        ADP::Content::Load(boost::make_shared<IO::ConstStringBuffer>(text), document.GetFormat().Version, false,
+                           counting, true);
+    } catch (CEL::Errors& errors) {
+        // As Load below: what was read before the break is drawn.
+        if (counting.Count == 0)
+            throw;
+        PDL_ADD_BACK(errors, ERR_PDF_OBJECT_DAMAGED, page.GetObjID().objNo);
+        COS::ReportWarning(errors);
+    }
+}
+
 void Content::Load(std::size_t foldPathsFrom)
 {
     std::string& text = SourceText;
     if (!PageADP.IsEmpty()) {
-        ADP::Memory::AutoLockPtr pin(PageADP);
-        PageHandle page = PageADP;
-        if (!page->Contents.IsEmpty()) {
-            text = ContentStreamBytes(page->Contents);
-        } else if (!page->ContentsArray.IsEmpty()) {
-            // Every stream is preceded by a space, so that a token never runs
-            // on from one stream into the next.
-            const ADP::Memory::SwapablePtr<ADP::Array<ContentStreamHandle> > array = page->ContentsArray;
-            ADP::Memory::AutoLockPtr pinArray(array);
-            for (const ContentStreamHandle& element : *array.operator->()) {
-                if (element.IsEmpty())
-                    continue;
-                text += ' ';
-                text += ContentStreamBytes(element);
-            }
-        } else {
+        if (!PageText(PageADP, text))
             return;
-        }
     } else {
         ADP::Memory::AutoLockPtr pin(FormADP);
         text = ReadableContent(FormADP->m_Data, FormADP.GetObjID().objNo, false);

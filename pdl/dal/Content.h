@@ -54,6 +54,16 @@ public:
     typedef ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form> FormHandle;
     typedef ADP::Memory::SwapablePtr<ADP::Dictionary_Resource> ResourcesHandle;
 
+    // The page's content read as a content of the page loads it, into
+    // `target`, for a reader that keeps nothing (a page drawn once): the
+    // text of its stream or streams, the operators handed to `target` as
+    // they are read, and a read that breaks off part way after some
+    // operators warns as the load does ("PDL::ERR_PDF_OBJECT_DAMAGED" with
+    // the page's number). A page without /Contents hands nothing.
+    static void ReadPage(ADP::Document& document, const PageHandle& page, ADP::Content::Consumer& target);
+    // The page's own /Resources, else the nearest ancestor's, as GetResources.
+    static ResourcesHandle PageResources(const PageHandle& page);
+
     enum class ContentOperation : std::int32_t { Insert = 0, Replace = 1, Erase = 2 };
 
     // One step of the history.
@@ -283,6 +293,9 @@ private:
     std::string SourceText;
 
     void Load(std::size_t foldPathsFrom);
+    // The text of the page's stream or streams; false for a page without
+    // /Contents.
+    static bool PageText(const PageHandle& page, std::string& text);
     void WritePage();
     void WriteForm();
     bool IsRecording() const { return !UndoStack.empty(); }

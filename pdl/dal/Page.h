@@ -153,9 +153,11 @@ public:
 
     // Draws the page into the caller's target: a renderer over it (which
     // checks the buffer, the background, the stride and the shown rectangle,
-    // and clears the buffer to the background) runs the page's content from
-    // the core's cache over `drawn` (its edges rounded out to whole pixels
-    // when the adjustment is None); with
+    // and clears the buffer to the background) runs the page's content over
+    // `drawn` (its edges rounded out to whole pixels when the adjustment is
+    // None): the core's cached content when it holds one or a monitor or a
+    // progress sink is given, else the content as it is read, kept by no
+    // one (Renderer::RenderRead); with
     // `withAnnotations` the root annotations and then the form fields whose
     // rectangles overlap `drawn` follow from their normal appearances. Those
     // flagged Hidden or NoView, those whose optional content is off and

@@ -291,7 +291,7 @@ void Page::Render(const Rendering::RenderTarget& target, const std::vector<doubl
                   bool withAnnotations, Rendering::RenderMonitor* monitor, CEL::ProgressMonitor* progress) const
 {
     PDL_PAGE_CHECK();
-    const Rendering::RendererPtr renderer(Rendering::MakeRenderer(target, background, shown));
+    Rendering::RendererPtr renderer(Rendering::MakeRenderer(target, background, shown));
     // The page area is drawn rounded out to whole pixels, as viewers draw a
     // page: content that runs over an edge ending inside a pixel covers that
     // pixel instead of leaving a light line. Edges within the page keep their
@@ -299,21 +299,39 @@ void Page::Render(const Rendering::RenderTarget& target, const std::vector<doubl
     const Rendering::RectAdjustment pageAdjustment =
         adjustment == Rendering::RectAdjustment::None ? Rendering::RectAdjustment::Outward
                                                                  : adjustment;
+    Rendering::RenderOptions pageOptions = options;
+    pageOptions.m_PageGroup = true;
     {
         // The release trims the core's content cache once the run lets go of
         // the content, as the end of an editor does.
         const Core::AutoContentRelease release(m_Core);
         const bool cached = m_Core->ContentExists(m_PageADP);
-        const Content::Ptr content = m_Core->GetContent(m_PageADP);
-        // Operators loaded only to draw the page go before the next page's
-        // are loaded, instead of staying among the last ten contents: a
-        // document drawn page by page holds one page's operators and text.
-        if (!cached)
-            content->LetGoFirst();
-        Rendering::RenderOptions pageOptions = options;
-        pageOptions.m_PageGroup = true;
-        Rendering::RunOperators(*renderer, m_Core, drawn, rotation, pageAdjustment, content->OperatorList,
-                                content->GetResources(), pageOptions, monitor, progress);
+        // A page drawn once, unasked to tell its progress or to show each
+        // operator, is drawn as its content is read: its operators are never
+        // all held, only its text. Where that cannot draw the page as its
+        // operator list would (it blends, so that it is drawn as a group),
+        // the list draws it on a clean target.
+        bool read = false;
+        if (!cached && !monitor && !progress) {
+            ADP::Document& document = m_Core->DocumentADP;
+            const PageHandle page = m_PageADP;
+            read = Rendering::RunRead(
+                *renderer, m_Core, drawn, rotation, pageAdjustment,
+                [&document, &page](ADP::Content::Consumer& consumer) { Content::ReadPage(document, page, consumer); },
+                [&page] { return Content::PageResources(page); }, pageOptions);
+            if (!read)
+                renderer = Rendering::MakeRenderer(target, background, shown);
+        }
+        if (!read) {
+            const Content::Ptr content = m_Core->GetContent(m_PageADP);
+            // Operators loaded only to draw the page go before the next
+            // page's are loaded, instead of staying among the last ten
+            // contents.
+            if (!cached)
+                content->LetGoFirst();
+            Rendering::RunOperators(*renderer, m_Core, drawn, rotation, pageAdjustment, content->OperatorList,
+                                    content->GetResources(), pageOptions, monitor, progress);
+        }
     }
     if (!withAnnotations)
         return;

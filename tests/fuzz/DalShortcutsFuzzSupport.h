@@ -7,7 +7,8 @@
 // the candidates that nothing else names set aside, must be what the walk
 // of the whole document keeps; and a page's content loaded with its paths
 // folded must give the text of the content loaded whole and unfold into the
-// whole list.
+// whole list; and a page drawn as its content is read must give the pixels
+// of the page drawn from its operator list.
 #include <algorithm>
 #include <cstdint>
 #include <set>
@@ -32,6 +33,8 @@
 #include "pdl/dal/ObjectReach.h"
 #include "pdl/dal/Page.h"
 #include "pdl/dal/document/Document.h"
+#include "pdl/dal/rendering/RenderOptions.h"
+#include "pdl/dal/rendering/RenderTarget.h"
 #include "pdl/io/MemBuffer.h"
 #include "pdl/io/StringBuffer.h"
 
@@ -216,6 +219,49 @@ inline std::string CheckFoldedPaths(Document& document, std::uint32_t n)
     return "";
 }
 
+// The pages drawn both ways by CheckReadDrawing, and their size in pixels.
+const std::uint32_t kReadDrawingPages = 3;
+const std::uint32_t kReadDrawingPixels = 48;
+
+// "" when page `n` of a document opened anew and drawn once, as its content
+// is read, gives the pixels (or the failure) of the page drawn from its
+// operator list, the content held first as an edit holds it; else what
+// differs. Gray, with its annotations, the media box over a square.
+inline std::string CheckReadDrawing(const std::uint8_t* input, size_t size, const std::string* password,
+                                    std::uint32_t n)
+{
+    std::string drawn[2];
+    for (const bool fromList : {false, true}) {
+        std::string& out = drawn[fromList ? 1 : 0];
+        try {
+            COS::SecurityHandler::Ptr handler;
+            if (password)
+                handler.reset(new COS::StandardSecurityHandler(*password));
+            const Document::Ptr document(
+                new Document(IO::Stream::Ptr(new IO::ConstMemBuffer(reinterpret_cast<const char*>(input), size)),
+                             handler, DocumentOptions(), nullptr));
+            const Page::Ptr page = document->GetPage(n);
+            const PDL::RectAltUS box = page->GetMediaBox();
+            if (!(box.x1 < box.x2 && box.y1 < box.y2))
+                return "";
+            Content::Ptr held;
+            if (fromList)
+                held = document->DocCore->GetContent(page->GetPageADP());
+            out.assign(std::size_t(kReadDrawingPixels) * kReadDrawingPixels, '\0');
+            const Rendering::RenderTarget target{reinterpret_cast<std::uint8_t*>(&out[0]), kReadDrawingPixels,
+                                                 kReadDrawingPixels, ColorSpace::Gray22, false,
+                                                 std::int32_t(kReadDrawingPixels)};
+            page->Render(target, {}, box, box, page->GetRotation(), Rendering::RectAdjustment::None,
+                         Rendering::RenderOptions(), true, nullptr, nullptr);
+        } catch (const CEL::Errors& errors) {
+            out = "failure:" + (errors.empty() ? std::string() : errors.back().GetCode());
+        }
+    }
+    if (drawn[0] != drawn[1])
+        return "page " + std::to_string(n) + ": drawn as read, it differs from the page drawn from its list";
+    return "";
+}
+
 // "" when every check holds, else what failed. `password` null: no
 // security handler.
 inline std::string RunDalShortcutsInput(const std::uint8_t* input, size_t size, const std::string* password = nullptr)
@@ -319,6 +365,11 @@ inline std::string RunDalShortcutsInput(const std::uint8_t* input, size_t size, 
         if (left[0] != left[1])
             return std::string(deep ? "a deep" : "a") + " deletion keeps " + left[0] + "with the shortcut, " +
                    left[1] + "without";
+    }
+    for (std::uint32_t n = 1; n <= pages && n <= kReadDrawingPages; ++n) {
+        const std::string failure = CheckReadDrawing(input, size, password, n);
+        if (!failure.empty())
+            return failure;
     }
     return "";
 }

@@ -86,8 +86,13 @@ Content::ResourcesHandle Content::GetResources() const
         return FormADP->Resources;
     if (PageADP.IsEmpty())
         return ResourcesHandle();
+    return PageResources(PageADP);
+}
+
+Content::ResourcesHandle Content::PageResources(const PageHandle& page)
+{
     // The page's own, else up the /Parent chain as every inherited entry.
-    return GetInheritedElement_Resource(PageADP);
+    return GetInheritedElement_Resource(page);
 }
 
 void Content::GetNamesList(const ResourcesHandle& resources, std::list<std::string>& names)

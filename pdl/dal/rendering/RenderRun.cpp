@@ -49,6 +49,13 @@ void RunOperators(Renderer& renderer, boost::shared_ptr<Core> core, RectAltUS ar
                     progress);
 }
 
+bool RunRead(Renderer& renderer, boost::shared_ptr<Core> core, RectAltUS area, const CEL::RightAnglesDegs& rotation,
+             RectAdjustment adjustment, const std::function<void(ADP::Content::Consumer&)>& read,
+             const std::function<RenderResources()>& resources, const RenderOptions& options)
+{
+    return renderer.RenderRead(std::move(core), area, rotation, adjustment, read, resources, options);
+}
+
 } // namespace Rendering
 } // namespace DAL
 } // namespace PDL

@@ -4,6 +4,7 @@
 // brings the rasterizer library with it; the code that draws appearances,
 // pages and single objects reaches the renderer through these calls alone.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -23,6 +24,7 @@ namespace PDL {
 namespace ADP {
 class Dictionary_Resource;
 namespace Content {
+class Consumer;
 class Operators;
 } // namespace Content
 } // namespace ADP
@@ -53,6 +55,13 @@ void RunOperators(Renderer& renderer, boost::shared_ptr<Core> core, RectAltUS ar
                   const CEL::RightAnglesDegs& rotation, RectAdjustment adjustment,
                   const ADP::Content::Operators& operators, RenderResources resources, const RenderOptions& options,
                   RenderMonitor* monitor, CEL::ProgressMonitor* progress);
+
+// Renderer::RenderRead: draws the operators `read` hands its consumer as
+// they are read, keeping none; false where the content is to be drawn
+// through RunOperators on a new renderer instead.
+bool RunRead(Renderer& renderer, boost::shared_ptr<Core> core, RectAltUS area, const CEL::RightAnglesDegs& rotation,
+             RectAdjustment adjustment, const std::function<void(ADP::Content::Consumer&)>& read,
+             const std::function<RenderResources()>& resources, const RenderOptions& options);
 
 } // namespace Rendering
 } // namespace DAL

@@ -43,6 +43,9 @@ namespace CEL {
 class ProgressMonitor;
 } // namespace CEL
 namespace PDL {
+namespace COS {
+class WarningsHeld;
+} // namespace COS
 namespace ADP {
 class ColorSpace;
 class Dictionary_Font;
@@ -55,6 +58,7 @@ class Stream_Pattern_Type1;
 class Stream_XObject_Form;
 class Stream_XObject_Image;
 namespace Content {
+class Consumer;
 class Operator;
 class Operators;
 } // namespace Content
@@ -202,6 +206,26 @@ public:
                 RectAdjustment adjustment, const ADP::Content::Operators& operators, ResourcesPtr resources,
                 const Options& options, Monitor* monitor, CEL::ProgressMonitor* progress);
 
+    // Render of a content drawn as it is read, without a monitor or progress:
+    // `read` runs the content's reader into the consumer it is given, and
+    // each operator is drawn as it comes and kept by no one, so that the
+    // content's operators never stand all at once. The warnings come as
+    // Render's would: those of the read (`read`'s own), of `resources` and
+    // the run's start, of the search for blend modes, then of the drawing.
+    // False, with no warning given and the target partly drawn, where
+    // Render would not draw straight what `read` gives: a run whose checks
+    // fail, a target 1 pixel wide or high, or with Options::m_PageGroup
+    // content that blends (found at the first operator that does, where the
+    // read stops); the caller then draws the content with Render on a new
+    // renderer. Other errors of the run pass on, with the warnings before.
+    bool RenderRead(boost::shared_ptr<Core> core, RectAltUS area, const CEL::RightAnglesDegs& rotation,
+                    RectAdjustment adjustment, const std::function<void(ADP::Content::Consumer&)>& read,
+                    const std::function<ResourcesPtr()>& resources, const Options& options);
+    // A form's content text at least this long, that only the search for
+    // blend modes of such a run would parse, is drawn as it is read too; a
+    // shorter one is parsed and kept, as a form drawn often is small.
+    static const std::size_t kReadFormFrom = 256 * 1024;
+
     // The interpreter loop against the current state; re-entered for nested
     // content (forms, pattern cells, glyph procedures, soft masks). Nothing
     // on a target 1 pixel wide or high.
@@ -278,6 +302,18 @@ public:
 private:
     friend class Context;
     friend class TargetGuard;
+
+    // The interpreter loop's step for one operator, the `counter`-th of its
+    // content; `hidden` is the loop's depth inside hidden optional content.
+    void ProcessOperator(const Options& options, Core& core, const ResourcesPtr& resources,
+                         const ADP::Content::Operator& op, Monitor* monitor, long long counter, unsigned& hidden);
+    // Render's checks; false where it throws "PDL::ERR_WRONG_PARAM".
+    bool RunChecksPass(const Core* core, const RectAltUS& area) const;
+    // Render's run around `body`: the device matrix and the area drawn, the
+    // state every run starts from, the saved states and images let go at
+    // every exit. After the checks, on a target that is drawn into.
+    void RunFrame(Core& core, const RectAltUS& area, const CEL::RightAnglesDegs& rotation,
+                  RectAdjustment adjustment, const ResourcesPtr& resources, const std::function<void()>& body);
 
     // A colour conversion already made: the operands, the name under which
     // the space was chosen and, unless the name is a Device family's, the
@@ -539,9 +575,18 @@ private:
     // Content stream bytes as operators; past damage, those before it (with
     // a warning), unless there are none.
     static boost::shared_ptr<const ADP::Content::Operators> ParseContent(Core& core, const std::string& data);
-    // The parsed content of a form, kept for the renderer's life.
+    // The parsed content of a form, kept for the renderer's life. With
+    // `leave`, asked of the form's text (and whether it stops at damage)
+    // before it is parsed: true leaves it unparsed, and null is returned.
     boost::shared_ptr<const ADP::Content::Operators>
-    FormOperators(Core& core, const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form);
+    FormOperators(Core& core, const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form,
+                  const std::function<bool(const std::string&, bool)>& leave = nullptr);
+    // The form's parsed content is among those kept (m_Forms).
+    bool HasFormOperators(const void* form) const;
+    // The form the search left to its drawing, drawn as it is read with the
+    // search over its operators, into the form space DrawForm set up.
+    void ReadForm(const Options& options, Core& core, const ResourcesPtr& resources,
+                  const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form);
 
     // --- Shadings (RendererShadings.cpp) and patterns (RendererPatterns.cpp) ---
     void ProcessOperator_sh(const Options& options, Core& core, const ResourcesPtr& resources,
@@ -619,6 +664,12 @@ private:
     // deep, counts as blending).
     bool ContentBlends(Core& core, const ResourcesPtr& resources, const ADP::Content::Operators& operators,
                        std::vector<const void*>& reached, unsigned depth);
+    // ContentBlends of one operator of the content. With `leave`, in a
+    // content drawn as it is read, a large form that only this search would
+    // parse is left to its drawing, which searches its operators as it draws
+    // them (ReadRun).
+    bool OperatorBlends(Core& core, const ResourcesPtr& resources, const ADP::Content::Operator& op,
+                        std::vector<const void*>& reached, unsigned depth, bool leave = false);
     // Runs `operators` as a page group: into a transparent layer over the
     // area drawn, laid on the target with source-over at the end (also when
     // the run fails); for a target without alpha. False, nothing run, when
@@ -706,6 +757,25 @@ private:
     // Image XObjects drawn in this run, kept decoded, and the converted
     // images of pattern cells (RendererImages.cpp).
     std::unique_ptr<ImageStore> m_Images;
+    // While RenderRead runs: where the warnings of its search and of its
+    // drawing are kept, the forms and patterns its search reached, and the
+    // form the search left to its drawing (OperatorBlends), which the step
+    // after the drawing finds read whole, or the run is not what Render's
+    // would be.
+    struct ReadRun {
+        // What the run does, for its warnings: read the content, start
+        // (the resources and the run's state), search for blend modes,
+        // draw; and in a form left to its drawing, read and search it.
+        enum Phases : unsigned { Read, Start, Search, Draw, FormRead, FormSearch };
+        unsigned Phase = Start;
+        COS::WarningsHeld* Warnings = nullptr;
+        std::vector<const void*>* Reached = nullptr;
+        const void* LeftForm = nullptr;
+        bool LeftFormStarted = false;
+        bool LeftFormRead = false;
+        bool Blends = false;
+    };
+    ReadRun* m_ReadRun = nullptr;
     // Parsed form contents by form object.
     struct FormEntry;
     std::list<FormEntry> m_Forms;

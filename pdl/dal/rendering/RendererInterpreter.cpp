@@ -79,65 +79,67 @@ void Renderer::ProcessOperators(const Options& options, Core& core, ResourcesPtr
     const long long count = static_cast<long long>(operators.size());
     CEL::ProgressReporter reporter(progress, 0, count);
     long long counter = 0;
-    // While above 0, the operators belong to hidden optional content: the
-    // depth of marked-content sequences still open inside it.
     unsigned hidden = 0;
     for (const Operator* op : operators) {
         if (!op)
             PDL_THROW(ERR_INCONSISTENCY);
-        ++counter;
-        const std::int32_t code = static_cast<std::int32_t>(op->Type);
-        if (hidden) {
-            if (op->Type == OperatorType::BMC || op->Type == OperatorType::BDC)
-                ++hidden;
-            else if (op->Type == OperatorType::EMC)
-                --hidden;
-        } else {
-            try {
-                bool skip = false;
-                bool formCall = false;
-                if (!options.m_RenderText && IsTextOperator(*op))
-                    skip = true;
-                else if (op->Type == OperatorType::BI_ID_EI)
-                    skip = !options.m_RenderImages;
-                else if (op->Type == OperatorType::Do) {
-                    if (resources.IsEmpty())
-                        PDL_THROW(ERR_PDF_STRUCTURE);
-                    const std::string& name = static_cast<const ADP::Content::Operator_Do&>(*op).XObjectName;
-                    const ADP::Dictionary_Resource::XObjectEntry xobject = resources->FindXObject(name);
-                    if (!options.m_RenderImages && !xobject.Image.IsEmpty())
-                        skip = true;
-                    else if (!xobject.Form.IsEmpty()) {
-                        formCall = true;
-                        skip = !options.m_RenderForms;
-                    }
-                } else if (!options.m_RenderPaths && IsPathOperator(code))
-                    skip = true;
-                if (!skip) {
-                    const bool suppressed =
-                        monitor && !formCall ? !monitor->BeforeOperatorProcessing(*op) : false;
-                    if (op->Type == OperatorType::BDC && IsHiddenMarkedContent(core, resources, *op))
-                        hidden = 1;
-                    else
-                        Dispatch(options, core, resources, *op, suppressed, monitor);
-                }
-            } catch (CEL::Errors& errors) {
-                if (options.m_Strict || IsFatal(errors))
-                    throw;
-                // A painting operator that failed leaves no half-built path
-                // object behind.
-                if (op->IsPathPaintingOperator())
-                    EndPathObject();
-                if (m_Type3Record)
-                    m_Type3Record->usable = false;
-                PDL_ADD_BACK(errors, ERR_PDF_OBJECT_DAMAGED, Keyword(*op), static_cast<unsigned long long>(counter));
-                COS::ReportWarning(errors);
-            }
-        }
+        ProcessOperator(options, core, resources, *op, monitor, ++counter, hidden);
         if (counter % 100 == 0)
             reporter.SetProgress(counter);
     }
     reporter.SetProgress(count);
+}
+
+void Renderer::ProcessOperator(const Options& options, Core& core, const ResourcesPtr& resources, const Operator& op,
+                               Monitor* monitor, long long counter, unsigned& hidden)
+{
+    const std::int32_t code = static_cast<std::int32_t>(op.Type);
+    if (hidden) {
+        if (op.Type == OperatorType::BMC || op.Type == OperatorType::BDC)
+            ++hidden;
+        else if (op.Type == OperatorType::EMC)
+            --hidden;
+        return;
+    }
+    try {
+        bool skip = false;
+        bool formCall = false;
+        if (!options.m_RenderText && IsTextOperator(op))
+            skip = true;
+        else if (op.Type == OperatorType::BI_ID_EI)
+            skip = !options.m_RenderImages;
+        else if (op.Type == OperatorType::Do) {
+            if (resources.IsEmpty())
+                PDL_THROW(ERR_PDF_STRUCTURE);
+            const std::string& name = static_cast<const ADP::Content::Operator_Do&>(op).XObjectName;
+            const ADP::Dictionary_Resource::XObjectEntry xobject = resources->FindXObject(name);
+            if (!options.m_RenderImages && !xobject.Image.IsEmpty())
+                skip = true;
+            else if (!xobject.Form.IsEmpty()) {
+                formCall = true;
+                skip = !options.m_RenderForms;
+            }
+        } else if (!options.m_RenderPaths && IsPathOperator(code))
+            skip = true;
+        if (!skip) {
+            const bool suppressed = monitor && !formCall ? !monitor->BeforeOperatorProcessing(op) : false;
+            if (op.Type == OperatorType::BDC && IsHiddenMarkedContent(core, resources, op))
+                hidden = 1;
+            else
+                Dispatch(options, core, resources, op, suppressed, monitor);
+        }
+    } catch (CEL::Errors& errors) {
+        if (options.m_Strict || IsFatal(errors))
+            throw;
+        // A painting operator that failed leaves no half-built path
+        // object behind.
+        if (op.IsPathPaintingOperator())
+            EndPathObject();
+        if (m_Type3Record)
+            m_Type3Record->usable = false;
+        PDL_ADD_BACK(errors, ERR_PDF_OBJECT_DAMAGED, Keyword(op), static_cast<unsigned long long>(counter));
+        COS::ReportWarning(errors);
+    }
 }
 
 bool Renderer::IsHiddenMarkedContent(Core& core, const ResourcesPtr& resources, const Operator& op)

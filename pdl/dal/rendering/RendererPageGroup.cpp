@@ -41,6 +41,17 @@ const std::size_t kMaxReached = 1024;
 bool Renderer::ContentBlends(Core& core, const ResourcesPtr& resources, const ADP::Content::Operators& operators,
                              std::vector<const void*>& reached, unsigned depth)
 {
+    if (resources.IsEmpty())
+        return false;
+    for (const ADP::Content::Operator* op : operators)
+        if (op && OperatorBlends(core, resources, *op, reached, depth))
+            return true;
+    return false;
+}
+
+bool Renderer::OperatorBlends(Core& core, const ResourcesPtr& resources, const ADP::Content::Operator& op,
+                              std::vector<const void*>& reached, unsigned depth, bool leave)
+{
     using ADP::Content::OperatorType;
     if (resources.IsEmpty())
         return false;
@@ -56,47 +67,54 @@ bool Renderer::ContentBlends(Core& core, const ResourcesPtr& resources, const AD
         const boost::shared_ptr<const ADP::Content::Operators> content = parse();
         return content && ContentBlends(core, own, *content, reached, depth + 1);
     };
-    for (const ADP::Content::Operator* op : operators) {
-        if (!op)
-            continue;
-        try {
-            switch (op->Type) {
-            case OperatorType::gs: {
-                const auto gs =
-                    resources->FindExtGState(static_cast<const ADP::Content::Operator_gs&>(*op).ExtGStateName);
-                if (!gs.IsEmpty() && BlendModeCode(gs->BM) != 1)
-                    return true;
-                break;
-            }
-            case OperatorType::Do: {
-                const auto form =
-                    resources->FindXObject(static_cast<const ADP::Content::Operator_Do&>(*op).XObjectName).Form;
-                if (!form.IsEmpty() &&
-                    enter(form.GetRef(), form->Resources.IsEmpty() ? resources : ResourcesPtr(form->Resources),
-                          [&] { return FormOperators(core, form); }))
-                    return true;
-                break;
-            }
-            case OperatorType::scn:
-            case OperatorType::SCN: {
-                const std::string& name = op->Type == OperatorType::scn
-                                              ? static_cast<const ADP::Content::Operator_scn&>(*op).PatternName
-                                              : static_cast<const ADP::Content::Operator_SCN&>(*op).PatternName;
-                if (name.empty())
-                    break;
-                const auto pattern = resources->FindPattern(name).Tiling;
-                if (!pattern.IsEmpty() &&
-                    enter(pattern.GetRef(),
-                          pattern->Resources.IsEmpty() ? resources : ResourcesPtr(pattern->Resources),
-                          [&] { return PatternOperators(core, pattern); }))
-                    return true;
-                break;
-            }
-            default:
-                break;
-            }
-        } catch (const CEL::Errors&) {
+    try {
+        switch (op.Type) {
+        case OperatorType::gs: {
+            const auto gs = resources->FindExtGState(static_cast<const ADP::Content::Operator_gs&>(op).ExtGStateName);
+            return !gs.IsEmpty() && BlendModeCode(gs->BM) != 1;
         }
+        case OperatorType::Do: {
+            const auto form = resources->FindXObject(static_cast<const ADP::Content::Operator_Do&>(op).XObjectName).Form;
+            if (form.IsEmpty())
+                return false;
+            const ResourcesPtr own = form->Resources.IsEmpty() ? resources : ResourcesPtr(form->Resources);
+            // A large form entered here first, which nothing holds parsed, is
+            // left to its drawing, which comes next: its operators are
+            // searched as they are drawn, in the order this walk would take.
+            const bool mayLeave = leave && m_ReadRun && !m_ReadRun->LeftForm && form->Group.IsEmpty() &&
+                                  std::find(reached.begin(), reached.end(), form.GetRef()) == reached.end() &&
+                                  depth + 1 < kMaxNesting && reached.size() < kMaxReached &&
+                                  !core.ContentExists(form) && !HasFormOperators(form.GetRef());
+            if (!mayLeave)
+                return enter(form.GetRef(), own, [&] { return FormOperators(core, form); });
+            reached.push_back(form.GetRef());
+            bool left = false;
+            const boost::shared_ptr<const ADP::Content::Operators> content =
+                FormOperators(core, form, [&left](const std::string& text, bool damaged) {
+                    return left = !damaged && text.size() >= kReadFormFrom;
+                });
+            if (left) {
+                m_ReadRun->LeftForm = form.GetRef();
+                return false;
+            }
+            return content && ContentBlends(core, own, *content, reached, depth + 1);
+        }
+        case OperatorType::scn:
+        case OperatorType::SCN: {
+            const std::string& name = op.Type == OperatorType::scn
+                                          ? static_cast<const ADP::Content::Operator_scn&>(op).PatternName
+                                          : static_cast<const ADP::Content::Operator_SCN&>(op).PatternName;
+            if (name.empty())
+                return false;
+            const auto pattern = resources->FindPattern(name).Tiling;
+            return !pattern.IsEmpty() &&
+                   enter(pattern.GetRef(), pattern->Resources.IsEmpty() ? resources : ResourcesPtr(pattern->Resources),
+                         [&] { return PatternOperators(core, pattern); });
+        }
+        default:
+            return false;
+        }
+    } catch (const CEL::Errors&) {
     }
     return false;
 }

@@ -5,6 +5,8 @@
 // already running is not entered again, and nested runs are bounded in
 // depth and in number per run.
 #include <algorithm>
+#include <functional>
+#include <string>
 
 #include <boost/make_shared.hpp>
 
@@ -73,7 +75,14 @@ void Renderer::DrawForm(const Options& options, Core& core, const ResourcesPtr& 
         PDL_THROW(ERR_NOT_ENOUGH_RESOURCES, name);
     if (!form->Group.IsEmpty() && DrawTransparencyGroup(options, core, resources, form, name, monitor))
         return;
-    const boost::shared_ptr<const ADP::Content::Operators> operators = FormOperators(core, form);
+    // The form the search of a content drawn as it is read left to its
+    // drawing: read as it is drawn, once.
+    const bool read = m_ReadRun && m_ReadRun->LeftForm == key && !m_ReadRun->LeftFormStarted && !monitor;
+    boost::shared_ptr<const ADP::Content::Operators> operators;
+    if (read)
+        m_ReadRun->LeftFormStarted = true;
+    else
+        operators = FormOperators(core, form);
     const ActiveEntry active(m_ActiveForms, key);
     const Context context(*this);
     const std::array<double, 6>& m = form->Matrix;
@@ -82,6 +91,10 @@ void Renderer::DrawForm(const Options& options, Core& core, const ResourcesPtr& 
     EnterFormSpace(options, matrix, form->BBox);
     const ResourcesPtr own = form->Resources.IsEmpty() ? resources : ResourcesPtr(form->Resources);
     const FormMonitorScope scope(monitor, name);
+    if (read) {
+        ReadForm(options, core, own, form);
+        return;
+    }
     ProcessOperators(options, core, own, *operators, monitor, nullptr);
 }
 
@@ -100,8 +113,17 @@ boost::shared_ptr<const ADP::Content::Operators> Renderer::ParseContent(Core& co
     return operators;
 }
 
+bool Renderer::HasFormOperators(const void* form) const
+{
+    for (const FormEntry& entry : m_Forms)
+        if (entry.m_Form.GetRef() == form)
+            return true;
+    return false;
+}
+
 boost::shared_ptr<const ADP::Content::Operators>
-Renderer::FormOperators(Core& core, const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form)
+Renderer::FormOperators(Core& core, const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form,
+                        const std::function<bool(const std::string&, bool)>& leave)
 {
     // Content being edited is drawn as it stands.
     if (core.ContentExists(form)) {
@@ -115,7 +137,10 @@ Renderer::FormOperators(Core& core, const ADP::Memory::SwapablePtr<ADP::Stream_X
     {
         const ADP::Memory::AutoLockPtr pin(form);
         std::string unkept;
-        operators = ParseContent(core, ReadableContent(form->m_Data, form.GetObjID().objNo, unkept));
+        const std::string& text = ReadableContent(form->m_Data, form.GetObjID().objNo, unkept);
+        if (leave && leave(text, &text == &unkept))
+            return nullptr;
+        operators = ParseContent(core, text);
     }
     if (m_Forms.size() >= kMaxFormCache)
         m_Forms.pop_front();

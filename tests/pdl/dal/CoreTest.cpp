@@ -109,12 +109,12 @@ TEST_F(CoreTest, TheCacheDropsUnusedUnchangedContentsDownToTen)
     EXPECT_FALSE(core.ContentExists(core.PageList()[3]));
 }
 
-// Drawing a page lets the content it loaded go before the next content is
-// made, so that drawing a long document holds one page's operators; a content
-// that was cached before the drawing stays. The page's stream keeps its data
-// as read rather than a decoded copy beside the content's, and is not built
+// Drawing a page keeps no content of it: its operators are drawn as they are
+// read, so that drawing a long document never holds a page's operators; a
+// content that was cached before the drawing stays, and is drawn. The page's
+// stream keeps its data as read rather than a decoded copy, and is not built
 // to be read.
-TEST_F(CoreTest, DrawingPagesHoldsOnlyTheContentLastLoadedToDraw)
+TEST_F(CoreTest, DrawingPagesHoldsNoContentItRead)
 {
     Core& core = Open(ManyPages(12, true));
     const Content::Ptr held = core.GetContent(core.PageList()[3]);
@@ -125,10 +125,10 @@ TEST_F(CoreTest, DrawingPagesHoldsOnlyTheContentLastLoadedToDraw)
         m_Doc->GetPage(i)->Render({pixels.data(), 3, 3, ColorSpace::SRGB, false, -9}, {}, whole, whole,
                                   CEL::RightAnglesDegs(), Rendering::RectAdjustment::None, Rendering::RenderOptions(),
                                   false, nullptr, nullptr);
-    EXPECT_EQ(3u, core.ContentCache.size());
+    EXPECT_EQ(2u, core.ContentCache.size());
     EXPECT_TRUE(core.ContentExists(core.PageList()[3]));
     EXPECT_TRUE(core.ContentExists(core.PageList()[5]));
-    EXPECT_TRUE(core.ContentExists(core.PageList()[11]));
+    EXPECT_FALSE(core.ContentExists(core.PageList()[11]));
     EXPECT_FALSE(core.ContentExists(core.PageList()[10]));
     EXPECT_EQ(ADP::Content::OperatorType::q, held->OperatorList.front()->Type);
     // The streams were read from the file without building them; built, each
