@@ -47,11 +47,22 @@ inline std::string TextBlockFuzzDocument(const std::string& content)
     });
 }
 
-// The operator list as content text.
+// The operator list as content text. A content that broke off part way
+// keeps the operators read before it and is marked so that a save refuses
+// it; its text is still what the comparisons read, so the mark is lifted
+// for this write alone.
 inline std::string FuzzOps(Content& content)
 {
     std::string text;
-    ADP::Content::Save(content.OperatorList, 7, COS::Compression(), boost::make_shared<IO::StringBuffer>(text));
+    const bool incomplete = content.OperatorList.Incomplete;
+    content.OperatorList.Incomplete = false;
+    try {
+        ADP::Content::Save(content.OperatorList, 7, COS::Compression(), boost::make_shared<IO::StringBuffer>(text));
+    } catch (...) {
+        content.OperatorList.Incomplete = incomplete;
+        throw;
+    }
+    content.OperatorList.Incomplete = incomplete;
     return text;
 }
 
