@@ -136,12 +136,13 @@ inline std::wstring Printed(const CEL::Errors& errors)
 // failure as the encoding loader reads on.
 inline std::string SameTokens(const std::string& text)
 {
+    // A memory buffer holds at least one byte; nothing is read from none.
+    if (text.empty())
+        return std::string();
     const IO::Stream::Ptr stream(new IO::ConstStringBuffer(text));
     // The same data through a stream that is no string, which is copied.
     const IO::Stream::Ptr copied(new IO::ConstMemBuffer(text.data(), text.size()));
     for (const IO::Stream::Ptr& source : {stream, copied}) {
-        if (text.empty())
-            break;
         CMapText::Tokens direct(source), read(source, false);
         direct.Seek(0);
         read.Seek(0);
