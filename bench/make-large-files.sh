@@ -19,7 +19,8 @@
 #                               bitmap fonts made by Metafont, and ps2pdf:
 #                               Type 3 fonts whose glyphs are image masks
 set -eu
-corpus=$1
+# The corpus's absolute path: the links made in OUT_DIR name its files.
+corpus=$(CDPATH= cd -- "$1" && pwd)
 out=$2
 mkdir -p "$out"
 

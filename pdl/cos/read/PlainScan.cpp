@@ -29,18 +29,6 @@ PlainScan::PlainScan(const std::string& bytes, std::size_t at, unsigned maxDepth
 {
 }
 
-namespace {
-
-// Where the white space from `at` on ends.
-inline std::size_t SkipSpace(const char* data, std::size_t size, std::size_t at)
-{
-    while (at < size && IsWhiteSpace(data[at]))
-        ++at;
-    return at;
-}
-
-} // namespace
-
 bool PlainScan::Take(const char* text, std::size_t length)
 {
     if (m_Size - m_At < length || std::memcmp(m_Data + m_At, text, length) != 0)
@@ -265,14 +253,14 @@ bool PlainScan::Reference(std::size_t start, std::size_t entry)
     const char* const data = m_Data;
     const std::size_t size = m_Size;
     const std::size_t after = m_At;
-    const std::size_t generation = SkipSpace(data, size, after);
+    const std::size_t generation = SpaceEnd(data, size, after);
     std::size_t at = generation;
     while (at < size && IsDigit(data[at]))
         ++at;
     const std::size_t generationDigits = at - generation;
     if (generationDigits > 0 && at < size && IsWhiteSpace(data[at])) {
         const std::size_t generationEnd = at;
-        at = SkipSpace(data, size, at);
+        at = SpaceEnd(data, size, at);
         // The keyword "R", ended by white space or a delimiter.
         if (at + 1 < size && data[at] == 'R' && EndsToken(data[at + 1])) {
             m_At = at + 1;

@@ -53,13 +53,7 @@ public:
     std::size_t Position() const { return m_At; }
     bool AtEnd() const { return m_At >= m_Size; }
     char Peek() const { return m_Data[m_At]; }
-    void SkipWhiteSpace()
-    {
-        std::size_t at = m_At;
-        while (at < m_Size && IsWhiteSpace(m_Data[at]))
-            ++at;
-        m_At = at;
-    }
+    void SkipWhiteSpace() { m_At = SpaceEnd(m_Data, m_Size, m_At); }
     // Takes the text when the bytes at the position hold it.
     template <std::size_t N> bool Take(const char (&text)[N]) { return Take(text, N - 1); }
     // Whether the name's bytes are the text.
@@ -109,6 +103,13 @@ public:
     static void ListEntries(const std::string& bytes, std::size_t begin, std::vector<Entry>& entries);
 
 private:
+    // Where the white space from `at` on ends in the `size` bytes of `data`.
+    static std::size_t SpaceEnd(const char* data, std::size_t size, std::size_t at)
+    {
+        while (at < size && IsWhiteSpace(data[at]))
+            ++at;
+        return at;
+    }
     // The forms above, with the text's length given.
     bool Take(const char* text, std::size_t length);
     bool Is(std::size_t start, std::size_t length, const char* text, std::size_t textLength) const;

@@ -225,19 +225,16 @@ void Colors::ConvertImageIn(const ImageJob& given, unsigned depth) const
                                      job.out, job.outSize);
             return;
         }
-        if (gray && job.target == ColorSpace::SRGB && !job.alpha && !job.outAlpha && job.outBpc == 8 && job.bpc <= 8) {
+        if (gray && job.target == ColorSpace::SRGB && job.TableServes(job.comps)) {
             // The lookup-table road of ConvertImageByProfile, with black and
             // white taken as they are: the profiles are made only for a
             // table that holds another gray.
-            const SampleTableJob table{job.width, job.height,      job.x,      job.cols,      job.y,
-                                       job.rows,  job.bpc,         job.stride, job.samples,   job.samplesSize,
-                                       job.target, job.outStride,  job.out,    job.outSize};
             const auto convert = [this](std::uint32_t count, const double* input, double* output) {
                 if (!GrayExtremesToSRGB(ColorSpace::SRGB, input, count, output))
                     GetColors(m_Transforms, count, DefaultGrayProfile(), input, TargetProfileRef(ColorSpace::SRGB),
                               output);
             };
-            CachingSamplesOneComp(table, job.decode, {}, *job.cache, convert, {});
+            CachingSamplesOneComp(job.Table(), job.decode, {}, *job.cache, convert, {});
             return;
         }
         if (gray || rgb) {
@@ -336,12 +333,8 @@ void Colors::ConvertImageByProfile(const ImageJob& job, const LcmsProfileRef& so
         outRanges.insert(outRanges.end(), {0.0, 1.0});
 
     // Few source values: convert each once into a table and copy entries.
-    // Tables hold 8-bit colours only; alpha and 16-bit output take the
-    // transform.
-    if (!job.alpha && !job.outAlpha && job.outBpc == 8 && comps * job.bpc <= 8) {
-        const SampleTableJob table{job.width, job.height,      job.x,      job.cols,      job.y,
-                                   job.rows,  job.bpc,         job.stride, job.samples,   job.samplesSize,
-                                   job.target, job.outStride,  job.out,    job.outSize};
+    if (job.TableServes(comps)) {
+        const SampleTableJob table = job.Table();
         if (comps == 1)
             CachingSamplesOneComp(table, decode, clip, *job.cache, m_Transforms, source, target, outRanges);
         else if (comps == 3)

@@ -12,6 +12,7 @@
 #include "CEL/Error.h"
 #include "pdl/adp/colors/ColorSpace.h"
 #include "pdl/dal/colors/Colors.h"
+#include "pdl/dal/colors/SampleTables.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
@@ -39,6 +40,17 @@ struct Colors::ImageJob {
     std::uint32_t comps = 0, outComps = 0;
     std::uint32_t NIn() const { return comps + (alpha ? 1 : 0); }
     std::uint32_t NOut() const { return outComps + (outAlpha ? 1 : 0); }
+
+    // Whether the lookup-table road serves the job for a source of `n`
+    // components: tables hold 8-bit colours of at most 8 bits of samples a
+    // pixel; alpha and 16-bit output take the transform.
+    bool TableServes(std::uint32_t n) const { return !alpha && !outAlpha && outBpc == 8 && n * bpc <= 8; }
+    // The rectangle as the table builders read it.
+    SampleTableJob Table() const
+    {
+        return SampleTableJob{width,   height,      x,      cols,      y,   rows,   bpc, stride,
+                              samples, samplesSize, target, outStride, out, outSize};
+    }
 
     // Image row y + r of the rectangle, with the bytes from its start to the
     // end of the samples (the checks made sure they hold the row).

@@ -47,11 +47,16 @@ void ImageStore::Release(Entry& entry, std::size_t bytes)
     m_TotalBytes -= bytes;
 }
 
+bool ImageStore::PatternKey::SameReading(const PatternKey& other) const
+{
+    return m_Size == other.m_Size && m_Width == other.m_Width && m_Height == other.m_Height &&
+           m_Bits == other.m_Bits && m_Family == other.m_Family && m_Space == other.m_Space &&
+           m_Target == other.m_Target && m_Decode == other.m_Decode;
+}
+
 bool ImageStore::PatternKey::operator==(const PatternKey& other) const
 {
-    return m_Hash == other.m_Hash && m_Size == other.m_Size && m_Width == other.m_Width &&
-           m_Height == other.m_Height && m_Bits == other.m_Bits && m_Family == other.m_Family &&
-           m_Space == other.m_Space && m_Target == other.m_Target && m_Decode == other.m_Decode;
+    return m_Hash == other.m_Hash && SameReading(other);
 }
 
 std::vector<std::uint8_t>* ImageStore::PatternImage(const PatternKey& key, std::size_t bytes)
@@ -83,19 +88,6 @@ std::vector<std::uint8_t>* ImageStore::PatternImage(const PatternKey& key, std::
     return &made.m_Pixels;
 }
 
-namespace {
-
-// Samples read the same way: the fields of the keys but the samples' address
-// and the hash.
-bool SameReading(const ImageStore::PatternKey& a, const ImageStore::PatternKey& b)
-{
-    return a.m_Size == b.m_Size && a.m_Width == b.m_Width &&
-           a.m_Height == b.m_Height && a.m_Bits == b.m_Bits && a.m_Family == b.m_Family && a.m_Space == b.m_Space &&
-           a.m_Target == b.m_Target && a.m_Decode == b.m_Decode;
-}
-
-} // namespace
-
 bool ImageStore::RepeatedFits(const PatternKey& key, std::size_t bytes)
 {
     return bytes <= kMaxRepeatedBytes && key.m_Size <= kMaxRepeatedBytes - bytes && key.m_Samples;
@@ -109,7 +101,7 @@ std::vector<std::uint8_t>* ImageStore::RepeatedImage(const PatternKey& key, std:
     for (auto image = m_RepeatedImages.begin(); image != m_RepeatedImages.end(); ++image) {
         // The address (kept as the hash) finds the image; its bytes, compared,
         // make it the same.
-        if (image->m_Key.m_Hash == reinterpret_cast<std::uintptr_t>(key.m_Samples) && SameReading(image->m_Key, key) &&
+        if (image->m_Key.m_Hash == reinterpret_cast<std::uintptr_t>(key.m_Samples) && image->m_Key.SameReading(key) &&
             std::memcmp(image->m_Samples.data(), key.m_Samples, key.m_Size) == 0) {
             m_RepeatedImages.splice(m_RepeatedImages.end(), m_RepeatedImages, image);
             return &m_RepeatedImages.back().m_Pixels;
@@ -117,7 +109,7 @@ std::vector<std::uint8_t>* ImageStore::RepeatedImage(const PatternKey& key, std:
     }
     const auto once = std::find_if(m_DrawnOnce.begin(), m_DrawnOnce.end(),
                                    [&](const PatternKey& drawn) {
-                                       return drawn.m_Samples == key.m_Samples && SameReading(drawn, key);
+                                       return drawn.m_Samples == key.m_Samples && drawn.SameReading(key);
                                    });
     if (once == m_DrawnOnce.end())
         return nullptr;
@@ -146,7 +138,7 @@ void ImageStore::NoteDrawn(const PatternKey& key, std::size_t bytes)
     if (!RepeatedFits(key, bytes))
         return;
     for (const PatternKey& drawn : m_DrawnOnce)
-        if (drawn.m_Samples == key.m_Samples && SameReading(drawn, key))
+        if (drawn.m_Samples == key.m_Samples && drawn.SameReading(key))
             return;
     if (m_DrawnOnce.size() >= kMaxDrawnOnce)
         m_DrawnOnce.pop_front();

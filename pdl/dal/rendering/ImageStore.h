@@ -161,6 +161,9 @@ struct ImageStore {
         const void* m_Space = nullptr;
         int m_Target = 0;
         std::vector<double> m_Decode;
+        // Samples read the same way: every field but the samples' address
+        // and the hash.
+        bool SameReading(const PatternKey& other) const;
         bool operator==(const PatternKey& other) const;
     };
     // The buffer of converted pixels for `key` (empty when new), or null

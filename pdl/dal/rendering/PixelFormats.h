@@ -260,16 +260,9 @@ public:
         // Pixels from x to the end of the target's row.
         const unsigned room = width() - unsigned(x);
         if constexpr (laned) {
-            if (len < 8 && room >= (len <= 5 ? 6u : 8u)) {
-                for (unsigned r = 0; r < rows; ++r, row -= step, covers += stride) {
-                    const std::uint64_t eight = first_covers(covers, len, r + 1 < rows ? stride : 0);
-                    if (eight == 0)
-                        continue;
-                    if (len <= 5)
-                        blend_opaque_five(row, len, colour, eight);
-                    else
-                        blend_opaque_first(row, len, colour, eight);
-                }
+            if (len < 8 && tail_fits(len, room)) {
+                for (unsigned r = 0; r < rows; ++r, row -= step, covers += stride)
+                    blend_opaque_tail(row, len, colour, covers, r + 1 < rows ? stride : 0);
                 return;
             }
         }
@@ -295,10 +288,8 @@ public:
 #endif
                 }
 #if defined(__SSE2__)
-                else if (laned && i + 8 <= room) {
-                    const std::uint64_t eight = first_covers(covers + i, len - i, r + 1 < rows ? stride : 0);
-                    if (eight != 0)
-                        blend_opaque_first(p, len - i, colour, eight);
+                else if (laned && tail_fits(len - i, room - i)) {
+                    blend_opaque_tail(p, len - i, colour, covers + i, r + 1 < rows ? stride : 0);
                     break;
                 }
 #endif
@@ -308,6 +299,26 @@ public:
     }
 
 #if defined(__SSE2__)
+    // Whether the target's row holds what the lanes read for the last n (1
+    // to 7) pixels of a run, `room` pixels from the first of them.
+    static bool tail_fits(unsigned n, unsigned room) { return room >= (n <= 5 ? 6u : 8u); }
+
+    // The last n (1 to 7) pixels of a run from p under their covers (`more`
+    // as first_covers takes it), where tail_fits: in lanes, only the n
+    // pixels written. Inlined at both callers: called, it costs the text
+    // pages' glyph blend a fifth more instructions.
+    [[gnu::always_inline]] static void blend_opaque_tail(agg::int8u* p, unsigned n, const __m128i* colour, const cover_type* covers,
+                                  std::size_t more)
+    {
+        const std::uint64_t eight = first_covers(covers, n, more);
+        if (eight == 0)
+            return;
+        if (n <= 5)
+            blend_opaque_five(p, n, colour, eight);
+        else
+            blend_opaque_first(p, n, colour, eight);
+    }
+
     // The first n (1 to 7) covers in the low bytes, the others zero; `more`,
     // the covers that follow in memory (the next row's), lets eight be read
     // at once when with them there are eight.

@@ -264,9 +264,7 @@ void Renderer::CheckTargetModel() const
 
 void Renderer::PackSolidColor(bool stroke, std::uint8_t out[5]) const
 {
-    // Inside an uncoloured tiling pattern's cell the pattern's colour paints.
-    const std::vector<double>& color = m_UncolouredPattern ? (stroke ? m_PatternStrokeColor : m_PatternFillColor)
-                                                           : (stroke ? m_State.m_StrokeColor : m_State.m_FillColor);
+    const std::vector<double>& color = PaintColor(stroke);
     for (int i = 0; i < 4; ++i)
         out[i] = i < int(color.size()) ? ToByte(color[std::size_t(i)]) : 0;
     out[4] = ToByte(stroke ? m_State.m_StrokeAlpha : m_State.m_FillAlpha);

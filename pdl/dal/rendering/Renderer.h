@@ -327,6 +327,13 @@ private:
 
     enum class PixelFormat : int { Gray = 0, GrayA = 1, RGB = 2, RGBA = 3, CMYK = 4, CMYKA = 5 };
     PixelFormat TargetFormat() const;
+    // The colour that paints a side: inside an uncoloured tiling pattern's
+    // cell the pattern's.
+    const std::vector<double>& PaintColor(bool stroke) const
+    {
+        return m_UncolouredPattern ? (stroke ? m_PatternStrokeColor : m_PatternFillColor)
+                                   : (stroke ? m_State.m_StrokeColor : m_State.m_FillColor);
+    }
     // The solid colour of a side, as bytes with alpha, for the target's model.
     void PackSolidColor(bool stroke, std::uint8_t out[5]) const;
     void ResetRunState();
@@ -810,13 +817,17 @@ private:
     TextCounts m_TextCounts;
     // Glyph coverage scaled by the fill alpha, one row at a time.
     std::vector<std::uint8_t> m_GlyphCovers;
-    // The last bytes GlyphPaint made and what they were made from (the
-    // number of colour components, the first four, the fill alpha), bit
-    // for bit: the glyphs of a string share one paint.
-    struct GlyphPaintMemo {
-        bool valid = false;
+    // What GlyphPaint's bytes are made from, bit for bit: the number of
+    // colour components, the first four, the fill alpha.
+    struct GlyphPaintSource {
         std::size_t components = 0;
         double values[5] = {};
+    };
+    // The last bytes GlyphPaint made and their source: the glyphs of a
+    // string share one paint.
+    struct GlyphPaintMemo {
+        bool valid = false;
+        GlyphPaintSource source;
         std::uint8_t bytes[5] = {};
     };
     mutable GlyphPaintMemo m_GlyphPaintMemo;

@@ -121,28 +121,26 @@ std::uint8_t CutByte(double v)
 // The glyph's paint: colour bytes cut, and the fill alpha as a byte.
 void Renderer::GlyphPaint(std::uint8_t bytes[5]) const
 {
-    const std::vector<double>& color = m_UncolouredPattern ? m_PatternFillColor : m_State.m_FillColor;
+    const std::vector<double>& color = PaintColor(false);
     // The bytes are those of the colour's values and the fill alpha alone
     // (PackSolidColor reads the same colour): made again only when one of
     // them differs in a bit from the last.
-    double values[5] = {};
-    const std::size_t used = std::min<std::size_t>(color.size(), 4);
-    std::copy(color.begin(), color.begin() + std::ptrdiff_t(used), values);
-    values[4] = m_State.m_FillAlpha;
+    GlyphPaintSource source;
+    source.components = color.size();
+    std::copy_n(color.begin(), std::min<std::size_t>(color.size(), 4), source.values);
+    source.values[4] = m_State.m_FillAlpha;
     GlyphPaintMemo& memo = m_GlyphPaintMemo;
-    if (memo.valid && memo.components == color.size() && std::memcmp(memo.values, values, sizeof values) == 0) {
-        std::memcpy(bytes, memo.bytes, 5);
-        return;
+    if (!memo.valid || memo.source.components != source.components ||
+        std::memcmp(memo.source.values, source.values, sizeof source.values) != 0) {
+        for (std::size_t i = 0; i < 4; ++i)
+            memo.bytes[i] = i < color.size() ? CutByte(color[i]) : 0;
+        std::uint8_t packed[5];
+        PackSolidColor(false, packed);
+        memo.bytes[4] = packed[4];
+        memo.source = source;
+        memo.valid = true;
     }
-    for (std::size_t i = 0; i < 4; ++i)
-        bytes[i] = i < color.size() ? CutByte(color[i]) : 0;
-    std::uint8_t packed[5];
-    PackSolidColor(false, packed);
-    bytes[4] = packed[4];
-    memo.valid = true;
-    memo.components = color.size();
-    std::memcpy(memo.values, values, sizeof values);
-    std::memcpy(memo.bytes, bytes, 5);
+    std::memcpy(bytes, memo.bytes, 5);
 }
 
 void Renderer::DrawGlyph(const GlyphBitmap& glyph, const agg::trans_affine& glyphMatrix)

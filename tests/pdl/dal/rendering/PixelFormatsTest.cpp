@@ -171,8 +171,11 @@ void CheckOpaqueRows(unsigned bpp, const RowsCase& shape)
 TEST(PixelFormats, OpaqueRowsBlendLikeSpans)
 {
     const RowsCase shapes[] = {
-        {37, 14, 2, 2},  // eight-pixel groups and a tail of five without room
+        {37, 14, 2, 0},  // eight-pixel groups and a tail of five at the row's end
+        {37, 14, 2, 1},  // the same tail, its row holding six exactly
+        {37, 14, 2, 2},  // and seven
         {37, 14, 2, 8},  // the same tail with room
+        {12, 3, 1, 1},   // a tail of four, a pixel short of six
         {1, 1, 0, 7},    // one pixel, its row holding eight exactly
         {1, 3, 0, 6},    // one column, a pixel short of eight
         {3, 2, 4, 5},    // rows shorter than eight covers together
@@ -182,7 +185,9 @@ TEST(PixelFormats, OpaqueRowsBlendLikeSpans)
         {7, 9, 0, 1},    // seven pixels, the eighth in the row
         {7, 4, 2, 0},    // at the row's end
         {9, 6, 0, 7},    // a group and a tail of one
-        {15, 5, 3, 2},   // a group and a tail of seven without room
+        {15, 5, 3, 0},   // a group and a tail of seven at the row's end
+        {15, 5, 3, 1},   // the same tail, its row holding eight exactly
+        {15, 5, 3, 2},   // and nine
         {15, 5, 3, 9},   // and with room
         {6, 12, 0, 40},  // narrow in a wide row
     };
