@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <limits>
 
+#include <libdeflate.h>
+
 #include "pdl/cos/md5.h"
 #include "pdl/cos/sha1.h"
 
@@ -91,6 +93,8 @@ std::string SHA1::Finalize()
     m_State->finalize();
     return m_State->get();
 }
+
+std::uint32_t Crc32(const char* data, std::size_t count) { return libdeflate_crc32(0, data, count); }
 
 } // namespace COS
 } // namespace PDL

@@ -3,6 +3,7 @@
 // SHA-1 (FIPS 180-1). An engine takes data, is finalized once and is then
 // spent; a new digest needs a new engine.
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -56,6 +57,11 @@ public:
 private:
     std::unique_ptr<sha1> m_State;
 };
+
+// The CRC-32 of the bytes (that of zlib and PNG), at several bytes a cycle:
+// a check that bytes read again are those read before, not a digest that
+// withstands a forger.
+std::uint32_t Crc32(const char* data, std::size_t count);
 
 } // namespace COS
 } // namespace PDL

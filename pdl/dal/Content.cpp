@@ -24,6 +24,7 @@
 #include "pdl/adp/content/PropertyListOperators.h"
 #include "pdl/cos/Common.h"
 #include "pdl/cos/Compression.h"
+#include "pdl/cos/Digest.h"
 #include "pdl/cos/Object.h"
 #include "pdl/cos/content/Operator.h"
 #include "pdl/dal/Date.h"
@@ -53,6 +54,9 @@ COS::Compression InlineImageCompression()
     compression.m_ASCII85 = false;
     return compression;
 }
+
+// The check that a content's text read again is the one let go.
+std::uint32_t TextDigest(const std::string& text) { return COS::Crc32(text.data(), text.size()); }
 
 bool IsTextStateOrPositioning(const Operator& op)
 {
@@ -309,8 +313,15 @@ void Content::Load(std::size_t foldPathsFrom)
             folder ? static_cast<ADP::Content::Consumer&>(*folder) : static_cast<ADP::Content::Consumer&>(OperatorList);
         ADP::Content::Load(boost::make_shared<IO::ConstStringBuffer>(text), DocumentADP.GetFormat().Version, false,
                            target, true);
-        if (folder)
+        if (folder) {
             folder->Flush();
+            if (!PageADP.IsEmpty()) {
+                SourceLength = text.size();
+                SourceDigest = TextDigest(text);
+                std::string().swap(text);
+                SourceLetGo = true;
+            }
+        }
     } catch (CEL::Errors& errors) {
         // Content that breaks off part way (inside an inline image, say)
         // keeps the operators read before: they are drawn, and the list,
@@ -327,8 +338,27 @@ void Content::Load(std::size_t foldPathsFrom)
     }
 }
 
+void Content::TakeSourceBack()
+{
+    if (!SourceLetGo)
+        return;
+    std::string text;
+    {
+        // The load gave the read's warnings.
+        const COS::WarningsDropped dropped;
+        PageText(PageADP, text);
+    }
+    if (text.size() != SourceLength || TextDigest(text) != SourceDigest)
+        PDL_THROW(ERR_INCONSISTENCY, static_cast<long long>(text.size()), static_cast<long long>(SourceLength));
+    SourceText.swap(text);
+    SourceLetGo = false;
+}
+
 void Content::UnfoldPaths()
 {
+    // Whatever unfolds may edit and write the list back, which needs the
+    // text, also where no run was folded.
+    TakeSourceBack();
     if (FoldedRuns.empty())
         return;
     // Every run is read before the list changes, so that a failure leaves

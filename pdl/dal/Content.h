@@ -168,6 +168,15 @@ public:
     // iterator stays valid and a place before the folded operator stays
     // before its run. A run that reads back otherwise than it was folded:
     // "PDL::ERR_INCONSISTENCY", the list left folded.
+    //
+    // A content loaded folded, and whole (its read did not break off), also
+    // lets its text go once its operators are read: the text only reads the
+    // list, and the page's text held beside the operators of its reader
+    // would be most of its memory. The unfolding reads the text again from
+    // the page's streams, as the load read it, and keeps it from then on; a
+    // text that reads back otherwise (another length or digest: the streams
+    // changed beneath the content) is "PDL::ERR_INCONSISTENCY", the content
+    // left as it was.
     bool HasFoldedPaths() const { return !FoldedRuns.empty(); }
     void UnfoldPaths();
 
@@ -288,11 +297,19 @@ public:
 
 private:
     // The text the list was loaded from, kept unchanged for the life of the
-    // content: what the operators' source ranges refer to, so that a save
-    // writes the operators no edit touched as the bytes they were read from.
+    // content (or let go and read again: folded paths, above): what the
+    // operators' source ranges refer to, so that a save writes the operators
+    // no edit touched as the bytes they were read from.
     std::string SourceText;
+    // Set while the text is let go (above; SourceText then empty): the
+    // length and digest that its reading again must give.
+    bool SourceLetGo = false;
+    std::size_t SourceLength = 0;
+    std::uint32_t SourceDigest = 0;
 
     void Load(std::size_t foldPathsFrom);
+    // Reads the text let go again; nothing when it is held.
+    void TakeSourceBack();
     // The text of the page's stream or streams; false for a page without
     // /Contents.
     static bool PageText(const PageHandle& page, std::string& text);

@@ -231,6 +231,11 @@ IdlePools& Idle()
     return *idle;
 }
 
+// The thread's pool once its lease took one: a plain pointer, read without
+// the guard and the wrapper call of a thread-local object with a destructor,
+// on every operator made.
+thread_local OperatorPool* t_Pool = nullptr;
+
 // What a thread holds of the pools: taken at its first operator, given
 // back when it ends.
 class PoolLease {
@@ -242,6 +247,7 @@ public:
     {
         if (!m_Pool)
             return;
+        t_Pool = nullptr;
         IdlePools& idle = Idle();
         try {
             const std::lock_guard<std::mutex> lock(idle.Lock);
@@ -283,8 +289,11 @@ private:
 
 OperatorPool& OperatorPool::ForThisThread()
 {
+    if (OperatorPool* pool = t_Pool)
+        return *pool;
     static thread_local PoolLease lease;
-    return lease.Pool();
+    t_Pool = &lease.Pool();
+    return *t_Pool;
 }
 
 std::size_t OperatorPool::GetBlockCount() const

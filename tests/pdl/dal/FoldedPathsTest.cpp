@@ -6,6 +6,8 @@
 #include <string>
 
 #include "pdl/adp/Memory/AutoLockPtr.h"
+#include "pdl/adp/Streams.h"
+#include "pdl/adp/document/Document.h"
 #include "pdl/adp/pages/Dictionary_Page.h"
 #include "pdl/dal/Content.h"
 #include "pdl/dal/DalTestSupport.h"
@@ -130,6 +132,37 @@ TEST_F(FoldedPaths, AnEditOfTextReadFoldedWritesWhatTheWholeContentWrites)
     EXPECT_EQ(EditedContent(false), folded);
     EXPECT_NE(std::string::npos, folded.find("5 5 m 6 6 l S 0 0 10 10 re W n")) << folded;
     EXPECT_NE(std::string::npos, folded.find("Bye")) << folded;
+}
+
+// A content read for its text lets its text go and reads it again when it
+// unfolds; a page whose streams changed beneath the content, to another
+// length or to the same length, reads back otherwise and leaves the content
+// folded rather than unfolding it against the wrong bytes.
+TEST_F(FoldedPaths, TextReadAgainOtherwiseThanLoadedIsRefused)
+{
+    const std::string loaded = ContentStreamBytes(
+        OpenBytes(PathsAndText(), 0, "bytes.pdf")->GetPage(1)->GetPageADP()->Contents, false);
+    std::string sameLength = loaded;
+    sameLength[sameLength.find("Hello")] = 'J';
+    for (const std::string& changed : {loaded + " n", sameLength}) {
+        const Document::Ptr document = OpenBytes(PathsAndText());
+        Core& core = *document->DocCore;
+        const Content::Ptr content = core.GetTextContent(core.PageList().at(0));
+        ASSERT_TRUE(content->HasFoldedPaths());
+        Core::PageHandle page = core.PageList().at(0);
+        ADP::Memory::SwapablePtr<ADP::Stream> stream(new ADP::Stream());
+        core.DocumentADP.AddNewObject(stream);
+        {
+            ADP::Memory::AutoLockPtr pinStream(stream);
+            stream->m_Data.Set(changed);
+        }
+        page.MarkModified();
+        ADP::Memory::AutoLockPtr pin(page);
+        page->Contents = stream;
+        EXPECT_EQ(Code(ERR_INCONSISTENCY), LastCode([&] { content->UnfoldPaths(); }));
+        EXPECT_TRUE(content->HasFoldedPaths());
+        EXPECT_EQ(4u, FoldedCount(content->OperatorList));
+    }
 }
 
 } // namespace
