@@ -272,3 +272,62 @@ TEST_F(FaceTest, GlyphNamesFindTheGlyphsFreeTypeFinds)
 }
 
 } // namespace
+
+namespace {
+
+// A glyph's outline as FreeType loads it unscaled: points, tags, contours.
+std::string OutlineOf(const Face& face, FreeType::GID gid)
+{
+    if (FT_Load_Glyph(face.GetHandle(), gid, FT_LOAD_NO_SCALE) != 0)
+        return "no glyph";
+    const FT_Outline& outline = face.GetHandle()->glyph->outline;
+    std::string bytes(reinterpret_cast<const char*>(outline.points), sizeof(FT_Vector) * outline.n_points);
+    bytes.append(outline.tags, outline.tags + outline.n_points);
+    bytes.append(reinterpret_cast<const char*>(outline.contours), sizeof(short) * outline.n_contours);
+    return bytes;
+}
+
+// A face from a file gives every glyph of the face opened over the file's
+// bytes, a Type 1 one (read through a stream, no copy kept) as a TrueType
+// one (over its bytes), and needs the file no more once open: removed or
+// rewritten in place, it changes no glyph. A file that only starts as a
+// Type 1 program fails as FreeType refuses it.
+TEST_F(FaceTest, AFaceFromAFileNeedsTheFileNoMoreOnceOpen)
+{
+    for (const std::wstring& font : {kType1, kSans}) {
+        SCOPED_TRACE(std::string(font.begin(), font.end()));
+        const std::string bytes = ReadFile(font);
+        ASSERT_FALSE(bytes.empty());
+        const Face fromMemory(m_Library, bytes.data(), bytes.size());
+        const long glyphs = fromMemory.GetHandle()->num_glyphs;
+        ASSERT_GT(glyphs, 100);
+
+        ScratchDir dir;
+        const std::filesystem::path removed = dir.Path() / "removed";
+        const std::filesystem::path changed = dir.Path() / "changed";
+        std::ofstream(removed, std::ios::binary) << bytes;
+        std::ofstream(changed, std::ios::binary) << bytes;
+        const Face fromRemoved(m_Library, removed.wstring());
+        const Face fromChanged(m_Library, changed.wstring());
+        std::filesystem::remove(removed);
+        {
+            std::fstream file(changed, std::ios::binary | std::ios::in | std::ios::out);
+            file.seekp(static_cast<std::streamoff>(bytes.size() / 4));
+            file << std::string(bytes.size() / 2, '\x7f');
+        }
+        for (long gid = 0; gid < glyphs; ++gid) {
+            const std::string outline = OutlineOf(fromMemory, FreeType::GID(gid));
+            ASSERT_EQ(outline, OutlineOf(fromRemoved, FreeType::GID(gid))) << gid;
+            ASSERT_EQ(outline, OutlineOf(fromChanged, FreeType::GID(gid))) << gid;
+        }
+        EXPECT_EQ(fromMemory.GetPostScriptName(), fromChanged.GetPostScriptName());
+    }
+
+    ScratchDir dir;
+    std::ofstream(dir.Path() / "pfb.t1") << std::string("\x80\x01", 2) << std::string(4096, 'x');
+    std::ofstream(dir.Path() / "pfa.t1") << "%!PS-AdobeFont-1.0: Cut" << std::string(4096, ' ');
+    for (const char* name : {"pfb.t1", "pfa.t1"})
+        EXPECT_EQ(Code(ERR_UNKNOWN), Failure([&] { Face(m_Library, dir.File(name)); }).first) << name;
+}
+
+} // namespace
