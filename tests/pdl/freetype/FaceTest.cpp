@@ -241,9 +241,33 @@ TEST_F(FaceTest, UnscaledAdvancesAreThoseOfLoadedGlyphs)
     EXPECT_GE(faces, 40);
 }
 
+// A bare CFF font of four glyphs whose charset names glyphs 1 and 3 "A"
+// and glyph 2 "B" (standard strings 34 and 35): FreeType finds glyph 1 for
+// "A", the first of that name.
+std::string CffWithATwice()
+{
+    const auto number = [](std::uint32_t value) {
+        return std::string{'\x1d', char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+    };
+    // Header, Name INDEX ("Dup"), Top DICT INDEX, String and Global Subr
+    // INDEXes (empty), charset, CharStrings INDEX (four endchar), Private.
+    const std::uint32_t charset = 44, charStrings = 51, priv = 63, privSize = 2;
+    const std::string dict = number(charset) + "\x0f" + number(charStrings) + "\x11" + number(privSize) +
+                             number(priv) + "\x12";
+    std::string cff("\x01\x00\x04\x01", 4);
+    cff += std::string("\x00\x01\x01\x01\x04", 5) + "Dup";
+    cff += std::string("\x00\x01\x01\x01", 4) + char(1 + dict.size()) + dict;
+    cff += std::string("\x00\x00\x00\x00", 4);
+    cff += std::string("\x00\x00\x22\x00\x23\x00\x22", 7);
+    cff += std::string("\x00\x04\x01\x01\x02\x03\x04\x05\x0e\x0e\x0e\x0e", 12);
+    cff += "\x8b\x14";
+    return cff;
+}
+
 // Names looked up many times in a face (indexed after the first few for
 // Type 1 faces) find the glyph FreeType's own lookup finds, for every name of
-// every face and for names no glyph has.
+// every face and for names no glyph has; a name that two glyphs have finds
+// the first.
 TEST_F(FaceTest, GlyphNamesFindTheGlyphsFreeTypeFinds)
 {
     int faces = 0;
@@ -269,6 +293,15 @@ TEST_F(FaceTest, GlyphNamesFindTheGlyphsFreeTypeFinds)
         }
     }
     EXPECT_GE(faces, 40);
+
+    const std::string cff = CffWithATwice();
+    const Face face(m_Library, cff.data(), cff.size());
+    ASSERT_EQ(4, face.GetHandle()->num_glyphs);
+    ASSERT_EQ("A", face.GetGlyphName(3));
+    for (int round = 0; round < 4; ++round)
+        for (const std::string name : {"A", "B", "C", ".notdef", ""})
+            ASSERT_EQ(FT_Get_Name_Index(face.GetHandle(), name.c_str()), face.GetGID(name)) << name;
+    EXPECT_EQ(1u, face.GetGID(std::string("A")));
 }
 
 } // namespace
