@@ -55,9 +55,10 @@ bool IsOfKind(const FT_CharMap charmap, Face::Encoding encoding)
     return false;
 }
 
-// FreeType's stream over an open file. FreeType reads a face's tables in
-// many small pieces, so small reads are served from a window of the file
-// read 4 KiB at a time. A read of `count` bytes at `offset` gives the bytes
+// FreeType's stream over an open file, which fails every read once its
+// window is gone (the file closed). FreeType reads a face's tables in many
+// small pieces, so small reads are served from a window of the file read
+// 4 KiB at a time. A read of `count` bytes at `offset` gives the bytes
 // read, 0 on failure; a read of no bytes is a seek and gives 0 on success.
 const unsigned long kWindowSize = 4096;
 
@@ -71,7 +72,8 @@ struct FileWindow {
 unsigned long ReadFromFile(FT_Stream stream, unsigned long offset, unsigned char* buffer, unsigned long count)
 {
     FileWindow* const window = static_cast<FileWindow*>(stream->descriptor.pointer);
-    if (offset > stream->size)
+    // A face keeps its stream, yet reads no more once its file is closed.
+    if (!window || offset > stream->size)
         return count == 0 ? 1 : 0;
     if (count == 0)
         return 0;
@@ -96,7 +98,21 @@ unsigned long ReadFromFile(FT_Stream stream, unsigned long offset, unsigned char
     return available;
 }
 
+// Whether the bytes begin as a Type 1 program does: a PFB segment of clear
+// text, or the clear text itself.
+bool LooksLikeType1(const std::string& start)
+{
+    return (start.size() >= 2 && static_cast<unsigned char>(start[0]) == 0x80 && start[1] == 0x01) ||
+           start.compare(0, 14, "%!PS-AdobeFont") == 0 || start.compare(0, 11, "%!FontType1") == 0;
+}
+
 } // namespace
+
+// The stream of a Type 1 face that FreeType read from its file: the face
+// holds it to its end, and reads nothing more through it.
+struct Face::Stream {
+    FT_StreamRec stream = {};
+};
 
 std::string Face::ReadPostScriptName(Library::ConstPtr library, const std::wstring& path)
 {
@@ -138,8 +154,19 @@ Face::Face(Library::ConstPtr library, const std::wstring& path) : m_Library(libr
     if (!m_Library || path.empty() || !CEL::FileDirExists(path))
         PDL_THROW(ERR_WRONG_PARAM);
     {
-        IO::File file(path, false, true);
+        IO::File file(path, false, true, kWindowSize);
         const std::int64_t length = file.GetLength();
+        std::string start;
+        if (length > 0)
+            file.GetChars(0, static_cast<std::size_t>(std::min<std::int64_t>(length, 16)), start);
+        // The Type 1 driver keeps what it parses of the whole program and
+        // reads no more: such a face is read through a stream, so that the
+        // file's bytes are not held beside FreeType's parse of them, and the
+        // file is closed once the face is open. Other formats read their
+        // glyphs from the bytes when asked, which stay in memory.
+        const bool streamable = static_cast<std::uint64_t>(length) <= std::numeric_limits<unsigned long>::max();
+        if (streamable && LooksLikeType1(start) && OpenType1(file))
+            return;
         if (length > 0)
             file.GetChars(0, static_cast<std::size_t>(length), m_Bytes);
     }
@@ -151,6 +178,35 @@ Face::Face(Library::ConstPtr library, const std::wstring& path) : m_Library(libr
         PDL_ADD_BACK(errors, ERR_UNKNOWN, path).Said(L"the file is not a font the library reads: {1}");
         throw;
     }
+}
+
+bool Face::OpenType1(const IO::File& file)
+{
+    std::unique_ptr<Stream> stream(new Stream());
+    FileWindow window;
+    window.file = &file;
+    window.start = 0;
+    window.length = 0;
+    stream->stream.size = static_cast<unsigned long>(file.GetLength());
+    stream->stream.descriptor.pointer = &window;
+    stream->stream.read = ReadFromFile;
+    FT_Open_Args args = {};
+    args.flags = FT_OPEN_STREAM;
+    args.stream = &stream->stream;
+    FT_Face handle = nullptr;
+    const FT_Error error = FT_Open_Face(m_Library->GetHandle(), &args, 0, &handle);
+    // The window goes with this call: later reads fail.
+    stream->stream.descriptor.pointer = nullptr;
+    if (error != 0)
+        return false;
+    const char* format = FT_Get_Font_Format(handle);
+    if (!format || std::strcmp(format, "Type 1") != 0) {
+        FT_Done_Face(handle);
+        return false;
+    }
+    m_Handle = handle;
+    m_Stream = std::move(stream);
+    return true;
 }
 
 void Face::Open(const char* data, std::size_t size)
@@ -234,8 +290,26 @@ GID Face::GetGID(const std::string& name) const
         IndexNames();
     if (!m_NameIndex)
         return FT_Get_Name_Index(m_Handle, name.c_str());
-    const auto found = m_NameIndex->find(name);
-    return found == m_NameIndex->end() ? 0 : found->second;
+    return m_NameIndex->Find(name.c_str());
+}
+
+std::size_t Face::NameIndex::SlotOf(const char* name) const
+{
+    // FNV-1a over the name's bytes.
+    std::uint32_t hash = 2166136261u;
+    for (const char* c = name; *c; ++c)
+        hash = (hash ^ static_cast<unsigned char>(*c)) * 16777619u;
+    const std::size_t mask = slots.size() - 1;
+    std::size_t at = hash & mask;
+    while (slots[at] != 0 && std::strcmp(names.data() + entries[slots[at] - 1].first, name) != 0)
+        at = (at + 1) & mask;
+    return at;
+}
+
+GID Face::NameIndex::Find(const char* name) const
+{
+    const std::uint32_t slot = slots[SlotOf(name)];
+    return slot == 0 ? 0 : entries[slot - 1].second;
 }
 
 void Face::IndexNames() const
@@ -249,10 +323,15 @@ void Face::IndexNames() const
     if (!format || (std::strcmp(format, "Type 1") != 0 && std::strcmp(format, "CFF") != 0) ||
         !FT_HAS_GLYPH_NAMES(m_Handle) || m_Handle->num_glyphs <= 0 || m_Handle->num_glyphs > kMaxIndexedGlyphs)
         return;
-    std::unique_ptr<std::unordered_map<std::string, GID>> index(new std::unordered_map<std::string, GID>());
-    index->reserve(static_cast<std::size_t>(m_Handle->num_glyphs));
+    std::unique_ptr<NameIndex> index(new NameIndex());
+    const std::size_t glyphs = static_cast<std::size_t>(m_Handle->num_glyphs);
+    std::size_t slots = 2;
+    while (slots < 2 * glyphs)
+        slots *= 2;
+    index->slots.assign(slots, 0);
+    index->entries.reserve(glyphs);
     char buffer[kMaxIndexedName + 2];
-    for (FT_Long gid = 0; gid < m_Handle->num_glyphs; ++gid) {
+    for (std::size_t gid = 0; gid < glyphs; ++gid) {
         buffer[0] = '\0';
         if (FT_Get_Glyph_Name(m_Handle, static_cast<FT_UInt>(gid), buffer, sizeof buffer) != 0)
             return;
@@ -261,8 +340,17 @@ void Face::IndexNames() const
         // A name that may have been cut short is looked up by FreeType.
         if (length == 0 || length > kMaxIndexedName)
             return;
-        index->emplace(std::string(buffer, length), static_cast<GID>(gid));
+        // The first glyph of a name keeps it.
+        std::uint32_t& slot = index->slots[index->SlotOf(buffer)];
+        if (slot != 0)
+            continue;
+        // At most 65,536 names of 256 bytes: offsets fit in 32 bits.
+        index->entries.emplace_back(static_cast<std::uint32_t>(index->names.size()), static_cast<GID>(gid));
+        index->names.append(buffer, length + 1);
+        slot = static_cast<std::uint32_t>(index->entries.size());
     }
+    index->entries.shrink_to_fit();
+    index->names.shrink_to_fit();
     m_NameIndex = std::move(index);
 }
 

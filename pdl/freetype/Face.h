@@ -1,14 +1,14 @@
 #pragma once
-// One face of a font program, always opened from bytes in memory: the
-// caller's (which must outlive the face) or the whole file read from a path
-// (owned by the face). Refusals that are ordinary answers are results: a
-// charmap FreeType refuses is false, a missing name the empty string, an
-// unknown glyph the glyph index 0.
+// One face of a font program, opened from bytes in memory: the caller's
+// (which must outlive the face) or the whole file read from a path (owned by
+// the face), except a Type 1 file, which FreeType reads through a stream
+// while the face opens and then needs no more. Refusals that are ordinary
+// answers are results: a charmap FreeType refuses is false, a missing name
+// the empty string, an unknown glyph the glyph index 0.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <unordered_map>
 #include <vector>
 
 #include <boost/noncopyable.hpp>
@@ -21,6 +21,9 @@ struct FT_FaceRec_;
 
 namespace Talvorennick {
 namespace PDL {
+namespace IO {
+class File;
+}
 namespace FreeType {
 
 typedef std::uint32_t GID;
@@ -45,9 +48,13 @@ public:
     // library: "PDL::ERR_WRONG_PARAM"; bytes FreeType cannot open:
     // "PDL::ERR_UNKNOWN" with FreeType's error number.
     Face(Library::ConstPtr library, const char* data, std::size_t size);
-    // Face 0 of the whole file read into the face. No library, an empty path
-    // or nothing at the path: "PDL::ERR_WRONG_PARAM"; the file's own errors
-    // pass on; then as above.
+    // Face 0 of the whole file read into the face; of a Type 1 file (PFB or
+    // PFA), which FreeType's driver parses whole as it opens and never reads
+    // again, the face FreeType reads from the open file instead, without a
+    // copy of its bytes kept beside its parse; the file is closed when the
+    // constructor returns either way. No library, an empty path or nothing
+    // at the path: "PDL::ERR_WRONG_PARAM"; the file's own errors pass on;
+    // then as above.
     Face(Library::ConstPtr library, const std::wstring& path);
     virtual ~Face();
 
@@ -102,14 +109,35 @@ private:
     Library::ConstPtr m_Library;
     FT_FaceRec_* m_Handle = nullptr;
     std::string m_Bytes;
+    // FreeType's stream of a face read from a Type 1 file, which outlives
+    // the handle; null for a face over bytes.
+    struct Stream;
+    std::unique_ptr<Stream> m_Stream;
+    // Opens the file as a Type 1 face through a stream; false (nothing
+    // open) when FreeType reads no Type 1 face there.
+    bool OpenType1(const IO::File& file);
     // Whether GetUnscaledAdvance may skip the outline: -1 not yet known.
     mutable int m_PlainType1 = -1;
+    // Each glyph name with the first glyph of that name: the names one after
+    // another, each ended by a NUL, an entry for each (where it begins, its
+    // glyph), and a table of entries by the names' hash (open addressing,
+    // at most half full; 0 an empty slot, else the entry's position plus
+    // one): 16 bytes a name besides its own.
+    struct NameIndex {
+        std::string names;
+        std::vector<std::pair<std::uint32_t, GID>> entries;
+        std::vector<std::uint32_t> slots;
+        // The glyph of a name that holds no NUL; 0 for none.
+        GID Find(const char* name) const;
+        // The slot of the name, or the empty one where it would go.
+        std::size_t SlotOf(const char* name) const;
+    };
     // Names looked up through FreeType so far, and, once that passes a few,
-    // for a Type 1 or CFF face, each glyph name with the first glyph of that
-    // name (FreeType passes over every name at each lookup). Null while not
-    // made, and for a face whose names could not all be read in full.
+    // for a Type 1 or CFF face, the index of its names (FreeType passes over
+    // every name at each lookup). Null while not made, and for a face whose
+    // names could not all be read in full.
     mutable std::uint32_t m_NameLookups = 0;
-    mutable std::unique_ptr<const std::unordered_map<std::string, GID>> m_NameIndex;
+    mutable std::unique_ptr<const NameIndex> m_NameIndex;
     // Indexes the names of a Type 1 or CFF face; leaves m_NameIndex null
     // otherwise.
     void IndexNames() const;

@@ -199,15 +199,15 @@ void BasicFont::OpenSystemFont()
 
 FreeType::Face::Ptr BasicFont::OpenInstalledFace(const std::wstring& path) const
 {
-    std::string bytes;
     {
-        IO::File file(path, false, true);
-        const std::int64_t length = file.GetLength();
-        if (length <= 0)
+        // Refused before FreeType sees it, as the reading of no bytes is.
+        const IO::File file(path, false, true, IO::FileWindow::kTempFileSize);
+        if (file.GetLength() <= 0)
             PDL_THROW(ERR_WRONG_PARAM);
-        file.GetChars(0, static_cast<std::size_t>(length), bytes);
     }
-    const FreeType::Face::Ptr face = OpenFace(std::move(bytes));
+    // The face reads the file (a Type 1 program without a copy of its bytes
+    // kept beside FreeType's parse of them).
+    const FreeType::Face::Ptr face(new FreeType::Face(m_Library, path));
     if (!face->SetCharmap(FreeType::Face::Encoding::Unicode))
         face->SetCharmap(FreeType::Face::Encoding::Any);
     return face;

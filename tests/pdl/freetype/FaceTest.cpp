@@ -241,9 +241,33 @@ TEST_F(FaceTest, UnscaledAdvancesAreThoseOfLoadedGlyphs)
     EXPECT_GE(faces, 40);
 }
 
+// A bare CFF font of four glyphs whose charset names glyphs 1 and 3 "A"
+// and glyph 2 "B" (standard strings 34 and 35): FreeType finds glyph 1 for
+// "A", the first of that name.
+std::string CffWithATwice()
+{
+    const auto number = [](std::uint32_t value) {
+        return std::string{'\x1d', char(value >> 24), char(value >> 16), char(value >> 8), char(value)};
+    };
+    // Header, Name INDEX ("Dup"), Top DICT INDEX, String and Global Subr
+    // INDEXes (empty), charset, CharStrings INDEX (four endchar), Private.
+    const std::uint32_t charset = 44, charStrings = 51, priv = 63, privSize = 2;
+    const std::string dict = number(charset) + "\x0f" + number(charStrings) + "\x11" + number(privSize) +
+                             number(priv) + "\x12";
+    std::string cff("\x01\x00\x04\x01", 4);
+    cff += std::string("\x00\x01\x01\x01\x04", 5) + "Dup";
+    cff += std::string("\x00\x01\x01\x01", 4) + char(1 + dict.size()) + dict;
+    cff += std::string("\x00\x00\x00\x00", 4);
+    cff += std::string("\x00\x00\x22\x00\x23\x00\x22", 7);
+    cff += std::string("\x00\x04\x01\x01\x02\x03\x04\x05\x0e\x0e\x0e\x0e", 12);
+    cff += "\x8b\x14";
+    return cff;
+}
+
 // Names looked up many times in a face (indexed after the first few for
 // Type 1 faces) find the glyph FreeType's own lookup finds, for every name of
-// every face and for names no glyph has.
+// every face and for names no glyph has; a name that two glyphs have finds
+// the first.
 TEST_F(FaceTest, GlyphNamesFindTheGlyphsFreeTypeFinds)
 {
     int faces = 0;
@@ -269,6 +293,74 @@ TEST_F(FaceTest, GlyphNamesFindTheGlyphsFreeTypeFinds)
         }
     }
     EXPECT_GE(faces, 40);
+
+    const std::string cff = CffWithATwice();
+    const Face face(m_Library, cff.data(), cff.size());
+    ASSERT_EQ(4, face.GetHandle()->num_glyphs);
+    ASSERT_EQ("A", face.GetGlyphName(3));
+    for (int round = 0; round < 4; ++round)
+        for (const std::string name : {"A", "B", "C", ".notdef", ""})
+            ASSERT_EQ(FT_Get_Name_Index(face.GetHandle(), name.c_str()), face.GetGID(name)) << name;
+    EXPECT_EQ(1u, face.GetGID(std::string("A")));
+}
+
+} // namespace
+
+namespace {
+
+// A glyph's outline as FreeType loads it unscaled: points, tags, contours.
+std::string OutlineOf(const Face& face, FreeType::GID gid)
+{
+    if (FT_Load_Glyph(face.GetHandle(), gid, FT_LOAD_NO_SCALE) != 0)
+        return "no glyph";
+    const FT_Outline& outline = face.GetHandle()->glyph->outline;
+    std::string bytes(reinterpret_cast<const char*>(outline.points), sizeof(FT_Vector) * outline.n_points);
+    bytes.append(outline.tags, outline.tags + outline.n_points);
+    bytes.append(reinterpret_cast<const char*>(outline.contours), sizeof(short) * outline.n_contours);
+    return bytes;
+}
+
+// A face from a file gives every glyph of the face opened over the file's
+// bytes, a Type 1 one (read through a stream, no copy kept) as a TrueType
+// one (over its bytes), and needs the file no more once open: removed or
+// rewritten in place, it changes no glyph. A file that only starts as a
+// Type 1 program fails as FreeType refuses it.
+TEST_F(FaceTest, AFaceFromAFileNeedsTheFileNoMoreOnceOpen)
+{
+    for (const std::wstring& font : {kType1, kSans}) {
+        SCOPED_TRACE(std::string(font.begin(), font.end()));
+        const std::string bytes = ReadFile(font);
+        ASSERT_FALSE(bytes.empty());
+        const Face fromMemory(m_Library, bytes.data(), bytes.size());
+        const long glyphs = fromMemory.GetHandle()->num_glyphs;
+        ASSERT_GT(glyphs, 100);
+
+        ScratchDir dir;
+        const std::filesystem::path removed = dir.Path() / "removed";
+        const std::filesystem::path changed = dir.Path() / "changed";
+        std::ofstream(removed, std::ios::binary) << bytes;
+        std::ofstream(changed, std::ios::binary) << bytes;
+        const Face fromRemoved(m_Library, removed.wstring());
+        const Face fromChanged(m_Library, changed.wstring());
+        std::filesystem::remove(removed);
+        {
+            std::fstream file(changed, std::ios::binary | std::ios::in | std::ios::out);
+            file.seekp(static_cast<std::streamoff>(bytes.size() / 4));
+            file << std::string(bytes.size() / 2, '\x7f');
+        }
+        for (long gid = 0; gid < glyphs; ++gid) {
+            const std::string outline = OutlineOf(fromMemory, FreeType::GID(gid));
+            ASSERT_EQ(outline, OutlineOf(fromRemoved, FreeType::GID(gid))) << gid;
+            ASSERT_EQ(outline, OutlineOf(fromChanged, FreeType::GID(gid))) << gid;
+        }
+        EXPECT_EQ(fromMemory.GetPostScriptName(), fromChanged.GetPostScriptName());
+    }
+
+    ScratchDir dir;
+    std::ofstream(dir.Path() / "pfb.t1") << std::string("\x80\x01", 2) << std::string(4096, 'x');
+    std::ofstream(dir.Path() / "pfa.t1") << "%!PS-AdobeFont-1.0: Cut" << std::string(4096, ' ');
+    for (const char* name : {"pfb.t1", "pfa.t1"})
+        EXPECT_EQ(Code(ERR_UNKNOWN), Failure([&] { Face(m_Library, dir.File(name)); }).first) << name;
 }
 
 } // namespace
