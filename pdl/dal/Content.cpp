@@ -191,6 +191,16 @@ Content::Content(ADP::Document& document, const FormHandle& form, std::size_t un
     Load(kNeverFold);
 }
 
+Content::Content(ADP::Document& document, const PageHandle& page, std::size_t undoSteps, KeptRead& kept)
+    : PageADP(page), DocumentADP(document), MaxUndoSteps(undoSteps)
+{
+    if (PageADP.IsEmpty() || !kept.Whole())
+        PDL_THROW(ERR_WRONG_PARAM);
+    SourceText.swap(kept.Text);
+    OperatorList.splice(OperatorList.end(), kept.Operators);
+    OperatorList.Incomplete = kept.Operators.Incomplete;
+}
+
 Content::~Content()
 {
     try {
@@ -252,31 +262,60 @@ bool Content::PageText(const PageHandle& handle, std::string& text)
 
 namespace {
 
-// Counts what it passes on.
+// Counts what it passes on, and keeps it where `keep` keeps (ReadPage): an
+// operator the reader made is handed on, then taken.
 class CountingConsumer : public ADP::Content::Consumer {
 public:
-    explicit CountingConsumer(ADP::Content::Consumer& target) : m_Target(target) {}
+    CountingConsumer(ADP::Content::Consumer& target, Content::KeptRead* keep) : m_Target(target), m_Keep(keep) {}
     bool Consume(const Operator& op) override
     {
         ++Count;
-        return m_Target.Consume(op);
+        const bool goOn = Answer(m_Target.Consume(op));
+        if (m_Keep)
+            m_Keep->Operators.Consume(op);
+        return goOn;
+    }
+    bool Take(std::unique_ptr<Operator>& op) override
+    {
+        ++Count;
+        const bool goOn = Answer(m_Target.Consume(*op));
+        if (m_Keep) {
+            m_Keep->Operators.push_back(op.get());
+            op.release();
+        }
+        return goOn;
     }
     std::size_t Count = 0;
 
 private:
+    bool Answer(bool goOn)
+    {
+        if (!goOn && m_Keep)
+            m_Keep->Stopped = true;
+        return goOn;
+    }
     ADP::Content::Consumer& m_Target;
+    // Null but while the read keeps.
+    Content::KeptRead* m_Keep;
 };
 
 } // namespace
 
-void Content::ReadPage(ADP::Document& document, const PageHandle& page, ADP::Content::Consumer& target)
+void Content::ReadPage(ADP::Document& document, const PageHandle& page, ADP::Content::Consumer& target,
+                       KeptRead* keep)
 {
     if (page.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);
-    std::string text;
-    if (!PageText(page, text))
+    std::string local;
+    std::string& text = keep ? keep->Text : local;
+    if (!PageText(page, text)) {
+        if (keep)
+            keep->Keeping = true;
         return;
-    CountingConsumer counting(target);
+    }
+    if (keep)
+        keep->Keeping = text.size() < keep->KeepBelow;
+    CountingConsumer counting(target, keep && keep->Keeping ? keep : nullptr);
     try {
         ADP::Content::Load(boost::make_shared<IO::ConstStringBuffer>(text), document.GetFormat().Version, false,
                            counting, true);
@@ -284,9 +323,14 @@ void Content::ReadPage(ADP::Document& document, const PageHandle& page, ADP::Con
         // As Load below: what was read before the break is drawn.
         if (counting.Count == 0)
             throw;
+        if (keep)
+            keep->Operators.Incomplete = true;
         PDL_ADD_BACK(errors, ERR_PDF_OBJECT_DAMAGED, page.GetObjID().objNo);
         COS::ReportWarning(errors);
     }
+    // What goes unkept is not held.
+    if (keep && !keep->Keeping)
+        std::string().swap(keep->Text);
 }
 
 void Content::Load(std::size_t foldPathsFrom)

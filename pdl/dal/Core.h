@@ -143,6 +143,16 @@ public:
     Content::Ptr GetTextContent(const PageHandle& page);
     Content::Ptr GetContent(const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form);
     bool ContentExists(const PageHandle& page) const;
+    // Caches the page's content made of what its read kept whole
+    // (Content::KeptRead), as GetContent would have cached the content it
+    // loads, to go first (Content::LetGoFirst). A page whose content is
+    // cached already, or a read not kept whole: "PDL::ERR_WRONG_PARAM".
+    Content::Ptr KeepReadContent(const PageHandle& page, Content::KeptRead& kept);
+    // Lets go the cached contents marked to go first that nobody holds and
+    // that are unchanged, as GetContent does before it loads one: before a
+    // read that may keep a page's content, so that the page before's goes
+    // first.
+    void ReleaseContentGoingFirst();
     bool ContentExists(const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form) const;
     // Two entries of the page list, the asking page included, draw the
     // content stream. A page answers from what it drew when last read; it

@@ -307,18 +307,29 @@ void Page::Render(const Rendering::RenderTarget& target, const std::vector<doubl
         const Core::AutoContentRelease release(m_Core);
         const bool cached = m_Core->ContentExists(m_PageADP);
         // A page drawn once, unasked to tell its progress or to show each
-        // operator, is drawn as its content is read: its operators are never
-        // all held, only its text. Where that cannot draw the page as its
-        // operator list would (it blends, so that it is drawn as a group),
-        // the list draws it on a clean target.
+        // operator, is drawn as its content is read. A page of a short text
+        // keeps its operators as they are read and leaves them, with the
+        // text, to the core as its content, as the load would (a text read
+        // or an edit of the page just drawn finds it); a longer one keeps
+        // none, only its text while it is drawn. Where the read cannot draw
+        // the page as its operator list would (it blends, so that it is
+        // drawn as a group), the list draws it on a clean target: the one
+        // kept, read to its end, or else one loaded anew.
         bool read = false;
         if (!cached && !monitor && !progress) {
             ADP::Document& document = m_Core->DocumentADP;
             const PageHandle page = m_PageADP;
+            // The page before's content goes before this one is read.
+            m_Core->ReleaseContentGoingFirst();
+            Content::KeptRead kept(Content::kKeepReadBelow);
             read = Rendering::RunRead(
                 *renderer, m_Core, drawn, rotation, pageAdjustment,
-                [&document, &page](ADP::Content::Consumer& consumer) { Content::ReadPage(document, page, consumer); },
-                [&page] { return Content::PageResources(page); }, pageOptions);
+                [&document, &page, &kept](ADP::Content::Consumer& consumer) {
+                    Content::ReadPage(document, page, consumer, &kept);
+                },
+                [&page] { return Content::PageResources(page); }, pageOptions, [&kept] { return kept.Keeping; });
+            if (kept.Whole())
+                m_Core->KeepReadContent(m_PageADP, kept);
             if (!read)
                 renderer = Rendering::MakeRenderer(target, background, shown);
         }

@@ -219,20 +219,51 @@ inline std::string CheckFoldedPaths(Document& document, std::uint32_t n)
     return "";
 }
 
+// A page's content as a later use of it finds it: whether its list is
+// incomplete, its resources, its operators (ListText), and the page's
+// content stream that a save writes after its first operator is erased; or
+// the failure's last code. Changes the content and the document.
+inline std::string ContentState(const Core::Ptr& core, const Content::Ptr& content)
+{
+    const Content::ResourcesHandle resources = content->GetResources();
+    std::string state = std::string(content->OperatorList.Incomplete ? "incomplete" : "complete") + " resources " +
+                        (resources.IsEmpty()      ? std::string("none")
+                         : resources.IsIndirect() ? std::to_string(resources.GetObjID().objNo)
+                                                  : std::string("direct")) +
+                        "\n" +
+                        ListText(content->OperatorList, core->DocumentADP.GetFormat().Version) + "\n";
+    try {
+        if (!content->OperatorList.empty() && content->OperatorList.front()->Type != ADP::Content::OperatorType::Null)
+            content->EraseOperator(content->OperatorList.begin());
+        content->Save();
+        const Page::PageHandle page = content->PageADP;
+        ADP::Memory::AutoLockPtr pin(page);
+        state += page->Contents.IsEmpty() ? std::string("no stream") : ContentStreamBytes(page->Contents, false);
+    } catch (const CEL::Errors& errors) {
+        state += "failure:" + (errors.empty() ? std::string() : errors.back().GetCode());
+    }
+    return state;
+}
+
 // The pages drawn both ways by CheckReadDrawing, and their size in pixels.
 const std::uint32_t kReadDrawingPages = 3;
 const std::uint32_t kReadDrawingPixels = 48;
 
 // "" when page `n` of a document opened anew and drawn once, as its content
 // is read, gives the pixels (or the failure) of the page drawn from its
-// operator list, the content held first as an edit holds it; else what
-// differs. Gray, with its annotations, the media box over a square.
+// operator list, the content held first as an edit holds it, and the
+// content the drawing leaves to the core, if any, is that content
+// (ContentState); else what differs. Gray, with its annotations, the media
+// box over a square.
 inline std::string CheckReadDrawing(const std::uint8_t* input, size_t size, const std::string* password,
                                     std::uint32_t n)
 {
     std::string drawn[2];
+    std::string states[2];
     for (const bool fromList : {false, true}) {
         std::string& out = drawn[fromList ? 1 : 0];
+        Document::Ptr kept;
+        Content::Ptr content;
         try {
             COS::SecurityHandler::Ptr handler;
             if (password)
@@ -253,12 +284,20 @@ inline std::string CheckReadDrawing(const std::uint8_t* input, size_t size, cons
                                                  std::int32_t(kReadDrawingPixels)};
             page->Render(target, {}, box, box, page->GetRotation(), Rendering::RectAdjustment::None,
                          Rendering::RenderOptions(), true, nullptr, nullptr);
+            if (fromList || document->DocCore->ContentExists(page->GetPageADP())) {
+                kept = document;
+                content = fromList ? held : document->DocCore->GetContent(page->GetPageADP());
+            }
         } catch (const CEL::Errors& errors) {
             out = "failure:" + (errors.empty() ? std::string() : errors.back().GetCode());
         }
+        if (content)
+            states[fromList ? 1 : 0] = ContentState(kept->DocCore, content);
     }
     if (drawn[0] != drawn[1])
         return "page " + std::to_string(n) + ": drawn as read, it differs from the page drawn from its list";
+    if (!states[0].empty() && states[0] != states[1])
+        return "page " + std::to_string(n) + ": the content its drawing kept differs from the one loaded";
     return "";
 }
 

@@ -51,9 +51,10 @@ void RunOperators(Renderer& renderer, boost::shared_ptr<Core> core, RectAltUS ar
 
 bool RunRead(Renderer& renderer, boost::shared_ptr<Core> core, RectAltUS area, const CEL::RightAnglesDegs& rotation,
              RectAdjustment adjustment, const std::function<void(ADP::Content::Consumer&)>& read,
-             const std::function<RenderResources()>& resources, const RenderOptions& options)
+             const std::function<RenderResources()>& resources, const RenderOptions& options,
+             const std::function<bool()>& kept)
 {
-    return renderer.RenderRead(std::move(core), area, rotation, adjustment, read, resources, options);
+    return renderer.RenderRead(std::move(core), area, rotation, adjustment, read, resources, options, kept);
 }
 
 } // namespace Rendering
