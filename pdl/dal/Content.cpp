@@ -191,14 +191,15 @@ Content::Content(ADP::Document& document, const FormHandle& form, std::size_t un
     Load(kNeverFold);
 }
 
-Content::Content(ADP::Document& document, const PageHandle& page, std::size_t undoSteps, KeptRead& kept)
+Content::Content(ADP::Document& document, const PageHandle& page, std::size_t undoSteps, std::string* text)
     : PageADP(page), DocumentADP(document), MaxUndoSteps(undoSteps)
 {
-    if (PageADP.IsEmpty() || !kept.Whole())
+    if (PageADP.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);
-    SourceText.swap(kept.Text);
-    OperatorList.splice(OperatorList.end(), kept.Operators);
-    OperatorList.Incomplete = kept.Operators.Incomplete;
+    if (!text)
+        return;
+    SourceText.swap(*text);
+    Load(kNeverFold, true);
 }
 
 Content::~Content()
@@ -262,60 +263,47 @@ bool Content::PageText(const PageHandle& handle, std::string& text)
 
 namespace {
 
-// Counts what it passes on, and keeps it where `keep` keeps (ReadPage): an
-// operator the reader made is handed on, then taken.
+// Counts what it passes on.
 class CountingConsumer : public ADP::Content::Consumer {
 public:
-    CountingConsumer(ADP::Content::Consumer& target, Content::KeptRead* keep) : m_Target(target), m_Keep(keep) {}
+    explicit CountingConsumer(ADP::Content::Consumer& target) : m_Target(target) {}
     bool Consume(const Operator& op) override
     {
         ++Count;
-        const bool goOn = Answer(m_Target.Consume(op));
-        if (m_Keep)
-            m_Keep->Operators.Consume(op);
-        return goOn;
-    }
-    bool Take(std::unique_ptr<Operator>& op) override
-    {
-        ++Count;
-        const bool goOn = Answer(m_Target.Consume(*op));
-        if (m_Keep) {
-            m_Keep->Operators.push_back(op.get());
-            op.release();
-        }
-        return goOn;
+        return m_Target.Consume(op);
     }
     std::size_t Count = 0;
 
 private:
-    bool Answer(bool goOn)
-    {
-        if (!goOn && m_Keep)
-            m_Keep->Stopped = true;
-        return goOn;
-    }
     ADP::Content::Consumer& m_Target;
-    // Null but while the read keeps.
-    Content::KeptRead* m_Keep;
 };
+
+// Set while a Testing::ReadDrawingFrom lives on the thread.
+thread_local std::size_t t_ReadDrawingFrom = Content::kReadDrawingFrom;
 
 } // namespace
 
-void Content::ReadPage(ADP::Document& document, const PageHandle& page, ADP::Content::Consumer& target,
-                       KeptRead* keep)
+std::size_t Content::ReadDrawingFrom()
+{
+    return t_ReadDrawingFrom;
+}
+
+Testing::ReadDrawingFrom::ReadDrawingFrom(std::size_t from) : m_Before(t_ReadDrawingFrom)
+{
+    t_ReadDrawingFrom = from;
+}
+
+Testing::ReadDrawingFrom::~ReadDrawingFrom()
+{
+    t_ReadDrawingFrom = m_Before;
+}
+
+void Content::ReadPage(ADP::Document& document, const PageHandle& page, const std::string& text,
+                       ADP::Content::Consumer& target)
 {
     if (page.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);
-    std::string local;
-    std::string& text = keep ? keep->Text : local;
-    if (!PageText(page, text)) {
-        if (keep)
-            keep->Keeping = true;
-        return;
-    }
-    if (keep)
-        keep->Keeping = text.size() < keep->KeepBelow;
-    CountingConsumer counting(target, keep && keep->Keeping ? keep : nullptr);
+    CountingConsumer counting(target);
     try {
         ADP::Content::Load(boost::make_shared<IO::ConstStringBuffer>(text), document.GetFormat().Version, false,
                            counting, true);
@@ -323,23 +311,18 @@ void Content::ReadPage(ADP::Document& document, const PageHandle& page, ADP::Con
         // As Load below: what was read before the break is drawn.
         if (counting.Count == 0)
             throw;
-        if (keep)
-            keep->Operators.Incomplete = true;
         PDL_ADD_BACK(errors, ERR_PDF_OBJECT_DAMAGED, page.GetObjID().objNo);
         COS::ReportWarning(errors);
     }
-    // What goes unkept is not held.
-    if (keep && !keep->Keeping)
-        std::string().swap(keep->Text);
 }
 
-void Content::Load(std::size_t foldPathsFrom)
+void Content::Load(std::size_t foldPathsFrom, bool read)
 {
     std::string& text = SourceText;
-    if (!PageADP.IsEmpty()) {
+    if (!read && !PageADP.IsEmpty()) {
         if (!PageText(PageADP, text))
             return;
-    } else {
+    } else if (!read) {
         ADP::Memory::AutoLockPtr pin(FormADP);
         text = ReadableContent(FormADP->m_Data, FormADP.GetObjID().objNo, false);
     }

@@ -709,11 +709,11 @@ static Content::Ptr GetOrMakeContent(Core& core, const Handle& handle, bool forT
     return content;
 }
 
-Content::Ptr Core::KeepReadContent(const PageHandle& page, Content::KeptRead& kept)
+Content::Ptr Core::LoadPageContent(const PageHandle& page, std::string* text)
 {
     if (page.IsEmpty() || FindContent(ContentCache, page))
         PDL_THROW(ERR_WRONG_PARAM);
-    Content::Ptr content(new Content(DocumentADP, page, Options.UndoSteps, kept));
+    Content::Ptr content(new Content(DocumentADP, page, Options.UndoSteps, text));
     content->LetGoFirst();
     Cache(*this, content);
     return content;

@@ -51,10 +51,9 @@ void RunOperators(Renderer& renderer, boost::shared_ptr<Core> core, RectAltUS ar
 
 bool RunRead(Renderer& renderer, boost::shared_ptr<Core> core, RectAltUS area, const CEL::RightAnglesDegs& rotation,
              RectAdjustment adjustment, const std::function<void(ADP::Content::Consumer&)>& read,
-             const std::function<RenderResources()>& resources, const RenderOptions& options,
-             const std::function<bool()>& kept)
+             const std::function<RenderResources()>& resources, const RenderOptions& options)
 {
-    return renderer.RenderRead(std::move(core), area, rotation, adjustment, read, resources, options, kept);
+    return renderer.RenderRead(std::move(core), area, rotation, adjustment, read, resources, options);
 }
 
 } // namespace Rendering

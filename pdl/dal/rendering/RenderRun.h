@@ -58,12 +58,10 @@ void RunOperators(Renderer& renderer, boost::shared_ptr<Core> core, RectAltUS ar
 
 // Renderer::RenderRead: draws the operators `read` hands its consumer as
 // they are read, keeping none; false where the content is to be drawn
-// through RunOperators on a new renderer instead (read to its end first
-// where `kept` says `read` keeps it).
+// through RunOperators on a new renderer instead.
 bool RunRead(Renderer& renderer, boost::shared_ptr<Core> core, RectAltUS area, const CEL::RightAnglesDegs& rotation,
              RectAdjustment adjustment, const std::function<void(ADP::Content::Consumer&)>& read,
-             const std::function<RenderResources()>& resources, const RenderOptions& options,
-             const std::function<bool()>& kept = nullptr);
+             const std::function<RenderResources()>& resources, const RenderOptions& options);
 
 } // namespace Rendering
 } // namespace DAL

@@ -218,14 +218,9 @@ public:
     // content that blends (found at the first operator that does, where the
     // read stops); the caller then draws the content with Render on a new
     // renderer. Other errors of the run pass on, with the warnings before.
-    // Where `kept` answers true once the content is found to blend (`read`
-    // keeps what it reads for that drawing), the read goes on to the
-    // content's end, nothing more drawn, and the read's warnings are given
-    // before the false.
     bool RenderRead(boost::shared_ptr<Core> core, RectAltUS area, const CEL::RightAnglesDegs& rotation,
                     RectAdjustment adjustment, const std::function<void(ADP::Content::Consumer&)>& read,
-                    const std::function<ResourcesPtr()>& resources, const Options& options,
-                    const std::function<bool()>& kept = nullptr);
+                    const std::function<ResourcesPtr()>& resources, const Options& options);
     // A form's content text at least this long, that only the search for
     // blend modes of such a run would parse, is drawn as it is read too; a
     // shorter one is parsed and kept, as a form drawn often is small.

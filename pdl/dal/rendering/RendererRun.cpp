@@ -78,30 +78,20 @@ void Renderer::Render(boost::shared_ptr<Core> core, RectAltUS area, const CEL::R
 namespace {
 
 // Hands each operator read to the renderer's step; stops where it answers
-// false, unless `readOn` then says to read the rest, which is handed to no
-// step. What the step throws is kept and the read stopped, so that the
+// false. What the step throws is kept and the read stopped, so that the
 // reader's own failure is told from the drawing's.
 class ReadDrawer : public ADP::Content::Consumer {
 public:
-    explicit ReadDrawer(const std::function<bool(const ADP::Content::Operator&)>& step,
-                        const std::function<bool()>& readOn = nullptr)
-        : m_Step(step), m_ReadOn(readOn)
-    {
-    }
+    explicit ReadDrawer(const std::function<bool(const ADP::Content::Operator&)>& step) : m_Step(step) {}
     bool Consume(const ADP::Content::Operator& op) override
     {
         ++Count;
-        if (m_ReadingOn)
-            return true;
         try {
-            if (m_Step(op))
-                return true;
+            return m_Step(op);
         } catch (...) {
             m_Failure = std::current_exception();
             return false;
         }
-        m_ReadingOn = m_ReadOn && m_ReadOn();
-        return m_ReadingOn;
     }
     bool Failed() const { return static_cast<bool>(m_Failure); }
     std::size_t Count = 0;
@@ -113,8 +103,6 @@ public:
 
 private:
     const std::function<bool(const ADP::Content::Operator&)>& m_Step;
-    const std::function<bool()> m_ReadOn;
-    bool m_ReadingOn = false;
     std::exception_ptr m_Failure;
 };
 
@@ -122,8 +110,7 @@ private:
 
 bool Renderer::RenderRead(boost::shared_ptr<Core> core, RectAltUS area, const CEL::RightAnglesDegs& rotation,
                           RectAdjustment adjustment, const std::function<void(ADP::Content::Consumer&)>& read,
-                          const std::function<ResourcesPtr()>& resources, const Options& options,
-                          const std::function<bool()>& kept)
+                          const std::function<ResourcesPtr()>& resources, const Options& options)
 {
     const int turn = rotation.GetValue();
     if (!RunChecksPass(core.get(), area) || !m_Pipes || (turn != 0 && turn != 90 && turn != 180 && turn != 270))
@@ -175,14 +162,8 @@ bool Renderer::RenderRead(boost::shared_ptr<Core> core, RectAltUS area, const CE
             }
             return true;
         };
-        // Content found to blend that `read` keeps is read to its end, its
-        // reading's warnings among the read's.
-        const std::function<bool()> readOn = [&run, &kept] {
-            run.Phase = ReadRun::Read;
-            return kept && kept();
-        };
         RunFrame(*core, area, rotation, adjustment, own, [&] {
-            ReadDrawer drawer(step, readOn);
+            ReadDrawer drawer(step);
             run.Phase = ReadRun::Read;
             read(drawer);
             drawer.RethrowFailure();
@@ -192,13 +173,8 @@ bool Renderer::RenderRead(boost::shared_ptr<Core> core, RectAltUS area, const CE
             pass();
         throw;
     }
-    if (blends) {
-        // What was read whole and kept is drawn through its list without
-        // being read again: its reading warns here, as the list's load would.
-        if (kept && kept())
-            warnings.Pass(ReadRun::Read);
+    if (blends)
         return false;
-    }
     pass();
     return true;
 }

@@ -149,7 +149,7 @@ TEST_F(CoreTest, DrawingAPageLeavesItsShortContentToGoFirst)
     }
 
     std::string paths;
-    while (paths.size() < Content::kKeepReadBelow)
+    while (paths.size() < Content::kReadDrawingFrom)
         paths += "1 2 m 3 4 l S\n";
     PdfText pdf;
     pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")

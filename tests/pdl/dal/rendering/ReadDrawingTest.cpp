@@ -1,9 +1,9 @@
-// A page drawn once is drawn as its content is read; the same page drawn
-// from its operator list (held by the core, as an edit holds it) must give
-// the same pixels and the same warnings, in the same order, and the content
-// the read leaves to the core must be the one the core loads. Content that
-// blends is drawn through the list as a page group: the one the read kept,
-// read to its end.
+// A page drawn once is loaded as the core's content, to go first, or, past
+// a length of text, drawn as its content is read; the same page drawn from
+// its operator list (held by the core, as an edit holds it) must give the
+// same pixels and the same warnings, in the same order, and the content a
+// drawing leaves to the core must be the one the core loads. Content that
+// blends is drawn through the list as a page group.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -35,16 +35,20 @@ protected:
         std::string kept;
     };
 
-    // Page 1 of a document opened anew, drawn with its content first held
-    // as a list (`fromList`) or not.
-    Drawn Draw(const std::string& pdf, bool fromList)
+    // How page 1 is drawn: its content held first as a list, as a drawing
+    // loads it, or as it is read, whatever its length.
+    enum class Way { List, Loaded, Read };
+
+    // Page 1 of a document opened anew, drawn the way.
+    Drawn Draw(const std::string& pdf, Way way)
     {
         m_Log.m_Warnings.clear();
         m_Doc = OpenBytes(pdf);
         const Core::PageHandle page = TheCore().PageList().at(0);
         Content::Ptr held;
-        if (fromList)
+        if (way == Way::List)
             held = TheCore().GetContent(page);
+        const DAL::Testing::ReadDrawingFrom from(way == Way::Read ? 0 : Content::kReadDrawingFrom);
         Drawn drawn;
         drawn.image = RenderPageWithAnnotations(*m_Doc->GetPage(1), 72);
         const std::size_t warned = m_Log.m_Warnings.size();
@@ -77,9 +81,11 @@ protected:
         Renderer::Options options;
         options.m_PageGroup = true;
         ADP::Document& document = TheCore().DocumentADP;
+        std::string text;
+        Content::PageText(page, text);
         return renderer->RenderRead(
             m_Doc->DocCore, RectAltUS(0, 0, 100, 100), CEL::RightAnglesDegs(), Renderer::RectAdjustment::Outward,
-            [&](ADP::Content::Consumer& consumer) { Content::ReadPage(document, page, consumer); },
+            [&](ADP::Content::Consumer& consumer) { Content::ReadPage(document, page, text, consumer); },
             [&] { return Content::PageResources(page); }, options);
     }
 };
@@ -109,7 +115,7 @@ TEST_F(ReadDrawing, GivesTheListsPixelsAndWarnings)
     struct Case {
         const char* name;
         std::string content;
-        // Found to blend, and drawn through the list.
+        // Read, found to blend, and drawn through the list.
         bool throughList;
     };
     const std::vector<Case> cases = {
@@ -132,18 +138,24 @@ TEST_F(ReadDrawing, GivesTheListsPixelsAndWarnings)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string pdf = OnePagePdf(c.content, gray, forms, hidden);
-        const Drawn read = Draw(pdf, false);
-        const Drawn list = Draw(pdf, true);
+        const Drawn read = Draw(pdf, Way::Read);
+        const Drawn loaded = Draw(pdf, Way::Loaded);
+        const Drawn list = Draw(pdf, Way::List);
         EXPECT_TRUE(read.image.pixels == list.image.pixels);
         EXPECT_EQ(list.warnings, read.warnings);
-        EXPECT_NE("", read.kept);
-        EXPECT_EQ(list.kept, read.kept);
+        EXPECT_TRUE(loaded.image.pixels == list.image.pixels);
+        EXPECT_EQ(list.warnings, loaded.warnings);
+        // Read, the page leaves its content to the core where it is drawn
+        // through the list.
+        EXPECT_EQ(c.throughList ? list.kept : "", read.kept);
+        EXPECT_NE("", loaded.kept);
+        EXPECT_EQ(list.kept, loaded.kept);
         EXPECT_EQ(!c.throughList, DrawnAsRead(pdf));
     }
     // The damaged cases warn at all: the comparison above is of something.
-    EXPECT_FALSE(Draw(OnePagePdf(cases[1].content, gray, forms, hidden), false).warnings.empty());
-    EXPECT_FALSE(Draw(OnePagePdf(cases[2].content, gray, forms, hidden), false).warnings.empty());
-    EXPECT_LE(3u, Draw(OnePagePdf(cases[5].content, gray, forms, hidden), false).warnings.size());
+    EXPECT_FALSE(Draw(OnePagePdf(cases[1].content, gray, forms, hidden), Way::Read).warnings.empty());
+    EXPECT_FALSE(Draw(OnePagePdf(cases[2].content, gray, forms, hidden), Way::Read).warnings.empty());
+    EXPECT_LE(3u, Draw(OnePagePdf(cases[5].content, gray, forms, hidden), Way::Read).warnings.size());
 }
 
 // A content whose reading fails before any operator fails the drawing as
@@ -154,7 +166,7 @@ TEST_F(ReadDrawing, AContentOfNoOperatorFailsAsTheLoad)
     std::string failures[2];
     for (int fromList = 0; fromList < 2; ++fromList) {
         try {
-            Draw(pdf, fromList != 0);
+            Draw(pdf, fromList != 0 ? Way::List : Way::Read);
         } catch (const CEL::Errors& errors) {
             failures[fromList] = errors.empty() ? "empty" : errors.back().GetCode();
         }
