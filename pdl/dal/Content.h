@@ -119,8 +119,11 @@ public:
     // A page whose text is at least this long is drawn as it is read
     // (Page::Render), its operators kept by no one; a shorter one is loaded
     // as the core's content, which a text read or an edit of the page just
-    // drawn then finds: its operators are a few hundred KiB at most.
-    static const std::size_t kReadDrawingFrom = kFoldTextFrom;
+    // drawn then finds. A manual's page is some 5 to 30 KiB of text, its
+    // operators three times that; a page of plots or a form is longer, and
+    // its operators kept would raise the drawing's peak, also after it (the
+    // memory they leave behind).
+    static const std::size_t kReadDrawingFrom = 64 * 1024;
     Content(ADP::Document& document, const PageHandle& page, std::size_t undoSteps,
             std::size_t foldPathsFrom = kNeverFold);
     Content(ADP::Document& document, const FormHandle& form, std::size_t undoSteps);
