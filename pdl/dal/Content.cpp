@@ -195,17 +195,6 @@ Content::Content(ADP::Document& document, const FormHandle& form, std::size_t un
     Load(kNeverFold);
 }
 
-Content::Content(ADP::Document& document, const PageHandle& page, std::size_t undoSteps, std::string* text)
-    : PageADP(page), DocumentADP(document), MaxUndoSteps(undoSteps)
-{
-    if (PageADP.IsEmpty())
-        PDL_THROW(ERR_WRONG_PARAM);
-    if (!text)
-        return;
-    SourceText.swap(*text);
-    Load(kNeverFold, true);
-}
-
 Content::~Content()
 {
     try {
@@ -282,31 +271,15 @@ private:
     ADP::Content::Consumer& m_Target;
 };
 
-// Set while a Testing::ReadDrawingFrom lives on the thread.
-thread_local std::size_t t_ReadDrawingFrom = Content::kReadDrawingFrom;
-
 } // namespace
 
-std::size_t Content::ReadDrawingFrom()
-{
-    return t_ReadDrawingFrom;
-}
-
-Testing::ReadDrawingFrom::ReadDrawingFrom(std::size_t from) : m_Before(t_ReadDrawingFrom)
-{
-    t_ReadDrawingFrom = from;
-}
-
-Testing::ReadDrawingFrom::~ReadDrawingFrom()
-{
-    t_ReadDrawingFrom = m_Before;
-}
-
-void Content::ReadPage(ADP::Document& document, const PageHandle& page, const std::string& text,
-                       ADP::Content::Consumer& target)
+void Content::ReadPage(ADP::Document& document, const PageHandle& page, ADP::Content::Consumer& target)
 {
     if (page.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);
+    std::string text;
+    if (!PageText(page, text))
+        return;
     CountingConsumer counting(target);
     try {
         ADP::Content::Load(boost::make_shared<IO::ConstStringBuffer>(text), document.GetFormat().Version, false,
@@ -320,13 +293,13 @@ void Content::ReadPage(ADP::Document& document, const PageHandle& page, const st
     }
 }
 
-void Content::Load(std::size_t foldPathsFrom, bool read)
+void Content::Load(std::size_t foldPathsFrom)
 {
     std::string& text = SourceText;
-    if (!read && !PageADP.IsEmpty()) {
+    if (!PageADP.IsEmpty()) {
         if (!PageText(PageADP, text))
             return;
-    } else if (!read) {
+    } else {
         ADP::Memory::AutoLockPtr pin(FormADP);
         text = ReadableContent(FormADP->m_Data, FormADP.GetObjID().objNo, false);
     }

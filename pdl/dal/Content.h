@@ -54,19 +54,13 @@ public:
     typedef ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form> FormHandle;
     typedef ADP::Memory::SwapablePtr<ADP::Dictionary_Resource> ResourcesHandle;
 
-    // The text of the page's stream or streams, as a content of the page
-    // reads it; false for a page without /Contents.
-    static bool PageText(const PageHandle& page, std::string& text);
-    // The page's content read from `text` (PageText's) as a content of the
-    // page loads it, into `target`, for a reader that keeps nothing (a page
-    // drawn once): the operators handed to `target` as they are read, and a
-    // read that breaks off part way after some operators warns as the load
-    // does ("PDL::ERR_PDF_OBJECT_DAMAGED" with the page's number).
-    static void ReadPage(ADP::Document& document, const PageHandle& page, const std::string& text,
-                         ADP::Content::Consumer& target);
-    // kReadDrawingFrom, or what a Testing::ReadDrawingFrom living on the
-    // thread says.
-    static std::size_t ReadDrawingFrom();
+    // The page's content read as a content of the page loads it, into
+    // `target`, for a reader that keeps nothing (a page drawn once): the
+    // text of its stream or streams, the operators handed to `target` as
+    // they are read, and a read that breaks off part way after some
+    // operators warns as the load does ("PDL::ERR_PDF_OBJECT_DAMAGED" with
+    // the page's number). A page without /Contents hands nothing.
+    static void ReadPage(ADP::Document& document, const PageHandle& page, ADP::Content::Consumer& target);
     // The page's own /Resources, else the nearest ancestor's, as GetResources.
     static ResourcesHandle PageResources(const PageHandle& page);
 
@@ -116,21 +110,9 @@ public:
     // little memory; on a shorter one the operators kept cost less than
     // the folding.
     static const std::size_t kFoldTextFrom = 256 * 1024;
-    // A page whose text is at least this long is drawn as it is read
-    // (Page::Render), its operators kept by no one; a shorter one is loaded
-    // as the core's content, which a text read or an edit of the page just
-    // drawn then finds. A manual's page is some 5 to 30 KiB of text, its
-    // operators three times that; a page of plots or a form is longer, and
-    // its operators kept would raise the drawing's peak, also after it (the
-    // memory they leave behind).
-    static const std::size_t kReadDrawingFrom = 64 * 1024;
     Content(ADP::Document& document, const PageHandle& page, std::size_t undoSteps,
             std::size_t foldPathsFrom = kNeverFold);
     Content(ADP::Document& document, const FormHandle& form, std::size_t undoSteps);
-    // The page's content loaded, unfolded, from its text (PageText's, which
-    // it takes), or null for a page without /Contents: the first
-    // constructor's content, its text read before.
-    Content(ADP::Document& document, const PageHandle& page, std::size_t undoSteps, std::string* text);
     // Writes the list back; a failure cannot be reported here. The document
     // core saves a content before it lets it go, so that no edit is lost
     // silently.
@@ -325,10 +307,12 @@ private:
     std::size_t SourceLength = 0;
     std::uint32_t SourceDigest = 0;
 
-    // With `read`, the page's text is in SourceText already.
-    void Load(std::size_t foldPathsFrom, bool read = false);
+    void Load(std::size_t foldPathsFrom);
     // Reads the text let go again; nothing when it is held.
     void TakeSourceBack();
+    // The text of the page's stream or streams; false for a page without
+    // /Contents.
+    static bool PageText(const PageHandle& page, std::string& text);
     void WritePage();
     void WriteForm();
     bool IsRecording() const { return !UndoStack.empty(); }
@@ -366,24 +350,6 @@ private:
     std::vector<boost::shared_ptr<void> > HeldFontModels;
     std::size_t NextHeldFontModel = 0;
 };
-
-namespace Testing {
-
-// While one lives on a thread, a page drawn on that thread is drawn as it
-// is read from `from` bytes of text (Content::kReadDrawingFrom): for the
-// checks that compare the two ways. Scopes nest.
-class ReadDrawingFrom {
-public:
-    explicit ReadDrawingFrom(std::size_t from);
-    ~ReadDrawingFrom();
-    ReadDrawingFrom(const ReadDrawingFrom&) = delete;
-    ReadDrawingFrom& operator=(const ReadDrawingFrom&) = delete;
-
-private:
-    std::size_t m_Before;
-};
-
-} // namespace Testing
 
 } // namespace DAL
 } // namespace PDL

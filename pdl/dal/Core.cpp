@@ -651,10 +651,11 @@ Content::Ptr FindContent(const std::vector<Content::Ptr>& cache, const Handle& h
 
 } // namespace
 
-// Nothing is lost by it: a later access loads them again.
-void Core::ReleaseContentGoingFirst()
+// Lets go the contents marked to go first that nobody holds and that are
+// unchanged: nothing is lost, a later access loads them again.
+static void ReleaseContentGoingFirst(Core& core)
 {
-    std::vector<Content::Ptr>& cache = ContentCache;
+    std::vector<Content::Ptr>& cache = core.ContentCache;
     for (std::vector<Content::Ptr>::iterator it = cache.begin(); it != cache.end();) {
         Content& content = **it;
         if (content.IsLetGoFirst() && it->unique() && !content.IsModified() && !content.HasNonEmptySnapshots()) {
@@ -664,21 +665,6 @@ void Core::ReleaseContentGoingFirst()
             ++it;
         }
     }
-}
-
-// Takes a content just made into the cache.
-static void Cache(Core& core, const Content::Ptr& content)
-{
-    core.ContentCache.push_back(content);
-    content->SetSnapshotSynchronizer(&core);
-    if (!content->PageADP.IsEmpty()) {
-        Core* owner = &core;
-        content->SharedStreamCheck = [owner](const COS::ObjID& id) { return owner->IsContentStreamShared(id); };
-    }
-    // Undoing the document's existing steps brings the content back to its
-    // state at this moment.
-    if (core.DocumentADP.GetUndoSteps() > 0)
-        content->TakeSnapshot();
 }
 
 static Content* NewContent(Core& core, const Core::PageHandle& page, bool forText)
@@ -703,19 +689,18 @@ static Content::Ptr GetOrMakeContent(Core& core, const Handle& handle, bool forT
         return found;
     }
     // Before the load, so that it reuses the memory freed.
-    core.ReleaseContentGoingFirst();
+    ReleaseContentGoingFirst(core);
     Content::Ptr content(NewContent(core, handle, forText));
-    Cache(core, content);
-    return content;
-}
-
-Content::Ptr Core::LoadPageContent(const PageHandle& page, std::string* text)
-{
-    if (page.IsEmpty() || FindContent(ContentCache, page))
-        PDL_THROW(ERR_WRONG_PARAM);
-    Content::Ptr content(new Content(DocumentADP, page, Options.UndoSteps, text));
-    content->LetGoFirst();
-    Cache(*this, content);
+    core.ContentCache.push_back(content);
+    content->SetSnapshotSynchronizer(&core);
+    if (!content->PageADP.IsEmpty()) {
+        Core* owner = &core;
+        content->SharedStreamCheck = [owner](const COS::ObjID& id) { return owner->IsContentStreamShared(id); };
+    }
+    // Undoing the document's existing steps brings the content back to its
+    // state at this moment.
+    if (core.DocumentADP.GetUndoSteps() > 0)
+        content->TakeSnapshot();
     return content;
 }
 

@@ -143,17 +143,6 @@ public:
     Content::Ptr GetTextContent(const PageHandle& page);
     Content::Ptr GetContent(const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form);
     bool ContentExists(const PageHandle& page) const;
-    // Caches the page's content loaded from its text, read before
-    // (Content::PageText, null for a page without /Contents), as GetContent
-    // would have cached it, to go first (Content::LetGoFirst): for a page
-    // drawn once. A page whose content is cached already:
-    // "PDL::ERR_WRONG_PARAM"; errors of loading pass on.
-    Content::Ptr LoadPageContent(const PageHandle& page, std::string* text);
-    // Lets go the cached contents marked to go first that nobody holds and
-    // that are unchanged, as GetContent does before it loads one: before a
-    // read that may keep a page's content, so that the page before's goes
-    // first.
-    void ReleaseContentGoingFirst();
     bool ContentExists(const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form) const;
     // Two entries of the page list, the asking page included, draw the
     // content stream. A page answers from what it drew when last read; it

@@ -156,9 +156,8 @@ public:
     // and clears the buffer to the background) runs the page's content over
     // `drawn` (its edges rounded out to whole pixels when the adjustment is
     // None): the core's cached content when it holds one or a monitor or a
-    // progress sink is given, else the content loaded from its text and left
-    // to the core's cache, to go first, or, for a long text, the content as
-    // it is read, kept by no one (Renderer::RenderRead); with
+    // progress sink is given, else the content as it is read, kept by no
+    // one (Renderer::RenderRead); with
     // `withAnnotations` the root annotations and then the form fields whose
     // rectangles overlap `drawn` follow from their normal appearances. Those
     // flagged Hidden or NoView, those whose optional content is off and

@@ -109,36 +109,27 @@ TEST_F(CoreTest, TheCacheDropsUnusedUnchangedContentsDownToTen)
     EXPECT_FALSE(core.ContentExists(core.PageList()[3]));
 }
 
-// Drawing a page leaves its content to the core, as its load would have
-// made it, to go first: a text read of the page just drawn finds it, and it
-// goes when the next page is drawn. A content that was cached before the
-// drawing stays, and is drawn. A page of a long text keeps none: its
-// operators are drawn as they are read. The page's stream keeps its data as
-// read rather than a decoded copy, and is not built to be read.
-TEST_F(CoreTest, DrawingAPageLeavesItsShortContentToGoFirst)
+// Drawing a page keeps no content of it: its operators are drawn as they are
+// read, so that drawing a long document never holds a page's operators; a
+// content that was cached before the drawing stays, and is drawn. The page's
+// stream keeps its data as read rather than a decoded copy, and is not built
+// to be read.
+TEST_F(CoreTest, DrawingPagesHoldsNoContentItRead)
 {
     Core& core = Open(ManyPages(12, true));
     const Content::Ptr held = core.GetContent(core.PageList()[3]);
     core.GetContent(core.PageList()[5]);
     std::vector<std::uint8_t> pixels(3 * 3 * 3);
     const PDL::RectAltUS whole(0, 0, 9, 9);
-    const auto draw = [&](Document& document, std::uint32_t n) {
-        document.GetPage(n)->Render({pixels.data(), 3, 3, ColorSpace::SRGB, false, -9}, {}, whole, whole,
-                                    CEL::RightAnglesDegs(), Rendering::RectAdjustment::None,
-                                    Rendering::RenderOptions(), false, nullptr, nullptr);
-    };
     for (std::uint32_t i = 1; i <= 12; ++i)
-        draw(*m_Doc, i);
-    EXPECT_EQ(3u, core.ContentCache.size());
+        m_Doc->GetPage(i)->Render({pixels.data(), 3, 3, ColorSpace::SRGB, false, -9}, {}, whole, whole,
+                                  CEL::RightAnglesDegs(), Rendering::RectAdjustment::None, Rendering::RenderOptions(),
+                                  false, nullptr, nullptr);
+    EXPECT_EQ(2u, core.ContentCache.size());
     EXPECT_TRUE(core.ContentExists(core.PageList()[3]));
     EXPECT_TRUE(core.ContentExists(core.PageList()[5]));
+    EXPECT_FALSE(core.ContentExists(core.PageList()[11]));
     EXPECT_FALSE(core.ContentExists(core.PageList()[10]));
-    ASSERT_TRUE(core.ContentExists(core.PageList()[11]));
-    const Content::Ptr last = core.ContentCache.back();
-    EXPECT_TRUE(last->IsLetGoFirst());
-    EXPECT_EQ(last, core.GetTextContent(core.PageList()[11]));
-    ASSERT_EQ(2u, last->OperatorList.size());
-    EXPECT_EQ(ADP::Content::OperatorType::Q, last->OperatorList.back()->Type);
     EXPECT_EQ(ADP::Content::OperatorType::q, held->OperatorList.front()->Type);
     // The streams were read from the file without building them; built, each
     // holds its data as read.
@@ -147,19 +138,6 @@ TEST_F(CoreTest, DrawingAPageLeavesItsShortContentToGoFirst)
         EXPECT_FALSE(handle->Contents.GetRef()->m_Object);
         EXPECT_FALSE(handle->Contents->m_Data.IsDecoded());
     }
-
-    std::string paths;
-    while (paths.size() < Content::kReadDrawingFrom)
-        paths += "1 2 m 3 4 l S\n";
-    PdfText pdf;
-    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
-        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
-        .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 9 9] /Contents 4 0 R >>")
-        .Stream(4, "", paths)
-        .XRef("/Size 5 /Root 1 0 R");
-    const Document::Ptr longer = OpenBytes(pdf.Text(), 0, "long.pdf");
-    draw(*longer, 1);
-    EXPECT_TRUE(longer->DocCore->ContentCache.empty());
 }
 
 // A content the cache lets go is written back first; a write-back that
