@@ -53,6 +53,9 @@ const double kMinBitmapEm = 1.0;
 // Em sizes given to FreeType lie in this range; G takes the rest.
 const double kMinEngineEm = 1.0;
 const double kMaxEngineEm = 20000.0;
+// The most an outline's extent, in its units, times its approximation scale
+// may be: some ten thousand steps a curve at most.
+const double kMaxGlyphFlattening = 1e8;
 // The longest character code of a CMap.
 const std::size_t kMaxCodeBytes = 4;
 // The Type 3 FontMatrix when the font gives none.
@@ -371,6 +374,12 @@ void Renderer::ShowString(const Options& options, Core& core, const ResourcesPtr
             else
                 emScale = 1.0 / taken;
             approximation = options.m_GlyphApproximationScale * t / u;
+            // An outline spans about `em` of its units: flattened no finer
+            // than a curve of that extent may be, a glyph scaled far beyond
+            // any target (a matrix of 1e20) takes bounded steps instead of
+            // AGG's every subdivision.
+            if (!(approximation * em <= kMaxGlyphFlattening))
+                approximation = kMaxGlyphFlattening / em;
         }
     }
 
