@@ -250,7 +250,8 @@ const std::uint32_t kReadDrawingPages = 3;
 const std::uint32_t kReadDrawingPixels = 48;
 
 // "" when page `n` of a document opened anew and drawn once, as its content
-// is read (whatever its length) and as a drawing loads it, gives the pixels
+// is read (whatever its length) and as a drawing loads it while text reads
+// follow the drawings (whether or not they do), gives the pixels
 // (or the failure) of the page drawn from its operator list, the content
 // held first as an edit holds it, and the content a drawing leaves to the
 // core, if any, is that content (ContentState); else what differs. Gray,

@@ -1,5 +1,6 @@
-// A page drawn once is loaded as the core's content, to go first, or, past
-// a length of text, drawn as its content is read; the same page drawn from
+// A page drawn once is drawn as its content is read, or, while text reads
+// follow the drawings and below a length of text, loaded as the core's
+// content, to go first, and drawn from there; the same page drawn from
 // its operator list (held by the core, as an edit holds it) must give the
 // same pixels and the same warnings, in the same order, and the content a
 // drawing leaves to the core must be the one the core loads. Content that
@@ -36,7 +37,8 @@ protected:
     };
 
     // How page 1 is drawn: its content held first as a list, as a drawing
-    // loads it, or as it is read, whatever its length.
+    // loads it while text reads follow (whether or not they do), or as it
+    // is read, whatever its length.
     enum class Way { List, Loaded, Read };
 
     // Page 1 of a document opened anew, drawn the way.
