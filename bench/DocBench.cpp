@@ -32,6 +32,10 @@
 //                             BENCH_HEAP_EVERY=N in the environment it also
 //                             writes the live heap (mallinfo2) to stderr
 //                             after every N pages drawn and released
+//   bench_doc render-text FILE DPI  the same, each page then read for its
+//                             text (its text objects listed, each one's text
+//                             read), as a viewer with search reads the page
+//                             it drew; prints the page count
 //   bench_doc long-text N     a new page with one text run, set to N
 //                             characters and read back; prints the length
 //   bench_doc make-text OUT N BLOCKS  writes a one-page file of N lines of
@@ -250,7 +254,7 @@ int Objects(const char* path, int pageNo)
     return 0;
 }
 
-int Render(const char* path, double dpi)
+int Render(const char* path, double dpi, bool withText)
 {
     QVTDocument document = nullptr;
     QVTError error = OpenReadOnly(path, &document);
@@ -276,6 +280,18 @@ int Render(const char* path, double dpi)
                                    nullptr)))
             return Fail(error);
         QVTCloseHandle(bitmap);
+        if (withText) {
+            std::vector<QVTContentObject> objects;
+            if ((error = PageObjects(page, true, objects)))
+                return Fail(error);
+            for (QVTContentObject object : objects) {
+                QVTString text = nullptr;
+                if ((error = QVTTextObjectGetText(object, &text)))
+                    return Fail(error);
+                QVTCloseHandle(text);
+                QVTCloseHandle(object);
+            }
+        }
         QVTCloseHandle(page);
     }
     if (heapEvery > 0)
@@ -384,7 +400,7 @@ int Run(int argc, char** argv)
     if (mode == "objects")
         return Objects(argv[2], std::atoi(argv[3]));
     (void)argc;
-    return Render(argv[2], std::atof(argv[3]));
+    return Render(argv[2], std::atof(argv[3]), mode == "render-text");
 }
 
 } // namespace
@@ -396,12 +412,13 @@ int main(int argc, char** argv)
         return MakeText(argv[2], std::atol(argv[3]), std::strcmp(argv[4], "objects") == 0);
     const bool withFile = mode == "count" || mode == "text" || mode == "long-text";
     const bool withTwo = mode == "copy" || mode == "copy-deep" || mode == "split" || mode == "title" || mode == "pages" ||
-                         mode == "objects" || mode == "render" || mode == "words" || mode == "delete" ||
+                         mode == "objects" || mode == "render" || mode == "render-text" || mode == "words" ||
+                         mode == "delete" ||
                          mode == "delete-deep";
     if (!((mode == "start" && argc == 2) || (withFile && argc == 3) || (withTwo && argc == 4))) {
         std::fprintf(stderr, "usage: bench_doc start | count FILE | copy|copy-deep|split FILE OUT | title FILE OUT"
                              " | delete|delete-deep FILE first|last|half | pages FILE one|all | text FILE | words FILE tokens|blocks | long-text N"
-                             " | objects FILE PAGE | render FILE DPI | make-text OUT N objects|one\n");
+                             " | objects FILE PAGE | render|render-text FILE DPI | make-text OUT N objects|one\n");
         return 2;
     }
     QVTError error = QVTInitialize();

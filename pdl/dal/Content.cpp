@@ -195,6 +195,17 @@ Content::Content(ADP::Document& document, const FormHandle& form, std::size_t un
     Load(kNeverFold);
 }
 
+Content::Content(ADP::Document& document, const PageHandle& page, std::size_t undoSteps, std::string* text)
+    : PageADP(page), DocumentADP(document), MaxUndoSteps(undoSteps)
+{
+    if (PageADP.IsEmpty())
+        PDL_THROW(ERR_WRONG_PARAM);
+    if (!text)
+        return;
+    SourceText.swap(*text);
+    Load(kNeverFold, true);
+}
+
 Content::~Content()
 {
     try {
@@ -271,15 +282,35 @@ private:
     ADP::Content::Consumer& m_Target;
 };
 
+// What a Testing::ReadDrawingFrom living on the thread says; kUnset while
+// none lives.
+const std::size_t kUnset = static_cast<std::size_t>(-1);
+thread_local std::size_t t_ReadDrawingFrom = kUnset;
+
 } // namespace
 
-void Content::ReadPage(ADP::Document& document, const PageHandle& page, ADP::Content::Consumer& target)
+std::size_t Content::ReadDrawingFrom(bool keeping)
+{
+    if (t_ReadDrawingFrom != kUnset)
+        return t_ReadDrawingFrom;
+    return keeping ? kReadDrawingFrom : 0;
+}
+
+Testing::ReadDrawingFrom::ReadDrawingFrom(std::size_t from) : m_Before(t_ReadDrawingFrom)
+{
+    t_ReadDrawingFrom = from;
+}
+
+Testing::ReadDrawingFrom::~ReadDrawingFrom()
+{
+    t_ReadDrawingFrom = m_Before;
+}
+
+void Content::ReadPage(ADP::Document& document, const PageHandle& page, const std::string& text,
+                       ADP::Content::Consumer& target)
 {
     if (page.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);
-    std::string text;
-    if (!PageText(page, text))
-        return;
     CountingConsumer counting(target);
     try {
         ADP::Content::Load(boost::make_shared<IO::ConstStringBuffer>(text), document.GetFormat().Version, false,
@@ -293,13 +324,13 @@ void Content::ReadPage(ADP::Document& document, const PageHandle& page, ADP::Con
     }
 }
 
-void Content::Load(std::size_t foldPathsFrom)
+void Content::Load(std::size_t foldPathsFrom, bool read)
 {
     std::string& text = SourceText;
-    if (!PageADP.IsEmpty()) {
+    if (!read && !PageADP.IsEmpty()) {
         if (!PageText(PageADP, text))
             return;
-    } else {
+    } else if (!read) {
         ADP::Memory::AutoLockPtr pin(FormADP);
         text = ReadableContent(FormADP->m_Data, FormADP.GetObjID().objNo, false);
     }

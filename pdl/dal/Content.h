@@ -54,13 +54,21 @@ public:
     typedef ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form> FormHandle;
     typedef ADP::Memory::SwapablePtr<ADP::Dictionary_Resource> ResourcesHandle;
 
-    // The page's content read as a content of the page loads it, into
-    // `target`, for a reader that keeps nothing (a page drawn once): the
-    // text of its stream or streams, the operators handed to `target` as
-    // they are read, and a read that breaks off part way after some
-    // operators warns as the load does ("PDL::ERR_PDF_OBJECT_DAMAGED" with
-    // the page's number). A page without /Contents hands nothing.
-    static void ReadPage(ADP::Document& document, const PageHandle& page, ADP::Content::Consumer& target);
+    // The text of the page's stream or streams, as a content of the page
+    // reads it; false for a page without /Contents.
+    static bool PageText(const PageHandle& page, std::string& text);
+    // The page's content read from `text` (PageText's) as a content of the
+    // page loads it, into `target`, for a reader that keeps nothing (a page
+    // drawn once): the operators handed to `target` as they are read, and a
+    // read that breaks off part way after some operators warns as the load
+    // does ("PDL::ERR_PDF_OBJECT_DAMAGED" with the page's number).
+    static void ReadPage(ADP::Document& document, const PageHandle& page, const std::string& text,
+                         ADP::Content::Consumer& target);
+    // The length of text from which a page drawn once is drawn as it is
+    // read: kReadDrawingFrom where `keeping` (the core keeps drawn pages'
+    // contents), else 0; or what a Testing::ReadDrawingFrom living on the
+    // thread says, either way.
+    static std::size_t ReadDrawingFrom(bool keeping);
     // The page's own /Resources, else the nearest ancestor's, as GetResources.
     static ResourcesHandle PageResources(const PageHandle& page);
 
@@ -110,9 +118,22 @@ public:
     // little memory; on a shorter one the operators kept cost less than
     // the folding.
     static const std::size_t kFoldTextFrom = 256 * 1024;
+    // While the pages drawn once are followed by text reads of them
+    // (Core::KeepsDrawnContent), a page whose text is shorter than this is
+    // loaded as the core's content, which the text read of the page just
+    // drawn then finds; a longer one, and every page of a document that is
+    // only drawn, is drawn as it is read (Page::Render), its operators kept
+    // by no one. A manual's page is some 5 to 40 KiB of text, its operators
+    // held as a list up to ten times that (a TJ's array and strings); held
+    // while the page is drawn, they raise the drawing's peak by as much.
+    static const std::size_t kReadDrawingFrom = 64 * 1024;
     Content(ADP::Document& document, const PageHandle& page, std::size_t undoSteps,
             std::size_t foldPathsFrom = kNeverFold);
     Content(ADP::Document& document, const FormHandle& form, std::size_t undoSteps);
+    // The page's content loaded, unfolded, from its text (PageText's, which
+    // it takes), or null for a page without /Contents: the first
+    // constructor's content, its text read before.
+    Content(ADP::Document& document, const PageHandle& page, std::size_t undoSteps, std::string* text);
     // Writes the list back; a failure cannot be reported here. The document
     // core saves a content before it lets it go, so that no edit is lost
     // silently.
@@ -307,12 +328,10 @@ private:
     std::size_t SourceLength = 0;
     std::uint32_t SourceDigest = 0;
 
-    void Load(std::size_t foldPathsFrom);
+    // With `read`, the page's text is in SourceText already.
+    void Load(std::size_t foldPathsFrom, bool read = false);
     // Reads the text let go again; nothing when it is held.
     void TakeSourceBack();
-    // The text of the page's stream or streams; false for a page without
-    // /Contents.
-    static bool PageText(const PageHandle& page, std::string& text);
     void WritePage();
     void WriteForm();
     bool IsRecording() const { return !UndoStack.empty(); }
@@ -350,6 +369,25 @@ private:
     std::vector<boost::shared_ptr<void> > HeldFontModels;
     std::size_t NextHeldFontModel = 0;
 };
+
+namespace Testing {
+
+// While one lives on a thread, a page drawn once on that thread is drawn as
+// it is read from `from` bytes of text (Content::kReadDrawingFrom), and
+// loaded first below, whether or not its core keeps drawn pages' contents:
+// for the checks that compare the ways. Scopes nest.
+class ReadDrawingFrom {
+public:
+    explicit ReadDrawingFrom(std::size_t from);
+    ~ReadDrawingFrom();
+    ReadDrawingFrom(const ReadDrawingFrom&) = delete;
+    ReadDrawingFrom& operator=(const ReadDrawingFrom&) = delete;
+
+private:
+    std::size_t m_Before;
+};
+
+} // namespace Testing
 
 } // namespace DAL
 } // namespace PDL

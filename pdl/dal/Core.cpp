@@ -651,11 +651,10 @@ Content::Ptr FindContent(const std::vector<Content::Ptr>& cache, const Handle& h
 
 } // namespace
 
-// Lets go the contents marked to go first that nobody holds and that are
-// unchanged: nothing is lost, a later access loads them again.
-static void ReleaseContentGoingFirst(Core& core)
+// Nothing is lost by it: a later access loads them again.
+void Core::ReleaseContentGoingFirst()
 {
-    std::vector<Content::Ptr>& cache = core.ContentCache;
+    std::vector<Content::Ptr>& cache = ContentCache;
     for (std::vector<Content::Ptr>::iterator it = cache.begin(); it != cache.end();) {
         Content& content = **it;
         if (content.IsLetGoFirst() && it->unique() && !content.IsModified() && !content.HasNonEmptySnapshots()) {
@@ -665,6 +664,21 @@ static void ReleaseContentGoingFirst(Core& core)
             ++it;
         }
     }
+}
+
+// Takes a content just made into the cache.
+static void Cache(Core& core, const Content::Ptr& content)
+{
+    core.ContentCache.push_back(content);
+    content->SetSnapshotSynchronizer(&core);
+    if (!content->PageADP.IsEmpty()) {
+        Core* owner = &core;
+        content->SharedStreamCheck = [owner](const COS::ObjID& id) { return owner->IsContentStreamShared(id); };
+    }
+    // Undoing the document's existing steps brings the content back to its
+    // state at this moment.
+    if (core.DocumentADP.GetUndoSteps() > 0)
+        content->TakeSnapshot();
 }
 
 static Content* NewContent(Core& core, const Core::PageHandle& page, bool forText)
@@ -689,18 +703,19 @@ static Content::Ptr GetOrMakeContent(Core& core, const Handle& handle, bool forT
         return found;
     }
     // Before the load, so that it reuses the memory freed.
-    ReleaseContentGoingFirst(core);
+    core.ReleaseContentGoingFirst();
     Content::Ptr content(NewContent(core, handle, forText));
-    core.ContentCache.push_back(content);
-    content->SetSnapshotSynchronizer(&core);
-    if (!content->PageADP.IsEmpty()) {
-        Core* owner = &core;
-        content->SharedStreamCheck = [owner](const COS::ObjID& id) { return owner->IsContentStreamShared(id); };
-    }
-    // Undoing the document's existing steps brings the content back to its
-    // state at this moment.
-    if (core.DocumentADP.GetUndoSteps() > 0)
-        content->TakeSnapshot();
+    Cache(core, content);
+    return content;
+}
+
+Content::Ptr Core::LoadPageContent(const PageHandle& page, std::string* text)
+{
+    if (page.IsEmpty() || FindContent(ContentCache, page))
+        PDL_THROW(ERR_WRONG_PARAM);
+    Content::Ptr content(new Content(DocumentADP, page, Options.UndoSteps, text));
+    content->LetGoFirst();
+    Cache(*this, content);
     return content;
 }
 
@@ -711,7 +726,25 @@ Content::Ptr Core::GetContent(const PageHandle& page)
 
 Content::Ptr Core::GetTextContent(const PageHandle& page)
 {
+    if (!page.IsEmpty() && !m_DrawnOnce.IsEmpty() && page.GetRef() == m_DrawnOnce.GetRef()) {
+        m_DrawnAsked = true;
+        m_KeepDrawn = true;
+    }
     return GetOrMakeContent(*this, page, true);
+}
+
+bool Core::KeepsDrawnContent()
+{
+    if (m_DrawnKept && !m_DrawnAsked)
+        m_KeepDrawn = false;
+    return m_KeepDrawn;
+}
+
+void Core::NoteDrawnOnce(const PageHandle& page, bool kept)
+{
+    m_DrawnOnce = page;
+    m_DrawnKept = kept;
+    m_DrawnAsked = false;
 }
 
 Content::Ptr Core::GetContent(const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form)

@@ -143,6 +143,26 @@ public:
     Content::Ptr GetTextContent(const PageHandle& page);
     Content::Ptr GetContent(const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form);
     bool ContentExists(const PageHandle& page) const;
+    // Caches the page's content loaded from its text, read before
+    // (Content::PageText, null for a page without /Contents), as GetContent
+    // would have cached it, to go first (Content::LetGoFirst): for a page
+    // drawn once. A page whose content is cached already:
+    // "PDL::ERR_WRONG_PARAM"; errors of loading pass on.
+    Content::Ptr LoadPageContent(const PageHandle& page, std::string* text);
+    // Lets go the cached contents marked to go first that nobody holds and
+    // that are unchanged, as GetContent does before it loads one: before a
+    // read that may keep a page's content, so that the page before's goes
+    // first.
+    void ReleaseContentGoingFirst();
+    // Whether a page drawn once leaves its content to the cache for a text
+    // read (LoadPageContent): from a text read of the page just drawn (a
+    // viewer with search reads each page it draws) until a content so left
+    // goes unasked. A document that is only drawn leaves none, so that its
+    // drawing never holds a page's operators.
+    bool KeepsDrawnContent();
+    // Notes the page just drawn once and whether its content was left to
+    // the cache.
+    void NoteDrawnOnce(const PageHandle& page, bool kept);
     bool ContentExists(const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form) const;
     // Two entries of the page list, the asking page included, draw the
     // content stream. A page answers from what it drew when last read; it
@@ -334,6 +354,13 @@ private:
     // m_AnnotAnswersCleaned; null when nothing is kept.
     std::shared_ptr<const AnnotAnswers> m_AnnotAnswers;
     PageHandle m_AnnotAnswersPage;
+    // The page last drawn once, whether its content was left to the cache,
+    // and whether a text read asked for it since; what KeepsDrawnContent
+    // answers.
+    PageHandle m_DrawnOnce;
+    bool m_DrawnKept = false;
+    bool m_DrawnAsked = false;
+    bool m_KeepDrawn = false;
     std::uint64_t m_AnnotAnswersCleaned = 0;
     // The pages may draw and list what they did before (undo, redo).
     void DropStreamPages();

@@ -157,7 +157,9 @@ public:
     // `drawn` (its edges rounded out to whole pixels when the adjustment is
     // None): the core's cached content when it holds one or a monitor or a
     // progress sink is given, else the content as it is read, kept by no
-    // one (Renderer::RenderRead); with
+    // one (Renderer::RenderRead), or, while text reads follow the drawings
+    // (Core::KeepsDrawnContent), for a short text the content loaded from
+    // its text and left to the core's cache, to go first; with
     // `withAnnotations` the root annotations and then the form fields whose
     // rectangles overlap `drawn` follow from their normal appearances. Those
     // flagged Hidden or NoView, those whose optional content is off and

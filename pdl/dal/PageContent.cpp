@@ -307,23 +307,45 @@ void Page::Render(const Rendering::RenderTarget& target, const std::vector<doubl
         const Core::AutoContentRelease release(m_Core);
         const bool cached = m_Core->ContentExists(m_PageADP);
         // A page drawn once, unasked to tell its progress or to show each
-        // operator, is drawn as its content is read: its operators are never
-        // all held, only its text. Where that cannot draw the page as its
-        // operator list would (it blends, so that it is drawn as a group),
-        // the list draws it on a clean target.
+        // operator, is drawn as its content is read: each operator drawn as
+        // it comes, the search for blend modes an operator ahead, a large
+        // form left to its drawing, its operators never all held. While text
+        // reads follow the drawings (a viewer with search), a page of a
+        // short text is loaded first, as GetContent would load it, and left
+        // to the core's content cache to go first, so that the text read of
+        // the page just drawn finds it, and its operators are drawn from
+        // there. Where the read cannot draw the page as its operator list
+        // would (it blends, so that it is drawn as a group), the list draws
+        // it on a clean target, loaded from the same text.
         bool read = false;
+        Content::Ptr loaded;
         if (!cached && !monitor && !progress) {
+            // The page before's content goes before this one is read.
+            m_Core->ReleaseContentGoingFirst();
+            std::string text;
+            const bool contents = Content::PageText(m_PageADP, text);
+            if (text.size() < Content::ReadDrawingFrom(m_Core->KeepsDrawnContent()))
+                loaded = m_Core->LoadPageContent(m_PageADP, contents ? &text : nullptr);
             ADP::Document& document = m_Core->DocumentADP;
             const PageHandle page = m_PageADP;
             read = Rendering::RunRead(
                 *renderer, m_Core, drawn, rotation, pageAdjustment,
-                [&document, &page](ADP::Content::Consumer& consumer) { Content::ReadPage(document, page, consumer); },
+                [&document, &page, &text, &loaded](ADP::Content::Consumer& consumer) {
+                    if (loaded)
+                        loaded->OperatorList.Enumerate(consumer);
+                    else
+                        Content::ReadPage(document, page, text, consumer);
+                },
                 [&page] { return Content::PageResources(page); }, pageOptions);
-            if (!read)
+            if (!read) {
                 renderer = Rendering::MakeRenderer(target, background, shown);
+                if (!loaded)
+                    loaded = m_Core->LoadPageContent(m_PageADP, contents ? &text : nullptr);
+            }
+            m_Core->NoteDrawnOnce(m_PageADP, static_cast<bool>(loaded));
         }
         if (!read) {
-            const Content::Ptr content = m_Core->GetContent(m_PageADP);
+            const Content::Ptr content = loaded ? loaded : m_Core->GetContent(m_PageADP);
             // Operators loaded only to draw the page go before the next
             // page's are loaded, instead of staying among the last ten
             // contents.

@@ -219,20 +219,53 @@ inline std::string CheckFoldedPaths(Document& document, std::uint32_t n)
     return "";
 }
 
+// A page's content as a later use of it finds it: whether its list is
+// incomplete, its resources, its operators (ListText), and the page's
+// content stream that a save writes after its first operator is erased; or
+// the failure's last code. Changes the content and the document.
+inline std::string ContentState(const Core::Ptr& core, const Content::Ptr& content)
+{
+    const Content::ResourcesHandle resources = content->GetResources();
+    std::string state = std::string(content->OperatorList.Incomplete ? "incomplete" : "complete") + " resources " +
+                        (resources.IsEmpty()      ? std::string("none")
+                         : resources.IsIndirect() ? std::to_string(resources.GetObjID().objNo)
+                                                  : std::string("direct")) +
+                        "\n" +
+                        ListText(content->OperatorList, core->DocumentADP.GetFormat().Version) + "\n";
+    try {
+        if (!content->OperatorList.empty() && content->OperatorList.front()->Type != ADP::Content::OperatorType::Null)
+            content->EraseOperator(content->OperatorList.begin());
+        content->Save();
+        const Page::PageHandle page = content->PageADP;
+        ADP::Memory::AutoLockPtr pin(page);
+        state += page->Contents.IsEmpty() ? std::string("no stream") : ContentStreamBytes(page->Contents, false);
+    } catch (const CEL::Errors& errors) {
+        state += "failure:" + (errors.empty() ? std::string() : errors.back().GetCode());
+    }
+    return state;
+}
+
 // The pages drawn both ways by CheckReadDrawing, and their size in pixels.
 const std::uint32_t kReadDrawingPages = 3;
 const std::uint32_t kReadDrawingPixels = 48;
 
 // "" when page `n` of a document opened anew and drawn once, as its content
-// is read, gives the pixels (or the failure) of the page drawn from its
-// operator list, the content held first as an edit holds it; else what
-// differs. Gray, with its annotations, the media box over a square.
+// is read (whatever its length) and as a drawing loads it while text reads
+// follow the drawings (whether or not they do), gives the pixels
+// (or the failure) of the page drawn from its operator list, the content
+// held first as an edit holds it, and the content a drawing leaves to the
+// core, if any, is that content (ContentState); else what differs. Gray,
+// with its annotations, the media box over a square.
 inline std::string CheckReadDrawing(const std::uint8_t* input, size_t size, const std::string* password,
                                     std::uint32_t n)
 {
-    std::string drawn[2];
-    for (const bool fromList : {false, true}) {
-        std::string& out = drawn[fromList ? 1 : 0];
+    // Read, loaded, from the list.
+    std::string drawn[3];
+    std::string states[3];
+    for (int way = 0; way < 3; ++way) {
+        std::string& out = drawn[way];
+        Document::Ptr kept;
+        Content::Ptr content;
         try {
             COS::SecurityHandler::Ptr handler;
             if (password)
@@ -245,20 +278,32 @@ inline std::string CheckReadDrawing(const std::uint8_t* input, size_t size, cons
             if (!(box.x1 < box.x2 && box.y1 < box.y2))
                 return "";
             Content::Ptr held;
-            if (fromList)
+            if (way == 2)
                 held = document->DocCore->GetContent(page->GetPageADP());
             out.assign(std::size_t(kReadDrawingPixels) * kReadDrawingPixels, '\0');
             const Rendering::RenderTarget target{reinterpret_cast<std::uint8_t*>(&out[0]), kReadDrawingPixels,
                                                  kReadDrawingPixels, ColorSpace::Gray22, false,
                                                  std::int32_t(kReadDrawingPixels)};
+            const Testing::ReadDrawingFrom from(way == 0 ? 0 : Content::kReadDrawingFrom);
             page->Render(target, {}, box, box, page->GetRotation(), Rendering::RectAdjustment::None,
                          Rendering::RenderOptions(), true, nullptr, nullptr);
+            if (held || document->DocCore->ContentExists(page->GetPageADP())) {
+                kept = document;
+                content = held ? held : document->DocCore->GetContent(page->GetPageADP());
+            }
         } catch (const CEL::Errors& errors) {
             out = "failure:" + (errors.empty() ? std::string() : errors.back().GetCode());
         }
+        if (content)
+            states[way] = ContentState(kept->DocCore, content);
     }
-    if (drawn[0] != drawn[1])
+    if (drawn[0] != drawn[2])
         return "page " + std::to_string(n) + ": drawn as read, it differs from the page drawn from its list";
+    if (drawn[1] != drawn[2])
+        return "page " + std::to_string(n) + ": drawn as loaded, it differs from the page drawn from its list";
+    for (int way = 0; way < 2; ++way)
+        if (!states[way].empty() && states[way] != states[2])
+            return "page " + std::to_string(n) + ": the content its drawing left differs from the one loaded";
     return "";
 }
 

@@ -140,6 +140,68 @@ TEST_F(CoreTest, DrawingPagesHoldsNoContentItRead)
     }
 }
 
+// Once a text read asks for the page just drawn, a page of a short text
+// drawn once leaves its content to the core, as its load would have made
+// it, to go first: the text read of it finds that content, which goes when
+// the next page is drawn. A content so left that no text read asks for
+// turns it off again until the next such read; a page of a long text
+// leaves none.
+TEST_F(CoreTest, TextReadsOfThePagesJustDrawnFindTheirContents)
+{
+    std::string paths;
+    while (paths.size() < Content::kReadDrawingFrom)
+        paths += "1 2 m 3 4 l S\n";
+    PdfText pdf;
+    std::string kids;
+    for (int i = 0; i < 7; ++i)
+        kids += std::to_string(10 + 2 * i) + " 0 R ";
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [" + kids + "] /Count 7 >>");
+    for (int i = 0; i < 7; ++i)
+        pdf.Obj(10 + 2 * i, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 9 9] /Contents " +
+                                std::to_string(11 + 2 * i) + " 0 R >>")
+            .Stream(11 + 2 * i, "", i == 6 ? paths : "q Q");
+    pdf.XRef("/Size 24 /Root 1 0 R");
+    Core& core = Open(pdf.Text());
+    std::vector<std::uint8_t> pixels(3 * 3 * 3);
+    const PDL::RectAltUS whole(0, 0, 9, 9);
+    const auto draw = [&](std::uint32_t n) {
+        m_Doc->GetPage(n)->Render({pixels.data(), 3, 3, ColorSpace::SRGB, false, -9}, {}, whole, whole,
+                                  CEL::RightAnglesDegs(), Rendering::RectAdjustment::None,
+                                  Rendering::RenderOptions(), false, nullptr, nullptr);
+    };
+    const auto page = [&](std::uint32_t n) { return core.PageList()[n - 1]; };
+
+    draw(1);
+    EXPECT_TRUE(core.ContentCache.empty());
+    const Content::Ptr first = core.GetTextContent(page(1));
+    draw(2);
+    ASSERT_TRUE(core.ContentExists(page(2)));
+    Content::Ptr left = core.ContentCache.back();
+    EXPECT_TRUE(left->IsLetGoFirst());
+    EXPECT_EQ(left, core.GetTextContent(page(2)));
+    ASSERT_EQ(2u, left->OperatorList.size());
+    EXPECT_EQ(ADP::Content::OperatorType::Q, left->OperatorList.back()->Type);
+    left.reset();
+    draw(3);
+    EXPECT_FALSE(core.ContentExists(page(2)));
+    ASSERT_TRUE(core.ContentExists(page(3)));
+    // Page 3's content goes unasked: the next pages are drawn as read.
+    draw(4);
+    draw(5);
+    EXPECT_FALSE(core.ContentExists(page(3)));
+    EXPECT_FALSE(core.ContentExists(page(4)));
+    EXPECT_FALSE(core.ContentExists(page(5)));
+    core.GetTextContent(page(5));
+    draw(6);
+    EXPECT_TRUE(core.ContentExists(page(6)));
+    core.GetTextContent(page(6));
+    draw(7);
+    EXPECT_FALSE(core.ContentExists(page(7)));
+    // The text contents asked for stay among the last ten.
+    EXPECT_EQ(first, core.ContentCache.front());
+}
+
 // A content the cache lets go is written back first; a write-back that
 // fails keeps it cached, and the document's save reports the failure.
 TEST_F(CoreTest, ADroppedContentKeepsItsEdits)

@@ -1,7 +1,10 @@
-// A page drawn once is drawn as its content is read, its operators kept by
-// no one; the same page drawn from its operator list (held by the core, as
-// an edit holds it) must give the same pixels and the same warnings, in the
-// same order. Content that blends is drawn through the list as a page group.
+// A page drawn once is drawn as its content is read, or, while text reads
+// follow the drawings and below a length of text, loaded as the core's
+// content, to go first, and drawn from there; the same page drawn from
+// its operator list (held by the core, as an edit holds it) must give the
+// same pixels and the same warnings, in the same order, and the content a
+// drawing leaves to the core must be the one the core loads. Content that
+// blends is drawn through the list as a page group.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -14,6 +17,7 @@
 #include "pdl/dal/rendering/PageRender.h"
 #include "pdl/dal/rendering/Renderer.h"
 #include "pdl/dal/rendering/RendererTestSupport.h"
+#include "tests/fuzz/DalShortcutsFuzzSupport.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -27,23 +31,32 @@ protected:
     struct Drawn {
         RgbImage image;
         std::vector<std::string> warnings;
-        // The page's content is among the core's after the drawing.
-        bool kept = false;
+        // The page's content among the core's after the drawing
+        // (ContentState), or "".
+        std::string kept;
     };
 
-    // Page 1 of a document opened anew, drawn with its content first held
-    // as a list (`fromList`) or not.
-    Drawn Draw(const std::string& pdf, bool fromList)
+    // How page 1 is drawn: its content held first as a list, as a drawing
+    // loads it while text reads follow (whether or not they do), or as it
+    // is read, whatever its length.
+    enum class Way { List, Loaded, Read };
+
+    // Page 1 of a document opened anew, drawn the way.
+    Drawn Draw(const std::string& pdf, Way way)
     {
         m_Log.m_Warnings.clear();
         m_Doc = OpenBytes(pdf);
         const Core::PageHandle page = TheCore().PageList().at(0);
         Content::Ptr held;
-        if (fromList)
+        if (way == Way::List)
             held = TheCore().GetContent(page);
+        const DAL::Testing::ReadDrawingFrom from(way == Way::Read ? 0 : Content::kReadDrawingFrom);
         Drawn drawn;
         drawn.image = RenderPageWithAnnotations(*m_Doc->GetPage(1), 72);
-        drawn.kept = TheCore().ContentExists(page);
+        const std::size_t warned = m_Log.m_Warnings.size();
+        if (TheCore().ContentExists(page))
+            drawn.kept = FuzzTesting::ContentState(m_Doc->DocCore, TheCore().GetContent(page));
+        m_Log.m_Warnings.resize(warned);
         for (const CEL::Errors& list : m_Log.m_Warnings) {
             std::string text;
             // The function and line that raised it aside: the two roads
@@ -57,6 +70,25 @@ protected:
             drawn.warnings.push_back(text);
         }
         return drawn;
+    }
+
+    // Whether page 1 of a document opened anew is drawn as it is read (not
+    // left to its list).
+    bool DrawnAsRead(const std::string& pdf)
+    {
+        m_Doc = OpenBytes(pdf);
+        const Core::PageHandle page = TheCore().PageList().at(0);
+        Target target(100, 100);
+        std::unique_ptr<Renderer> renderer(target.Make());
+        Renderer::Options options;
+        options.m_PageGroup = true;
+        ADP::Document& document = TheCore().DocumentADP;
+        std::string text;
+        Content::PageText(page, text);
+        return renderer->RenderRead(
+            m_Doc->DocCore, RectAltUS(0, 0, 100, 100), CEL::RightAnglesDegs(), Renderer::RectAdjustment::Outward,
+            [&](ADP::Content::Consumer& consumer) { Content::ReadPage(document, page, text, consumer); },
+            [&] { return Content::PageResources(page); }, options);
     }
 };
 
@@ -85,7 +117,7 @@ TEST_F(ReadDrawing, GivesTheListsPixelsAndWarnings)
     struct Case {
         const char* name;
         std::string content;
-        // Drawn through the list: the page is then kept, to go first.
+        // Read, found to blend, and drawn through the list.
         bool throughList;
     };
     const std::vector<Case> cases = {
@@ -95,6 +127,11 @@ TEST_F(ReadDrawing, GivesTheListsPixelsAndWarnings)
          false},
         {"a blend mode of its own", "0 1 0 rg 0 0 80 80 re f /GS1 gs 1 0 0 rg 20 20 60 60 re f\n", true},
         {"a blend mode after drawing, in a form", "0 1 0 rg 0 0 80 80 re f /Fm0 Do /Fm1 Do\n", true},
+        // Warnings of the reading before and after the blend mode is found
+        // (a text outside BT, content that ends inside an inline image) and
+        // of the drawing.
+        {"a blend mode amid damage", "1 0 0 1 5 5 Tm (x) Tj /GS1 gs 0 0 1 rg 0 0 50 50 re f\nBI /W 4 /H 4 /BPC 8 ID \x01",
+         true},
         {"a large form, drawn twice", "/Big Do 0.5 0 0 0.5 0 0 cm /Big Do\n", false},
         {"a large form that blends at its end", "/Fm0 Do /BigBlend Do\n", true},
         // Left to a drawing that does not come: drawn again through the list.
@@ -103,15 +140,24 @@ TEST_F(ReadDrawing, GivesTheListsPixelsAndWarnings)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         const std::string pdf = OnePagePdf(c.content, gray, forms, hidden);
-        const Drawn read = Draw(pdf, false);
-        const Drawn list = Draw(pdf, true);
+        const Drawn read = Draw(pdf, Way::Read);
+        const Drawn loaded = Draw(pdf, Way::Loaded);
+        const Drawn list = Draw(pdf, Way::List);
         EXPECT_TRUE(read.image.pixels == list.image.pixels);
         EXPECT_EQ(list.warnings, read.warnings);
-        EXPECT_EQ(c.throughList, read.kept);
+        EXPECT_TRUE(loaded.image.pixels == list.image.pixels);
+        EXPECT_EQ(list.warnings, loaded.warnings);
+        // Read, the page leaves its content to the core where it is drawn
+        // through the list.
+        EXPECT_EQ(c.throughList ? list.kept : "", read.kept);
+        EXPECT_NE("", loaded.kept);
+        EXPECT_EQ(list.kept, loaded.kept);
+        EXPECT_EQ(!c.throughList, DrawnAsRead(pdf));
     }
     // The damaged cases warn at all: the comparison above is of something.
-    EXPECT_FALSE(Draw(OnePagePdf(cases[1].content, gray, forms, hidden), false).warnings.empty());
-    EXPECT_FALSE(Draw(OnePagePdf(cases[2].content, gray, forms, hidden), false).warnings.empty());
+    EXPECT_FALSE(Draw(OnePagePdf(cases[1].content, gray, forms, hidden), Way::Read).warnings.empty());
+    EXPECT_FALSE(Draw(OnePagePdf(cases[2].content, gray, forms, hidden), Way::Read).warnings.empty());
+    EXPECT_LE(3u, Draw(OnePagePdf(cases[5].content, gray, forms, hidden), Way::Read).warnings.size());
 }
 
 // A content whose reading fails before any operator fails the drawing as
@@ -122,7 +168,7 @@ TEST_F(ReadDrawing, AContentOfNoOperatorFailsAsTheLoad)
     std::string failures[2];
     for (int fromList = 0; fromList < 2; ++fromList) {
         try {
-            Draw(pdf, fromList != 0);
+            Draw(pdf, fromList != 0 ? Way::List : Way::Read);
         } catch (const CEL::Errors& errors) {
             failures[fromList] = errors.empty() ? "empty" : errors.back().GetCode();
         }
