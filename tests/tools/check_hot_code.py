@@ -21,6 +21,11 @@ def listed(path):
             match = re.match(r"\s*\*\(\.text\.(\S+) \.text\.startup\.\S+\)\s*$", line)
             if match:
                 names.append(match.group(1))
+            # A function's cold part, named NAME.cold, is compiled to a
+            # section of its own.
+            match = re.match(r"\s*\*\(\.text\.unlikely\.(\S+)\)\s*$", line)
+            if match:
+                names.append(match.group(1) + ".cold")
     return names
 
 
