@@ -104,11 +104,12 @@ def executed(command, out):
     return names
 
 
-def order(results, sizes):
+def order(results, sizes, aliases):
     """The listed names: those at least half the runs executed, those more
     runs executed first; then each run's names not yet listed, taking next
     the run whose names not yet listed are the smallest share of its code
-    (sizes: bytes by name), so that a feature's functions lie together."""
+    (sizes: bytes by name), so that a feature's functions lie together; each
+    followed by its aliases (the other names of its code)."""
     total = {}
     for names in results:
         for name in names:
@@ -128,37 +129,48 @@ def order(results, sizes):
     for name in listed:
         names.append(name)
         # A constructor or destructor is named after its complete-object form
-        # (C1, D1), an alias of the base-object form (C2, D2) whose section
-        # holds the code.
-        for complete, base in (("C1E", "C2E"), ("D1E", "D2E")):
-            if complete in name:
-                names.append(name.replace(complete, base))
+        # (C1, D1), an alias at the address of the base-object form (C2, D2)
+        # whose section holds the code.
+        names += sorted(aliases.get(name, ()))
     return list(dict.fromkeys(names))
 
 
-def sizes_of(library):
-    """The bytes of code of each function of the library, by name."""
+def symbols_of(library):
+    """The bytes of code of each function of the library by name, and the
+    other names of each function's code (at its address, of its size)."""
     out = subprocess.run(["nm", "-S", "--defined-only", library], capture_output=True, text=True).stdout
-    sizes = {}
+    sizes, at = {}, {}
     for fields in (line.split() for line in out.splitlines()):
         if len(fields) == 4 and fields[2] in "tTwW":
             sizes[fields[3]] = sizes.get(fields[3], 0) + int(fields[1], 16)
-    return sizes
+            at.setdefault((fields[0], fields[1]), set()).add(fields[3])
+    aliases = {}
+    for names in at.values():
+        for name in names:
+            aliases.setdefault(name, set()).update(names - {name})
+    return sizes, aliases
 
 
-def write(out, names, count):
+def write(out, names, count, sizes):
     with open(out, "w") as f:
         f.write("/* The functions typical runs execute, placed together at the start of the\n"
                 "   library's code; made by bench/hot-code.py from %d runs. The code of\n"
                 "   Anti-Grain Geometry's library, compiled as one section a file, goes\n"
                 "   first; a static constructor's section is named .text.startup, a\n"
-                "   function's cold part .text.unlikely.NAME. */\n" % count)
+                "   function's cold part .text.unlikely.NAME, and so is a function\n"
+                "   compiled whole as unlikely. */\n" % count)
         f.write("SECTIONS\n{\n  .text.hot.qvt :\n  {\n    *libagg.a:*(.text .text.*)\n")
         for name in names:
             if name.endswith(".cold"):
                 f.write("    *(.text.unlikely.%s)\n" % name[:-len(".cold")])
-            else:
+            elif name + ".cold" in sizes:
                 f.write("    *(.text.%s .text.startup.%s)\n" % (name, name))
+            else:
+                # A source whose every call of a function the compiler judged
+                # unlikely compiles the whole function to .text.unlikely.NAME
+                # (a local copy, a run may execute it); with no cold part
+                # named after it, that section holds only such copies.
+                f.write("    *(.text.%s .text.startup.%s .text.unlikely.%s)\n" % (name, name, name))
         f.write("  }\n}\nINSERT BEFORE .text;\n")
 
 
@@ -176,8 +188,9 @@ def main():
         with concurrent.futures.ThreadPoolExecutor(JOBS) as pool:
             results = list(pool.map(lambda ic: executed(ic[1], os.path.join(scratch, "cg-%d.out" % ic[0])),
                                     enumerate(commands)))
-    names = order(results, sizes_of(library))
-    write(out, names, len(commands))
+    sizes, aliases = symbols_of(library)
+    names = order(results, sizes, aliases)
+    write(out, names, len(commands), sizes)
     print("%s: %d functions from %d runs" % (out, len(names), len(commands)))
 
 
