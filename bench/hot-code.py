@@ -30,11 +30,13 @@ of the library's 7 MB; gathered, they take a third of the windows. Listed by
 how many runs executed them alone, the functions of one kind of document (a
 font format, a filter, a writer) lie among those of other kinds as common,
 and a run maps a window for each few of them; taking the runs one after the
-other, nearest first, keeps each run's functions in fewer windows (made from
-half of the corpus, the other half's draws at 72 dpi map 20 windows on
-average where the order by count alone maps 23, their text 23 where 31). A name the
-code no longer has matches nothing, and its function stays where it was
-compiled: make the list again after large changes and before a release.
+other, nearest first, keeps each run's functions in fewer windows (laid out
+by the functions' sizes from a list made of half the corpus, the other
+half's draws at 72 dpi fall in 20 windows on average where the order by
+count alone puts them in 23, their text in 23 where 31, their copies in 28
+where 27). A name the code no longer has matches nothing, and its function
+stays where it was compiled: make the list again after large changes and
+before a release.
 """
 import concurrent.futures
 import os
