@@ -15,16 +15,28 @@ first three pages of each file of CORPUS_DIR (../shared/corpus: files of many
 producers), and pages at the start and in the middle of the documents that
 bench/make-large-files.sh made in MADE_DIR (pdfTeX, dvipdfmx, groff with
 Ghostscript, dvips with bitmap fonts, the colour set). Every function that a
-run executed is listed, those more runs executed first.
+run executed is listed (a function's cold part, which the compiler puts in a
+section .text.unlikely.NAME, as well): first those at least half the runs
+executed, those more runs executed first; then run by run, the run whose
+functions not yet listed are the smallest share of its code first, its new
+functions (those more runs executed first).
 The benchmark documents (bench/fetch-docs.sh) are not among the runs, so
 that the figures of bench/README.md are taken on files the list was not made
 from.
 
 Why: the kernel maps a library's code in 64 KiB windows around each page a
 process executes, and a draw runs some 600 KB of functions spread over most
-of the library's 7 MB; gathered, they take a third of the windows. A name the
-code no longer has matches nothing, and its function stays where it was
-compiled: make the list again after large changes and before a release.
+of the library's 7 MB; gathered, they take a third of the windows. Listed by
+how many runs executed them alone, the functions of one kind of document (a
+font format, a filter, a writer) lie among those of other kinds as common,
+and a run maps a window for each few of them; taking the runs one after the
+other, nearest first, keeps each run's functions in fewer windows (laid out
+by the functions' sizes from a list made of half the corpus, the other
+half's draws at 72 dpi fall in 20 windows on average where the order by
+count alone puts them in 23, their text in 23 where 31, their copies in 28
+where 27). A name the code no longer has matches nothing, and its function
+stays where it was compiled: make the list again after large changes and
+before a release.
 """
 import concurrent.futures
 import os
@@ -39,7 +51,7 @@ MIN_RUNS = 1
 TEXT_AND_COPY_EVERY = 6
 HIGH_DPI_EVERY = 3
 MADE = ["tex-manual.pdf", "handbook-dvipdfmx.pdf", "office-groff.pdf", "type3-50.pdf", "colour.pdf", "unit.pdf"]
-JOBS = 4
+JOBS = 3
 
 
 def page_count(path):
@@ -94,37 +106,73 @@ def executed(command, out):
     return names
 
 
-def order(results):
-    """The listed names: those more runs executed first, and those the same
-    runs executed side by side (a feature's functions together)."""
-    total, runs_of = {}, {}
-    for i, names in enumerate(results):
+def order(results, sizes, aliases):
+    """The listed names: those at least half the runs executed, those more
+    runs executed first; then each run's names not yet listed, taking next
+    the run whose names not yet listed are the smallest share of its code
+    (sizes: bytes by name), so that a feature's functions lie together; each
+    followed by its aliases (the other names of its code)."""
+    total = {}
+    for names in results:
         for name in names:
             total[name] = total.get(name, 0) + 1
-            runs_of[name] = runs_of.get(name, 0) | (1 << i)
+    by_count = lambda n: (-total[n], n)
+    listed = sorted((n for n in total if 2 * total[n] >= len(results) and total[n] >= MIN_RUNS), key=by_count)
+    seen = set(listed)
+    code = [sum(sizes.get(n, 0) for n in names) + 1 for names in results]
+    left = set(range(len(results)))
+    while left:
+        run = min(left, key=lambda i: (sum(sizes.get(n, 0) for n in results[i] - seen) / code[i], i))
+        left.remove(run)
+        new = sorted((n for n in results[run] - seen if total[n] >= MIN_RUNS), key=by_count)
+        listed += new
+        seen.update(new)
     names = []
-    for name in sorted(total, key=lambda n: (-total[n], runs_of[n], n)):
-        if total[name] < MIN_RUNS:
-            continue
+    for name in listed:
         names.append(name)
         # A constructor or destructor is named after its complete-object form
-        # (C1, D1), an alias of the base-object form (C2, D2) whose section
-        # holds the code.
-        for complete, base in (("C1E", "C2E"), ("D1E", "D2E")):
-            if complete in name:
-                names.append(name.replace(complete, base))
+        # (C1, D1), an alias at the address of the base-object form (C2, D2)
+        # whose section holds the code.
+        names += sorted(aliases.get(name, ()))
     return list(dict.fromkeys(names))
 
 
-def write(out, names, count):
+def symbols_of(library):
+    """The bytes of code of each function of the library by name, and the
+    other names of each function's code (at its address, of its size)."""
+    out = subprocess.run(["nm", "-S", "--defined-only", library], capture_output=True, text=True).stdout
+    sizes, at = {}, {}
+    for fields in (line.split() for line in out.splitlines()):
+        if len(fields) == 4 and fields[2] in "tTwW":
+            sizes[fields[3]] = sizes.get(fields[3], 0) + int(fields[1], 16)
+            at.setdefault((fields[0], fields[1]), set()).add(fields[3])
+    aliases = {}
+    for names in at.values():
+        for name in names:
+            aliases.setdefault(name, set()).update(names - {name})
+    return sizes, aliases
+
+
+def write(out, names, count, sizes):
     with open(out, "w") as f:
         f.write("/* The functions typical runs execute, placed together at the start of the\n"
                 "   library's code; made by bench/hot-code.py from %d runs. The code of\n"
                 "   Anti-Grain Geometry's library, compiled as one section a file, goes\n"
-                "   first; a static constructor's section is named .text.startup. */\n" % count)
+                "   first; a static constructor's section is named .text.startup, a\n"
+                "   function's cold part .text.unlikely.NAME, and so is a function\n"
+                "   compiled whole as unlikely. */\n" % count)
         f.write("SECTIONS\n{\n  .text.hot.qvt :\n  {\n    *libagg.a:*(.text .text.*)\n")
         for name in names:
-            f.write("    *(.text.%s .text.startup.%s)\n" % (name, name))
+            if name.endswith(".cold"):
+                f.write("    *(.text.unlikely.%s)\n" % name[:-len(".cold")])
+            elif name + ".cold" in sizes:
+                f.write("    *(.text.%s .text.startup.%s)\n" % (name, name))
+            else:
+                # A source whose every call of a function the compiler judged
+                # unlikely compiles the whole function to .text.unlikely.NAME
+                # (a local copy, a run may execute it); with no cold part
+                # named after it, that section holds only such copies.
+                f.write("    *(.text.%s .text.startup.%s .text.unlikely.%s)\n" % (name, name, name))
         f.write("  }\n}\nINSERT BEFORE .text;\n")
 
 
@@ -132,7 +180,8 @@ def main():
     if len(sys.argv) != 5:
         sys.exit(__doc__)
     build, out, corpus, made = sys.argv[1:]
-    sections = subprocess.run(["readelf", "-S", "-W", os.path.join(build, "lib", "libqvt.so")],
+    library = os.path.join(build, "lib", "libqvt.so")
+    sections = subprocess.run(["readelf", "-S", "-W", library],
                               capture_output=True, text=True).stdout
     if ".text.hot.qvt" in sections:
         sys.exit("%s links the library with a list: configure it with -DQVT_HOT_CODE=OFF" % build)
@@ -141,8 +190,9 @@ def main():
         with concurrent.futures.ThreadPoolExecutor(JOBS) as pool:
             results = list(pool.map(lambda ic: executed(ic[1], os.path.join(scratch, "cg-%d.out" % ic[0])),
                                     enumerate(commands)))
-    names = order(results)
-    write(out, names, len(commands))
+    sizes, aliases = symbols_of(library)
+    names = order(results, sizes, aliases)
+    write(out, names, len(commands), sizes)
     print("%s: %d functions from %d runs" % (out, len(names), len(commands)))
 
 

@@ -18,9 +18,14 @@ def listed(path):
     names = []
     with open(path) as script:
         for line in script:
-            match = re.match(r"\s*\*\(\.text\.(\S+) \.text\.startup\.\S+\)\s*$", line)
+            match = re.match(r"\s*\*\(\.text\.(\S+) \.text\.startup\.\S+(?: \.text\.unlikely\.\S+)?\)\s*$", line)
             if match:
                 names.append(match.group(1))
+            # A function's cold part, named NAME.cold, is compiled to a
+            # section of its own.
+            match = re.match(r"\s*\*\(\.text\.unlikely\.(\S+)\)\s*$", line)
+            if match:
+                names.append(match.group(1) + ".cold")
     return names
 
 
