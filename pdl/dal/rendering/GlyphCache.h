@@ -154,9 +154,9 @@ public:
     // entry with what its table and allocations cost besides).
     static const std::size_t kMaxBytes = 8u << 20;
     // The bound for a drawing: so many bytes for each of its pixels (a letter
-    // page 7.4 MB at 150 dpi, 1.7 MB at 72 dpi, where a text manual's pages
+    // page 7.9 MB at 150 dpi, 1.8 MB at 72 dpi, where a text manual's pages
     // find nearly every glyph made before), never below kMinBytes.
-    static constexpr double kBytesPerPixel = 3.5;
+    static constexpr double kBytesPerPixel = 3.75;
     static constexpr std::size_t kMinBytes = 1u << 20;
     static const std::size_t kEntryOverhead = 96;
 
