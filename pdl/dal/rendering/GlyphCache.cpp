@@ -4,6 +4,7 @@
 #include <cstring>
 #include <functional>
 #include <limits>
+#include <new>
 
 #include <agg_conv_curve.h>
 
@@ -84,12 +85,12 @@ bool LoadShape(FT_Face face, unsigned gid, GlyphCache::Shape& out)
 }
 
 // The coverage of the shape moved by (dx, dy) in 26.6, as FreeType renders a
-// glyph slot: the bitmap spans the moved outline's box in whole pixels.
-bool RenderBitmap(FT_Library library, const GlyphCache::Shape& shape, FT_Pos dx, FT_Pos dy, GlyphBitmap& out)
+// glyph slot: the bitmap spans the moved outline's box in whole pixels. Null
+// when FreeType cannot render it.
+std::unique_ptr<GlyphBitmap> RenderBitmap(FT_Library library, const GlyphCache::Shape& shape, FT_Pos dx, FT_Pos dy)
 {
-    out = GlyphBitmap();
     if (shape.tags.empty())
-        return true;
+        return GlyphBitmap::Make(0, 0, 0, 0);
     std::vector<FT_Vector> points = shape.wide;
     if (points.empty()) {
         points.resize(shape.tags.size());
@@ -114,22 +115,20 @@ bool RenderBitmap(FT_Library library, const GlyphCache::Shape& shape, FT_Pos dx,
     const FT_Pos x2 = (box.xMax + 63) & ~63, y2 = (box.yMax + 63) & ~63;
     const long long width = (x2 - x1) >> 6, rows = (y2 - y1) >> 6;
     if (width <= 0 || rows <= 0 || width * rows > kMaxBitmapPixels)
-        return true;
+        return GlyphBitmap::Make(0, 0, 0, 0);
     FT_Outline_Translate(&outline, -x1, -y1);
-    out.left = int(x1 >> 6);
-    out.top = int(y2 >> 6);
-    out.width = int(width);
-    out.rows = int(rows);
-    out.coverage.assign(std::size_t(width * rows), 0);
+    std::unique_ptr<GlyphBitmap> out = GlyphBitmap::Make(int(x1 >> 6), int(y2 >> 6), int(width), int(rows));
     FT_Bitmap bitmap;
     std::memset(&bitmap, 0, sizeof bitmap);
     bitmap.rows = unsigned(rows);
     bitmap.width = unsigned(width);
     bitmap.pitch = int(width);
-    bitmap.buffer = out.coverage.data();
+    bitmap.buffer = out->Coverage();
     bitmap.num_grays = 256;
     bitmap.pixel_mode = FT_PIXEL_MODE_GRAY;
-    return FT_Outline_Get_Bitmap(library, &outline, &bitmap) == 0;
+    if (FT_Outline_Get_Bitmap(library, &outline, &bitmap) != 0)
+        out.reset();
+    return out;
 }
 
 bool FlattenOutline(AGG::font_engine_freetype_base_pdl& engine, unsigned gid, double scale, GlyphOutline& out)
@@ -156,6 +155,21 @@ bool FlattenOutline(AGG::font_engine_freetype_base_pdl& engine, unsigned gid, do
 }
 
 } // namespace
+
+std::unique_ptr<GlyphBitmap> GlyphBitmap::Make(int left, int top, int width, int rows)
+{
+    if (width <= 0 || rows <= 0)
+        width = rows = 0;
+    const std::size_t pixels = std::size_t(width) * std::size_t(rows);
+    void* memory = ::operator new(sizeof(GlyphBitmap) + pixels);
+    std::unique_ptr<GlyphBitmap> bitmap(new (memory) GlyphBitmap());
+    bitmap->left = left;
+    bitmap->top = top;
+    bitmap->width = width;
+    bitmap->rows = rows;
+    std::memset(bitmap->Coverage(), 0, pixels);
+    return bitmap;
+}
 
 bool GlyphCache::Key::operator==(const Key& other) const
 {
@@ -258,7 +272,7 @@ std::size_t GlyphCache::RecentSlot(const SizedFont& sized, unsigned gid, int pha
 GlyphCache::Recent* GlyphCache::FindRecent(const SizedFont& sized, unsigned gid, int phase)
 {
     if (m_Recent.empty())
-        m_Recent.assign(kRecentSlots, Recent{nullptr, 0, 0, 0, nullptr, false});
+        m_Recent.assign(kRecentSlots, Recent{nullptr, nullptr, 0, 0, 0, false});
     const std::size_t mask = m_Recent.size() - 1;
     for (std::size_t slot = RecentSlot(sized, gid, phase) & mask;; slot = (slot + 1) & mask) {
         Recent& recent = m_Recent[slot];
@@ -277,7 +291,7 @@ void GlyphCache::EnterRecent(const SizedFont& sized, unsigned gid, int phase, co
         slot->glyph = glyph;
         return;
     }
-    *slot = Recent{sized.font, sized.size26, gid, phase, glyph, true};
+    *slot = Recent{sized.font, glyph, sized.size26, gid, std::uint8_t(phase), true};
     if (++m_RecentCount * 2 <= m_Recent.size())
         return;
     if (m_Recent.size() >= kMaxRecentSlots) {
@@ -290,7 +304,7 @@ void GlyphCache::EnterRecent(const SizedFont& sized, unsigned gid, int phase, co
         m_RecentCount = 1;
         return;
     }
-    std::vector<Recent> old(m_Recent.size() * 2, Recent{nullptr, 0, 0, 0, nullptr, false});
+    std::vector<Recent> old(m_Recent.size() * 2, Recent{nullptr, nullptr, 0, 0, 0, false});
     old.swap(m_Recent);
     const std::size_t mask = m_Recent.size() - 1;
     for (const Recent& entry : old) {
@@ -312,8 +326,9 @@ void GlyphCache::SetByteLimit(std::size_t bytes)
 
 void GlyphCache::FitTo(std::uint64_t pixels)
 {
+    const double bytes = double(pixels) * kBytesPerPixel;
     const std::uint64_t bound =
-        pixels > m_Ceiling / kBytesPerPixel ? m_Ceiling : std::max<std::uint64_t>(pixels * kBytesPerPixel, kMinBytes);
+        bytes >= double(m_Ceiling) ? m_Ceiling : std::max<std::uint64_t>(std::uint64_t(bytes), kMinBytes);
     m_Limit = static_cast<std::size_t>(std::min<std::uint64_t>(bound, m_Ceiling));
 }
 
@@ -411,11 +426,9 @@ const GlyphBitmap* GlyphCache::Bitmap(const SizedFont& sized, const ADP::Diction
         if (LoadShape(face, gid, *m_ScratchShape))
             shape = m_ScratchShape.get();
     }
-    std::unique_ptr<GlyphBitmap> made(new GlyphBitmap);
-    if (!shape ||
-        !RenderBitmap(face->glyph->library, *shape, FT_Pos(phaseX * 64 / kPhases), FT_Pos(phaseY * 64 / kPhases),
-                      *made))
-        made.reset();
+    std::unique_ptr<GlyphBitmap> made;
+    if (shape)
+        made = RenderBitmap(face->glyph->library, *shape, FT_Pos(phaseX * 64 / kPhases), FT_Pos(phaseY * 64 / kPhases));
     const std::size_t bytes = made ? made->Bytes() : sizeof(GlyphBitmap);
     const GlyphBitmap* kept = Keep(&Generation::bitmaps, key, std::move(made), m_ScratchBitmap, font, bytes);
     // Kept last, so in the young generation.
@@ -478,13 +491,12 @@ void GlyphCache::KeepType3(const ADP::Dictionary_FontPtr& font, const Type3Key& 
 
 template <class Glyph>
 const Glyph* GlyphCache::Keep(Table<Glyph> Generation::*table, const Key& key, std::unique_ptr<Glyph> made,
-                              Glyph& scratch, const ADP::Dictionary_FontPtr& font, std::size_t bytes)
+                              std::unique_ptr<Glyph>& scratch, const ADP::Dictionary_FontPtr& font,
+                              std::size_t bytes)
 {
     if (!m_Enabled) {
-        if (!made)
-            return nullptr;
-        scratch = std::move(*made);
-        return &scratch;
+        scratch = std::move(made);
+        return scratch.get();
     }
     Account(bytes);
     Hold(font);

@@ -46,14 +46,25 @@ namespace Rendering {
 
 // A coverage bitmap: rows top first, `width` bytes each; the top-left pixel
 // lies `left` pixels right of the glyph origin and `top` pixels above it.
+// The coverage follows the record in one allocation (Make): a text glyph at
+// 72 dpi has some 50 bytes of it, which a vector of its own would more than
+// double with its record and the heap's chunk.
 struct GlyphBitmap {
     int left = 0;
     int top = 0;
     int width = 0;
     int rows = 0;
-    std::vector<std::uint8_t> coverage;
 
-    std::size_t Bytes() const { return sizeof(GlyphBitmap) + coverage.size(); }
+    // A bitmap of width × rows pixels (none where either is 0), uncovered.
+    static std::unique_ptr<GlyphBitmap> Make(int left, int top, int width, int rows);
+    static void operator delete(void* memory) { ::operator delete(memory); }
+    std::uint8_t* Coverage() { return reinterpret_cast<std::uint8_t*>(this + 1); }
+    const std::uint8_t* Coverage() const { return reinterpret_cast<const std::uint8_t*>(this + 1); }
+    std::size_t Pixels() const { return std::size_t(width) * std::size_t(rows); }
+    std::size_t Bytes() const { return sizeof(GlyphBitmap) + Pixels(); }
+
+private:
+    GlyphBitmap() = default;
 };
 
 // A flattened outline in the engine's pixels, y up: AGG path commands
@@ -143,9 +154,9 @@ public:
     // entry with what its table and allocations cost besides).
     static const std::size_t kMaxBytes = 8u << 20;
     // The bound for a drawing: so many bytes for each of its pixels (a letter
-    // page at 150 dpi reaches kMaxBytes, at 72 dpi a quarter of it), never
-    // below kMinBytes.
-    static constexpr std::size_t kBytesPerPixel = 4;
+    // page 7.9 MB at 150 dpi, 1.8 MB at 72 dpi, where a text manual's pages
+    // find nearly every glyph made before), never below kMinBytes.
+    static constexpr double kBytesPerPixel = 3.75;
     static constexpr std::size_t kMinBytes = 1u << 20;
     static const std::size_t kEntryOverhead = 96;
 
@@ -262,7 +273,7 @@ private:
     // entry while the cache is off.
     template <class Glyph>
     const Glyph* Keep(Table<Glyph> Generation::*table, const Key& key, std::unique_ptr<Glyph> made,
-                      Glyph& scratch, const ADP::Dictionary_FontPtr& font, std::size_t bytes);
+                      std::unique_ptr<Glyph>& scratch, const ADP::Dictionary_FontPtr& font, std::size_t bytes);
 
     // Bitmaps of the young generation found or made, by (font, size, glyph,
     // phase): the glyphs of a page are found here at the first probe or soon
@@ -271,13 +282,14 @@ private:
     // old (nothing else leaves it), and when it is half full at
     // kMaxRecentSlots, so that it holds the glyphs of the last pages rather
     // than every glyph of the young generation (a text manual's reach many
-    // thousands at 72 dpi: 640 KiB of slots).
+    // thousands at 72 dpi: 16,384 slots, 512 KiB).
     struct Recent {
         const void* font;
+        const GlyphBitmap* glyph;
         std::int32_t size26;
         unsigned gid;
-        int phase;
-        const GlyphBitmap* glyph;
+        // 0 to kPhases² - 1: with `used`, within the 32 bytes of a slot.
+        std::uint8_t phase;
         bool used;
     };
     static const std::size_t kRecentSlots = 1024;
@@ -306,8 +318,8 @@ private:
     std::uint64_t m_Generation = 0;
     std::map<const void*, HeldFont> m_Fonts;
     // The last glyph made while the cache is off.
-    GlyphBitmap m_ScratchBitmap;
-    GlyphOutline m_ScratchOutline;
+    std::unique_ptr<GlyphBitmap> m_ScratchBitmap;
+    std::unique_ptr<GlyphOutline> m_ScratchOutline;
     std::unique_ptr<Shape> m_ScratchShape;
     std::size_t m_Ceiling = kMaxBytes;
     std::size_t m_Limit = kMaxBytes;

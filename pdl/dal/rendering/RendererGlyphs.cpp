@@ -50,7 +50,7 @@ public:
     {
         m_Interpolator.begin(x + 0.5, y + 0.5, len);
         const int width = m_Glyph.width, rows = m_Glyph.rows;
-        const std::uint8_t* coverage = m_Glyph.coverage.data();
+        const std::uint8_t* coverage = m_Glyph.Coverage();
         for (unsigned i = 0; i < len; ++i, ++span, ++m_Interpolator) {
             int ix, iy;
             m_Interpolator.coordinates(&ix, &iy);
@@ -88,7 +88,7 @@ public:
     {
         const int row = m_Y0 - y;
         const bool inRow = row >= 0 && row < m_Glyph.rows;
-        const std::uint8_t* coverage = inRow ? &m_Glyph.coverage[std::size_t(row) * std::size_t(m_Glyph.width)] : nullptr;
+        const std::uint8_t* coverage = inRow ? m_Glyph.Coverage() + std::size_t(row) * std::size_t(m_Glyph.width) : nullptr;
         for (unsigned i = 0; i < len; ++i, ++span) {
             const int column = x + int(i) - m_X0;
             const unsigned cover = inRow && column >= 0 && column < m_Glyph.width ? coverage[column] : 0;
@@ -228,7 +228,7 @@ void Renderer::DrawGlyphAt(const GlyphBitmap& glyph, int x, int y)
             if (bytes[4] == 255 && !pipes.m_MaskInUse) {
                 pipeline.m_Pixfmt.blend_opaque_rows_down(
                     int(x1 + firstColumn), int(y2 - 1 - firstRow), length, unsigned(endRow - firstRow), color,
-                    &glyph.coverage[std::size_t(firstRow) * std::size_t(glyph.width) + std::size_t(firstColumn)],
+                    glyph.Coverage() + std::size_t(firstRow) * std::size_t(glyph.width) + std::size_t(firstColumn),
                     std::size_t(glyph.width));
                 return;
             }
@@ -236,7 +236,7 @@ void Renderer::DrawGlyphAt(const GlyphBitmap& glyph, int x, int y)
                 m_GlyphCovers.resize(length);
             for (long long r = firstRow; r < endRow; ++r) {
                 const std::uint8_t* covers =
-                    &glyph.coverage[std::size_t(r) * std::size_t(glyph.width) + std::size_t(firstColumn)];
+                    glyph.Coverage() + std::size_t(r) * std::size_t(glyph.width) + std::size_t(firstColumn);
                 if (bytes[4] != 255) {
                     for (unsigned c = 0; c < length; ++c)
                         m_GlyphCovers[c] = std::uint8_t((unsigned(covers[c]) * bytes[4] + 127) / 255);

@@ -507,7 +507,7 @@ TEST_F(TextShowing, GlyphCacheIsBoundedByTheSizeOfTheDrawing)
     // A larger drawing keeps them all: drawn again, none is made anew.
     Run(*second);
     EXPECT_GT(cache.Bytes(), 2 * GlyphCache::kMinBytes);
-    EXPECT_LE(cache.Bytes(), std::size_t(1400) * 1400 * GlyphCache::kBytesPerPixel);
+    EXPECT_LE(cache.Bytes(), std::size_t(1400 * 1400 * GlyphCache::kBytesPerPixel));
     std::unique_ptr<Renderer> third(large.Make());
     Run(*third);
     EXPECT_EQ(0u, third->GetGlyphsMade());
