@@ -327,10 +327,12 @@ void Content::ReadPage(ADP::Document& document, const PageHandle& page, const st
 void Content::Load(std::size_t foldPathsFrom, bool read)
 {
     std::string& text = SourceText;
-    if (!read && !PageADP.IsEmpty()) {
+    if (read) {
+        // The page's text was read into SourceText before.
+    } else if (!PageADP.IsEmpty()) {
         if (!PageText(PageADP, text))
             return;
-    } else if (!read) {
+    } else {
         ADP::Memory::AutoLockPtr pin(FormADP);
         text = ReadableContent(FormADP->m_Data, FormADP.GetObjID().objNo, false);
     }

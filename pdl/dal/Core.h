@@ -354,6 +354,7 @@ private:
     // m_AnnotAnswersCleaned; null when nothing is kept.
     std::shared_ptr<const AnnotAnswers> m_AnnotAnswers;
     PageHandle m_AnnotAnswersPage;
+    std::uint64_t m_AnnotAnswersCleaned = 0;
     // The page last drawn once, whether its content was left to the cache,
     // and whether a text read asked for it since; what KeepsDrawnContent
     // answers.
@@ -361,7 +362,6 @@ private:
     bool m_DrawnKept = false;
     bool m_DrawnAsked = false;
     bool m_KeepDrawn = false;
-    std::uint64_t m_AnnotAnswersCleaned = 0;
     // The pages may draw and list what they did before (undo, redo).
     void DropStreamPages();
     // Notes the pages that may draw other streams from now on.
