@@ -10,7 +10,9 @@ Steps and what each compares:
              `pdftoppm -cropbox` (render rule below)
   draw100    the pages that differ at DPI (ours farther from both peers than
              they are from each other by DIFFERING_PIXELS or more; at most
-             SECOND_PAGES, the largest first) drawn again at SECOND_DPI
+             SECOND_PAGES, the largest first) drawn again at SECOND_DPI;
+             there a page is worse also where its region figure reaches
+             REGION_FLOOR_POINTS, so that small objects count
   text       every page's words beside pdftotext's and mutool's
   save, copy-new, copy-self
              the file saved to a new file, every page copied into a new
@@ -83,7 +85,8 @@ sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "pee
 from readers import (Clock, distances, mutool_count, mutool_pages, ours_env, ours_read, pdfinfo_pages,  # noqa: E402
                      pdftotext_pages, ppm_pixels, qpdf_args, qpdf_check, qpdf_pages, read_passwords, run)
 import edits  # noqa: E402
-from drawing import draw_pass, differing_pages, draw_verdicts, region_figure, summary  # noqa: E402
+from drawing import (REGION_FLOOR_POINTS, differing_pages, draw_pass, draw_verdicts, region_figure,  # noqa: E402
+                     summary)
 
 WORD_NOISE_SHARE = 0.01
 WORD_NOISE_MIN = 2
@@ -487,8 +490,8 @@ def file_verdicts(record):
         return cells
     for peer, v in open_verdicts(record["open"]).items():
         cells[("open", peer)] = v
-    for step in ("draw", "draw100"):
-        for peer, v in draw_verdicts(record.get(step, [])).items():
+    for step, floor in (("draw", None), ("draw100", REGION_FLOOR_POINTS)):
+        for peer, v in draw_verdicts(record.get(step, []), floor).items():
             cells[(step, peer)] = v
     for peer, v in text_verdicts(record.get("text", [])).items():
         cells[("text", peer)] = v

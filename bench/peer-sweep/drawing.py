@@ -13,6 +13,11 @@ NOISE_MIN_PIXELS = 30
 # A page is drawn again at the second resolution where ours is farther from
 # both peers at the first than they are from each other by this many pixels.
 DIFFERING_PIXELS = 4
+# At the second resolution a page is also worse where its region figure
+# reaches this many square points (about 7 by 7 points), however small a
+# share of the page: an object ours draws otherwise than both peers, which
+# agree there.
+REGION_FLOOR_POINTS = 50
 
 
 def draw_pass(tool, path, work, pages, dpi, clock, password, ours_draws=None):
@@ -86,7 +91,17 @@ def region_points(page):
     return (page.get("region") or 0) * (72.0 / page.get("dpi", 36)) ** 2
 
 
-def draw_verdicts(pages):
+def draws_worse(page, noise, region_floor):
+    """Whether ours is worse than both peers on the page: farther from both
+    than they are from each other by more than the noise, or, with a floor,
+    a region figure that reaches it."""
+    if not page["have"][0] or None in (page["om"], page["op"], page["mp"]):
+        return False
+    excess = (min(page["om"], page["op"]) - page["mp"]) * page["pixels"]
+    return excess > noise or (region_floor is not None and region_points(page) >= region_floor)
+
+
+def draw_verdicts(pages, region_floor=None):
     """Per peer: pages where ours is worse, the pixel figure and the region
     figure of those pages (square points; `strokes` where it is 0: the
     difference is made of strokes and edges thinner than 3 pixels)."""
@@ -116,9 +131,9 @@ def draw_verdicts(pages):
                 # from each other, by more than the noise
                 ours_excess = (min(dist(0, 1), dist(0, 2)) - dist(1, 2)) * pixels
                 peer_excess = (min(dist(mine, 0), dist(mine, other)) - dist(0, other)) * pixels
-                if ours_excess > noise:
+                if ours_excess > noise or draws_worse(page, noise, region_floor):
                     worse += 1
-                    worse_px += int(ours_excess)
+                    worse_px += max(0, int(ours_excess))
                     region += region_points(page)
                 elif peer_excess > noise:
                     better += 1
@@ -135,11 +150,10 @@ def region_figure(record):
     """The largest region figure (square points) of a page drawn worse
     than by both peers, at either resolution."""
     figure = 0.0
-    for step in ("draw", "draw100"):
+    for step, floor in (("draw", None), ("draw100", REGION_FLOOR_POINTS)):
         for page in record.get(step) or []:
             if page.get("have", [False])[0] and None not in (page.get("om"), page.get("op"), page.get("mp")):
-                excess = (min(page["om"], page["op"]) - page["mp"]) * page["pixels"]
-                if excess > noise_pixels(page["pixels"]):
+                if draws_worse(page, noise_pixels(page["pixels"]), floor):
                     figure = max(figure, region_points(page))
             elif not page.get("have", [True])[0] and any(page.get("have", [])[1:]):
                 figure = max(figure, page["pixels"] * (72.0 / page.get("dpi", 36)) ** 2)
