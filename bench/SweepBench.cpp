@@ -12,20 +12,36 @@
 //       that cannot be read or drawn prints "text P fail: ..." or
 //       "draw P fail: ..."; a page with annotations or widgets prints
 //       "annots P N", one with text objects whose text cannot be read
-//       "text P unread N" (their text left out).
+//       "text P unread N: ERROR" (their text left out; the first one's
+//       error).
 //   bench_sweep save FILE OUT       FILE saved to the new file OUT
 //   bench_sweep copy-new FILE OUT   every page copied into a new document,
 //                                   saved as OUT
 //   bench_sweep copy-self FILE OUT  every page copied to the end of FILE's
 //                                   own document, saved as OUT
+//   bench_sweep delete FILE OUT     page 2 deleted deep, FILE saved in full
+//                                   to the new file OUT
+//   bench_sweep fill FILE OUT TEXT  the first text box that is neither
+//                                   read-only nor a password given TEXT,
+//                                   saved as OUT; prints "field NAME" or
+//                                   "no field" (nothing saved)
+//   bench_sweep encrypt FILE OUT PASSWORD
+//                                   FILE saved as OUT, encrypted with AES
+//                                   (128-bit key) and the user password
+//                                   PASSWORD (owner password PASSWORD-owner)
 //   bench_sweep compare
 //       reads lines of two or three PPM files of one page (A B [C]) and
 //       prints for each the shares of pixels that differ between A and B,
 //       A and C, B and C (a pixel differs where no pixel within one pixel of
 //       it in the other image is within 32 on every channel, counted both
 //       ways, the larger share), or 1 for images of sizes more than 2 pixels
-//       apart.
-// Failures print "fail: " and the error's description, and exit 1.
+//       apart; for three images then the region figure: the pixels where A
+//       differs from both B and C while B and C agree, left after an opening
+//       by a 3 x 3 square (what is at least 3 pixels thick both ways, so
+//       that one-pixel strokes and glyph edges count nothing).
+// FILE is opened with the password in QVT_SWEEP_PASSWORD where it is set
+// (else the empty one). Failures print "fail: " and the error's
+// description, and exit 1.
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -107,8 +123,9 @@ QVTError Draw(QVTPage page, double dpi, const std::string& out)
 }
 
 // The texts of the page's text objects, one a line; an object whose text
-// cannot be read is left out and counted in `unread` (its error closed).
-QVTError PageText(QVTPage page, std::string& text, int& unread)
+// cannot be read is left out and counted in `unread`, the first one's error
+// described in `firstError`.
+QVTError PageText(QVTPage page, std::string& text, int& unread, std::string& firstError)
 {
     QVTMemory memory = nullptr;
     QVTError error = QVTPageGetAllTextObjects(page, &memory);
@@ -126,8 +143,10 @@ QVTError PageText(QVTPage page, std::string& text, int& unread)
         QVTString string = nullptr;
         if (error) {
         } else if (QVTError failed = QVTTextObjectGetText(object, &string)) {
-            QVTCloseHandle(failed);
-            ++unread;
+            if (unread++ == 0)
+                firstError = Describe(failed);
+            else
+                QVTCloseHandle(failed);
         } else {
             const wchar_t* chars = nullptr;
             QVTStrGetChars(string, &chars);
@@ -139,10 +158,17 @@ QVTError PageText(QVTPage page, std::string& text, int& unread)
     return error;
 }
 
+// FILE opened with the sweep's password for it, if any.
+QVTError Open(const char* path, bool readOnly, QVTDocument* document)
+{
+    const char* password = std::getenv("QVT_SWEEP_PASSWORD");
+    return QVTDocOpenFromFile(path, readOnly ? 1 : 0, 0, 0, password, document, nullptr, nullptr);
+}
+
 int Read(const char* path, const std::string& work, const std::string& pagesSpec, double dpi)
 {
     QVTDocument document = nullptr;
-    QVTError error = QVTDocOpenFromFile(path, 1, 0, 0, nullptr, &document, nullptr, nullptr);
+    QVTError error = Open(path, true, &document);
     int pages = 0;
     if (error || (error = QVTDocGetNumOfPages(document, &pages))) {
         QVTCloseHandle(document);
@@ -177,13 +203,13 @@ int Read(const char* path, const std::string& work, const std::string& pagesSpec
             std::printf("annots %d fail: %s\n", p, Describe(error).c_str());
         else if (annots + fields > 0)
             std::printf("annots %d %d\n", p, annots + fields);
-        std::string text;
+        std::string text, firstError;
         int unread = 0;
-        if ((error = PageText(page, text, unread))) {
+        if ((error = PageText(page, text, unread, firstError))) {
             std::printf("text %d fail: %s\n", p, Describe(error).c_str());
         } else {
             if (unread > 0)
-                std::printf("text %d unread %d\n", p, unread);
+                std::printf("text %d unread %d: %s\n", p, unread, firstError.c_str());
             FILE* file = std::fopen((work + "/text-" + std::to_string(p) + ".txt").c_str(), "wb");
             if (file) {
                 std::fwrite(text.data(), 1, text.size(), file);
@@ -199,14 +225,47 @@ int Read(const char* path, const std::string& work, const std::string& pagesSpec
     return 0;
 }
 
-enum class Output { Save, CopyNew, CopySelf };
+enum class Output { Save, CopyNew, CopySelf, Delete, Fill, Encrypt };
 
-int Write(const char* path, const char* out, Output what)
+// The first text box that is neither read-only nor a password given `text`;
+// `*found` says whether there was one.
+QVTError FillFirstTextBox(QVTDocument document, const std::string& text, bool* found)
+{
+    *found = false;
+    int count = 0;
+    QVTError error = QVTDocGetNumOfTextBoxFields(document, &count);
+    std::wstring wide(text.begin(), text.end());
+    for (int i = 0; !error && !*found && i < count; ++i) {
+        QVTField field = nullptr;
+        if ((error = QVTDocGetTextBoxFields(document, i, 1, &field)))
+            break;
+        QVTBool readOnly = 0, password = 0;
+        if (!(error = QVTFieldGetFlag(field, QVT_FIELD_FLAG_READ_ONLY, &readOnly)) &&
+            !(error = QVTFieldGetFlag(field, QVT_FIELD_FLAG_PASSWORD, &password)) && !readOnly && !password) {
+            QVTString name = nullptr;
+            const wchar_t* chars = nullptr;
+            if (!QVTFieldGetName(field, &name))
+                QVTStrGetChars(name, &chars);
+            std::string shown = Utf8(chars);
+            for (char& c : shown)
+                if (c == '\n' || c == '\t')
+                    c = ' ';
+            std::printf("field %s\n", shown.c_str());
+            QVTCloseHandle(name);
+            error = QVTTextBoxFieldSetText(field, wide.c_str());
+            *found = true;
+        }
+        QVTCloseHandle(field);
+    }
+    return error;
+}
+
+int Write(const char* path, const char* out, Output what, const std::string& argument)
 {
     // Saving to a new file refuses one that holds bytes: the last run's goes.
     unlink(out);
     QVTDocument document = nullptr, target = nullptr;
-    QVTError error = QVTDocOpenFromFile(path, 1, 0, 0, nullptr, &document, nullptr, nullptr);
+    QVTError error = Open(path, true, &document);
     int pages = 0;
     if (error || (error = QVTDocGetNumOfPages(document, &pages))) {
         QVTCloseHandle(document);
@@ -230,6 +289,24 @@ int Write(const char* path, const char* out, Output what)
         if (!error)
             error = QVTDocSaveToFile(document, out, nullptr, nullptr);
         break;
+    case Output::Delete:
+        if (pages >= 2 && !(error = QVTDocDeletePages(document, 2, 1, 1)))
+            error = QVTDocSaveToFile(document, out, nullptr, nullptr);
+        break;
+    case Output::Fill: {
+        bool found = false;
+        if (!(error = FillFirstTextBox(document, argument, &found)) && found)
+            error = QVTDocSaveToFile(document, out, nullptr, nullptr);
+        else if (!error)
+            std::printf("no field\n");
+        break;
+    }
+    case Output::Encrypt: {
+        const std::string owner = argument + "-owner";
+        if (!(error = QVTDocEncrypt(document, owner.c_str(), argument.c_str(), -1, 1, 1)))
+            error = QVTDocSaveToFile(document, out, nullptr, nullptr);
+        break;
+    }
     }
     QVTCloseHandle(target);
     QVTCloseHandle(document);
@@ -237,6 +314,69 @@ int Write(const char* path, const char* out, Output what)
         return Fail(error);
     std::printf("pages %d\n", pages);
     return 0;
+}
+
+using Talvorennick::PDL::DAL::Rendering::Testing::RgbImage;
+
+// Per pixel of the common area: 1 where the pixel of `a` has no match within
+// one pixel in `b` or the pixel of `b` none in `a` (the rule of BadShare).
+std::vector<unsigned char> Unmatched(const RgbImage& a, const RgbImage& b, int width, int height)
+{
+    auto near = [](const RgbImage& x, const RgbImage& y, int px, int py, int w, int h) {
+        const unsigned char* p = x.At(px, py);
+        for (int ny = std::max(0, py - 1); ny <= std::min(h - 1, py + 1); ++ny)
+            for (int nx = std::max(0, px - 1); nx <= std::min(w - 1, px + 1); ++nx) {
+                const unsigned char* q = y.At(nx, ny);
+                if (std::abs(p[0] - q[0]) <= 32 && std::abs(p[1] - q[1]) <= 32 && std::abs(p[2] - q[2]) <= 32)
+                    return true;
+            }
+        return false;
+    };
+    std::vector<unsigned char> mask(std::size_t(width) * std::size_t(height));
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            mask[std::size_t(y) * width + x] = !near(a, b, x, y, width, height) || !near(b, a, x, y, width, height);
+    return mask;
+}
+
+// The mask's pixels whose 3 x 3 square lies wholly in it (`all`), or that
+// have one pixel of the mask in their square (not `all`).
+std::vector<unsigned char> Square(const std::vector<unsigned char>& mask, int width, int height, bool all)
+{
+    std::vector<unsigned char> out(mask.size());
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            bool every = true, any = false;
+            for (int ny = y - 1; ny <= y + 1; ++ny)
+                for (int nx = x - 1; nx <= x + 1; ++nx) {
+                    const bool in = nx >= 0 && ny >= 0 && nx < width && ny < height &&
+                                    mask[std::size_t(ny) * width + nx];
+                    every = every && in;
+                    any = any || in;
+                }
+            out[std::size_t(y) * width + x] = all ? every : any;
+        }
+    return out;
+}
+
+// The region figure of `ours` beside two peers (see the head of the file).
+long long Region(const RgbImage& ours, const RgbImage& first, const RgbImage& second)
+{
+    const int width = std::min({ours.width, first.width, second.width});
+    const int height = std::min({ours.height, first.height, second.height});
+    if (width <= 0 || height <= 0)
+        return 0;
+    const std::vector<unsigned char> a = Unmatched(ours, first, width, height);
+    const std::vector<unsigned char> b = Unmatched(ours, second, width, height);
+    const std::vector<unsigned char> peers = Unmatched(first, second, width, height);
+    std::vector<unsigned char> mask(a.size());
+    for (std::size_t i = 0; i < mask.size(); ++i)
+        mask[i] = a[i] && b[i] && !peers[i];
+    const std::vector<unsigned char> opened = Square(Square(mask, width, height, true), width, height, false);
+    long long count = 0;
+    for (std::size_t i = 0; i < opened.size(); ++i)
+        count += opened[i] && mask[i];
+    return count;
 }
 
 // Each line of standard input names two or three PPM files; prints a line of
@@ -267,6 +407,9 @@ int Compare()
                     std::snprintf(figure, sizeof figure, "%.6f", distance(images[i], images[j]));
                 out += (out.empty() ? "" : " ") + std::string(figure);
             }
+        if (paths.size() == 3)
+            out += read[0] && read[1] && read[2] ? " " + std::to_string(Region(images[0], images[1], images[2]))
+                                                 : std::string(" -");
         std::printf("%s\n", out.c_str());
         std::fflush(stdout);
     }
@@ -281,10 +424,12 @@ int main(int argc, char** argv)
     if (mode == "compare" && argc == 2)
         return Compare();
     const bool read = mode == "read" && argc == 6;
-    const bool write = (mode == "save" || mode == "copy-new" || mode == "copy-self") && argc == 4;
+    const bool write = ((mode == "save" || mode == "copy-new" || mode == "copy-self" || mode == "delete") &&
+                        argc == 4) ||
+                       ((mode == "fill" || mode == "encrypt") && argc == 5);
     if (!read && !write) {
-        std::fprintf(stderr, "usage: bench_sweep read FILE WORK PAGES DPI | save|copy-new|copy-self FILE OUT"
-                             " | compare < LIST\n");
+        std::fprintf(stderr, "usage: bench_sweep read FILE WORK PAGES DPI | save|copy-new|copy-self|delete FILE OUT"
+                             " | fill FILE OUT TEXT | encrypt FILE OUT PASSWORD | compare < LIST\n");
         return 2;
     }
     QVTError error = QVTInitialize();
@@ -295,8 +440,13 @@ int main(int argc, char** argv)
         const double dpi = std::strtod(argv[5], nullptr);
         status = dpi > 0 && dpi <= 2400 ? Read(argv[2], argv[3], argv[4], dpi) : 2;
     } else {
-        status = Write(argv[2], argv[3],
-                       mode == "save" ? Output::Save : mode == "copy-new" ? Output::CopyNew : Output::CopySelf);
+        const Output what = mode == "save"       ? Output::Save
+                            : mode == "copy-new" ? Output::CopyNew
+                            : mode == "copy-self" ? Output::CopySelf
+                            : mode == "delete"    ? Output::Delete
+                            : mode == "fill"      ? Output::Fill
+                                                  : Output::Encrypt;
+        status = Write(argv[2], argv[3], what, argc == 5 ? argv[4] : "");
     }
     QVTUninitialize();
     return status;

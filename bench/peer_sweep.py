@@ -6,8 +6,13 @@ bench/peer-sweep.sh runs it; bench/README.md says how to read its output.
 
 Steps and what each compares:
   open       our page count beside qpdf's, mutool's and pdfinfo's
-  draw       the first PAGES pages at DPI beside `mutool draw -c rgb` and
+  draw       every page up to PAGES at DPI beside `mutool draw -c rgb` and
              `pdftoppm -cropbox` (render rule below)
+  draw100    the pages that differ at DPI (ours farther from both peers than
+             they are from each other by DIFFERING_PIXELS or more; at most
+             SECOND_PAGES, the largest first) drawn again at SECOND_DPI;
+             there a page is worse also where its region figure reaches
+             REGION_FLOOR_POINTS, so that small objects count
   text       every page's words beside pdftotext's and mutool's
   save, copy-new, copy-self
              the file saved to a new file, every page copied into a new
@@ -17,6 +22,18 @@ Steps and what each compares:
              qpdf's verdict) and reopened by us: pages, each page's text,
              page 1 (and for copy-self the copy of page 1) drawn beside our
              drawing of the source.
+  encrypt    the file saved encrypted (AES, 128-bit key, a user password),
+             read as the outputs above with that password; qpdf's cell is
+             worse where the output opens without it
+  delete, fill
+             page 2 deleted deep and saved in full, checked for the objects
+             a kept page reaches and those only page 2 reached; the first
+             text box filled and read back (peer-sweep/edits.py)
+
+A file is opened with its user password from the password files (file TAB
+password), given to ours (QVT_SWEEP_PASSWORD) and to each peer; a file whose
+password is not known (ours says 3026) is read no further, its cells
+`na:password`.
 
 Render rule: the distance of two drawings of a page is the share of pixels
 without a match within one pixel in the other drawing (a match is within 32
@@ -25,12 +42,18 @@ differs (is worse) where its distance to each peer exceeds the peers'
 distance to each other by more than NOISE_PIXELS (0.3 % of the page's
 pixels, at least 30 pixels): the outlier of the three is the one that is
 worse. A peer that draws nothing where ours and the other draw is worse.
+The region figure of a page: the pixels where ours differs from both peers
+while they agree, after an opening by a 3 x 3 square (bench_sweep compare),
+in square points; a worse cell whose pages' region figure is 0 is marked
+`strokes` (one-pixel strokes and glyph edges), and the list of files worse
+than every peer is ordered by the figure (strokes last).
 
 Page counts: qpdf --show-npages, `mutool pages` (the pages it gathers
 information of) and pdfinfo, 30 seconds each.
 
 Text rule: the peers read the file without its pages' /Annots (made by
-peer-sweep/strip-annots.js through `mutool run`), for our text is the
+peer-sweep/strip-annots.js through `mutool run`, widgets alike whether or
+not the document has a form), for our text is the
 page content's; words are runs of characters between white space, NFKC-folded;
 a reader lacks a word where the word is not part of its page text (white
 space taken out), so that readers which split words differently agree
@@ -53,15 +76,18 @@ import json
 import os
 import re
 import shutil
-import signal
-import subprocess
 import sys
 import tempfile
 import time
 import unicodedata
 
-NOISE_SHARE = 0.003
-NOISE_MIN_PIXELS = 30
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "peer-sweep"))
+from readers import (Clock, distances, mutool_count, mutool_pages, ours_env, ours_read, pdfinfo_pages,  # noqa: E402
+                     pdftotext_pages, ppm_pixels, qpdf_args, qpdf_check, qpdf_pages, read_passwords, run)
+import edits  # noqa: E402
+from drawing import (REGION_FLOOR_POINTS, differing_pages, draw_pass, draw_verdicts, region_figure,  # noqa: E402
+                     summary)
+
 WORD_NOISE_SHARE = 0.01
 WORD_NOISE_MIN = 2
 # Our reopened output beside our drawing of the source: they come from one
@@ -69,164 +95,24 @@ WORD_NOISE_MIN = 2
 SELF_NOISE_SHARE = 0.0002
 SELF_NOISE_MIN_PIXELS = 20
 
-STEPS = ("open", "draw", "text", "save", "copy-new", "copy-self")
+OUTPUT_PEERS = ("qpdf", "pdfinfo", "mutool", "pdftotext", "ours")
+STEPS = ("open", "draw", "draw100", "text", "save", "copy-new", "copy-self", "delete", "fill", "encrypt")
 PEERS = {
     "open": ("qpdf", "mutool", "pdfinfo"),
     "draw": ("mutool", "pdftoppm"),
+    "draw100": ("mutool", "pdftoppm"),
     "text": ("pdftotext", "mutool"),
-    "save": ("qpdf", "pdfinfo", "mutool", "pdftotext", "ours"),
-    "copy-new": ("qpdf", "pdfinfo", "mutool", "pdftotext", "ours"),
-    "copy-self": ("qpdf", "pdfinfo", "mutool", "pdftotext", "ours"),
+    "save": OUTPUT_PEERS,
+    "copy-new": OUTPUT_PEERS,
+    "copy-self": OUTPUT_PEERS,
+    "delete": edits.PEERS["delete"],
+    "fill": edits.PEERS["fill"],
+    "encrypt": OUTPUT_PEERS,
 }
 COLUMNS = [(step, peer) for step in STEPS for peer in PEERS[step]]
 STRIP_ANNOTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "peer-sweep", "strip-annots.js")
 RANK = {"worse": 0, "differ": 1, "na": 2, "same": 2, "better": 3}
 
-
-# ---- running the readers -------------------------------------------------
-
-class Clock:
-    def __init__(self, seconds):
-        self.end = time.monotonic() + seconds
-
-    def left(self):
-        return self.end - time.monotonic()
-
-
-def run(cmd, clock, limit=120, stdin=None):
-    """(exit status or "timeout", stdout, stderr) of cmd, killed with its
-    children when it outlives the file's time or `limit` seconds."""
-    seconds = min(limit, clock.left())
-    if seconds <= 1:
-        return "timeout", "", ""
-    try:
-        process = subprocess.Popen(cmd, stdin=subprocess.PIPE if stdin is not None else subprocess.DEVNULL,
-                                   stdout=subprocess.PIPE, stderr=subprocess.PIPE, start_new_session=True)
-    except OSError as error:
-        return "missing", "", str(error)
-    try:
-        out, err = process.communicate(stdin.encode() if stdin is not None else None, timeout=seconds)
-        return process.returncode, out.decode("utf-8", "replace"), err.decode("utf-8", "replace")
-    except subprocess.TimeoutExpired:
-        os.killpg(process.pid, signal.SIGKILL)
-        process.communicate()
-        return "timeout", "", ""
-
-
-def read_text(path):
-    try:
-        with open(path, "rb") as f:
-            return f.read().decode("utf-8", "replace")
-    except OSError:
-        return None
-
-
-def numbered(pattern):
-    """{page: path} of the files matching pattern, whose last number is the page."""
-    pages = {}
-    for path in glob.glob(pattern):
-        found = re.findall(r"(\d+)\.\w+$", path)
-        if found:
-            pages[int(found[-1])] = path
-    return pages
-
-
-def qpdf_check(path, clock):
-    status, out, err = run(["qpdf", "--check", path], clock)
-    return {0: "ok", 3: "warn", 2: "fail"}.get(status, "fail" if isinstance(status, int) else str(status))
-
-
-def qpdf_pages(path, clock):
-    status, out, _ = run(["qpdf", "--show-npages", path], clock, limit=30)
-    return int(out.split()[0]) if status in (0, 3) and out.strip().isdigit() else None
-
-
-def pdfinfo_pages(path, clock):
-    status, out, _ = run(["pdfinfo", path], clock, limit=30)
-    found = re.search(r"^Pages:\s+(\d+)", out, re.M)
-    return int(found.group(1)) if status == 0 and found else None
-
-
-def pdftotext_pages(path, work, clock):
-    out_path = os.path.join(work, "pt.txt")
-    status, _, _ = run(["pdftotext", "-enc", "UTF-8", path, out_path], clock)
-    text = read_text(out_path) if status == 0 else None
-    if os.path.exists(out_path):
-        os.remove(out_path)
-    if text is None:
-        return None
-    pages = text.split("\f")
-    return pages[:-1] if pages and pages[-1] == "" else pages
-
-
-def mutool_count(path, clock):
-    """mutool's page count (`mutool pages`, which lists each page it finds);
-    None when it reads none."""
-    status, out, _ = run(["mutool", "pages", path], clock, limit=30)
-    # A page it cannot read is listed with "Failed to gather information".
-    count = sum(1 for block in out.split("<page ")[1:] if "Failed to gather" not in block)
-    return count if count else None
-
-
-def mutool_pages(path, work, clock):
-    """mutool's text of every page, one file a page; None when it reads none."""
-    folder = os.path.join(work, "mt")
-    os.makedirs(folder, exist_ok=True)
-    status, _, _ = run(["mutool", "draw", "-q", "-F", "txt", "-o", os.path.join(folder, "%d.txt"), path], clock)
-    files = numbered(os.path.join(folder, "*.txt"))
-    texts = [read_text(files[p]) or "" for p in sorted(files)] if files else None
-    shutil.rmtree(folder, ignore_errors=True)
-    if texts is None or (status != 0 and not texts):
-        return None
-    return texts
-
-
-def ours_read(tool, path, work, pages, dpi, clock):
-    """Our reading of a file: pages, each page's text (None where it failed),
-    the drawn pages' images and what failed."""
-    os.makedirs(work, exist_ok=True)
-    status, out, err = run([tool, "read", path, work, pages, str(dpi)], clock, limit=240)
-    result = {"status": status, "pages": None, "error": None, "texts": {}, "draws": {}, "failed": [], "annots": 0}
-    for line in out.splitlines():
-        if line.startswith("annots ") and " fail: " not in line:
-            result["annots"] += int(line.split()[2])
-        elif line.startswith("pages "):
-            result["pages"] = int(line.split()[1])
-        elif line.startswith("fail: "):
-            result["error"] = line[6:]
-        elif " fail: " in line:
-            result["failed"].append(line)
-    if status != 0 and result["error"] is None:
-        result["error"] = "exit %s %s" % (status, err.strip().splitlines()[-1] if err.strip() else "")
-    if result["pages"] is not None:
-        for p in range(1, result["pages"] + 1):
-            result["texts"][p] = read_text(os.path.join(work, "text-%d.txt" % p))
-        result["draws"] = numbered(os.path.join(work, "draw-*.ppm"))
-    return result
-
-
-def distances(tool, rows, clock):
-    """One list of distances for each row of image paths (None where an
-    image is missing)."""
-    if not rows:
-        return []
-    lines = "\n".join(" ".join(row) for row in rows) + "\n"
-    status, out, _ = run([tool, "compare"], clock, limit=240, stdin=lines)
-    results = []
-    for line in out.splitlines():
-        results.append([None if v == "-" else float(v) for v in line.split()])
-    while len(results) < len(rows):
-        results.append(None)
-    return results
-
-
-def ppm_pixels(path):
-    try:
-        with open(path, "rb") as f:
-            head = f.read(64).split()
-        return int(head[1]) * int(head[2])
-    except (OSError, IndexError, ValueError):
-        return 0
 
 
 # ---- words ---------------------------------------------------------------
@@ -286,63 +172,67 @@ def page_words(texts):
 
 def sweep_into(record, path, work, cfg, clock):
     tool, dpi, count = cfg.tool, cfg.dpi, cfg.pages
-    ours = ours_read(tool, path, os.path.join(work, "src"), str(count), dpi, clock)
-    pt = pdftotext_pages(path, work, clock)
-    mt = mutool_pages(path, work, clock)
-    record["open"] = {"ours": ours["pages"], "ours_error": ours["error"], "qpdf": qpdf_pages(path, clock),
-                      "mutool": mutool_count(path, clock), "pdfinfo": pdfinfo_pages(path, clock),
-                      "qpdf_check": qpdf_check(path, clock), "ours_failed": ours["failed"][:5]}
-    # Drawings of the first pages.
-    mu = os.path.join(work, "mu")
-    pp = os.path.join(work, "pp")
-    os.makedirs(mu)
-    os.makedirs(pp)
-    run(["mutool", "draw", "-q", "-r", str(dpi), "-c", "rgb", "-F", "ppm", "-o", os.path.join(mu, "%d.ppm"), path,
-         "1-%d" % count], clock)
-    run(["pdftoppm", "-r", str(dpi), "-cropbox", "-f", "1", "-l", str(count), path, os.path.join(pp, "p")], clock)
-    mu_pages = numbered(os.path.join(mu, "*.ppm"))
-    pp_pages = numbered(os.path.join(pp, "*.ppm"))
-    pages = sorted(set(ours["draws"]) | set(mu_pages) | set(pp_pages))
-    pages = [p for p in pages if p <= count]
-    rows = [[ours["draws"].get(p, "-"), mu_pages.get(p, "-"), pp_pages.get(p, "-")] for p in pages]
-    draw = []
-    for p, row, d in zip(pages, rows, distances(tool, rows, clock)):
-        pixels = max(ppm_pixels(x) for x in row if x != "-")
-        draw.append({"page": p, "pixels": pixels, "have": [x != "-" for x in row],
-                     "om": d and d[0], "op": d and d[1], "mp": d and d[2]})
-    record["draw"] = draw
+    password = cfg.passwords.get(os.path.basename(path))
+    record["password"] = password is not None
+    ours = ours_read(tool, path, os.path.join(work, "src"), str(count), dpi, clock, password)
+    if ours["pages"] is None and ours["error"] and ours["error"].startswith("3026 "):
+        # a user password that is not known: nothing of the file is read
+        record["password_unknown"] = True
+        return
+    pt = pdftotext_pages(path, work, clock, password)
+    mt = mutool_pages(path, work, clock, password)
+    record["open"] = {"ours": ours["pages"], "ours_error": ours["error"], "qpdf": qpdf_pages(path, clock, password),
+                      "mutool": mutool_count(path, clock, password), "pdfinfo": pdfinfo_pages(path, clock, password),
+                      "qpdf_check": qpdf_check(path, clock, password), "ours_failed": ours["failed"][:5]}
+    # Every page up to the bound, then the pages that differ at a second
+    # resolution, so that small objects show.
+    drawn = list(range(1, min(count, max([ours["pages"] or 0, record["open"]["mutool"] or 0,
+                                          record["open"]["pdfinfo"] or 0])) + 1))
+    record["draw"] = draw_pass(tool, path, work, drawn, dpi, clock, password, ours["draws"]) if drawn else []
+    again = differing_pages(record["draw"], cfg.second_pages)
+    record["draw100"] = draw_pass(tool, path, work, again, cfg.second_dpi, clock, password) if again else []
+    for name in glob.glob(os.path.join(work, "src", "draw-*.ppm")):
+        if not name.endswith("/draw-1.ppm"):
+            os.remove(name)
     # Text of every page: the library's text objects are the page content's,
-    # so the peers read the file without its annotations where it has any.
+    # so the peers read the file without its annotations and widgets where
+    # any page has some (whether or not the document has a form).
     ours_texts = [ours["texts"].get(p) for p in range(1, (ours["pages"] or 0) + 1)]
     content_pt, content_mt = pt, mt
+    stripped = os.path.join(work, "content.pdf")
+    status, out, _ = run(["mutool", "run", STRIP_ANNOTS, path, stripped] + ([password] if password else []), clock)
+    found = re.search(r"^stripped (\d+)", out, re.M)
     record["annots"] = ours["annots"]
-    if ours["annots"]:
-        stripped = os.path.join(work, "content.pdf")
-        status, _, _ = run(["mutool", "run", STRIP_ANNOTS, path, stripped], clock)
-        if status == 0 and os.path.exists(stripped):
-            content_pt = pdftotext_pages(stripped, work, clock)
-            content_mt = mutool_pages(stripped, work, clock)
-        else:
-            record["annots_kept"] = True
+    record["annot_pages"] = int(found.group(1)) if status == 0 and found else None
+    if record["annot_pages"] and os.path.exists(stripped):
+        content_pt = pdftotext_pages(stripped, work, clock)
+        content_mt = mutool_pages(stripped, work, clock)
+    elif record["annot_pages"] is None and ours["annots"]:
+        record["annots_kept"] = True
     record["text"] = text_figures(ours_texts, content_pt, content_mt)
     lacking_pages = [row["page"] for row in record["text"]
                      if any(row.get("ours_lacks_" + peer, 0) > word_noise(row["words"].get(peer) or 0)
                             for peer in PEERS["text"])]
     if lacking_pages:
-        forms = form_pages(path, clock)
+        forms = form_pages(path, clock, password)
         for row in record["text"]:
             row["forms"] = row["page"] in forms
     # Outputs.
     src = {"ours_pages": ours["pages"], "ours_texts": ours_texts, "ours_draw1": ours["draws"].get(1),
-           "pt": pt, "mt": mt, "pdfinfo": record["open"]["pdfinfo"], "qpdf_check": record["open"]["qpdf_check"]}
-    for step in ("save", "copy-new", "copy-self"):
+           "pt": pt, "mt": mt, "pdfinfo": record["open"]["pdfinfo"], "qpdf_check": record["open"]["qpdf_check"],
+           "password": password}
+    for step in ("save", "copy-new", "copy-self", "encrypt"):
         record[step] = output_figures(step, path, work, src, cfg, clock) if ours["pages"] is not None else None
+    if ours["pages"] is not None:
+        record["delete"] = edits.delete_figures(tool, path, work, ours["pages"], password, clock)
+        record["fill"] = edits.fill_figures(tool, path, work, password, clock)
 
 
-def form_pages(path, clock):
+def form_pages(path, clock, password=None):
     """The pages (from 1) whose resources name a form XObject, as qpdf reads
     the file: what such a form draws is not among a page's text objects."""
-    status, out, _ = run(["qpdf", "--json=2", "--json-key=pages", "--json-key=qpdf", path], clock)
+    status, out, _ = run(["qpdf"] + qpdf_args(password) + ["--json=2", "--json-key=pages", "--json-key=qpdf", path],
+                         clock)
     try:
         data = json.loads(out)
         objects = data["qpdf"][1]
@@ -393,9 +283,14 @@ def text_figures(ours, pt, mt):
 
 
 def output_figures(step, path, work, src, cfg, clock):
+    """The figures of one output (save, copy-new, copy-self, encrypt), read
+    by the peers and by us; an encrypted output is read with its user
+    password, the others with the source's."""
     tool = cfg.tool
     out = os.path.join(work, step + ".pdf")
-    status, stdout, err = run([tool, step, path, out], clock, limit=240)
+    password = edits.ENCRYPT_PASSWORD if step == "encrypt" else src["password"]
+    status, stdout, err = run([tool, step, path, out] + ([password] if step == "encrypt" else []), clock, limit=240,
+                              env=ours_env(src["password"]))
     fig = {"status": status}
     if status != 0 or not os.path.exists(out):
         error = [l[6:] for l in stdout.splitlines() if l.startswith("fail: ")]
@@ -407,16 +302,18 @@ def output_figures(step, path, work, src, cfg, clock):
     # A new document has a page of its own, which stays when nothing is
     # copied in.
     fig["expected_pages"] = 1 if step == "copy-new" and n == 0 else n * times
-    fig["qpdf_check"] = qpdf_check(out, clock)
-    fig["pdfinfo"] = pdfinfo_pages(out, clock)
-    pt = pdftotext_pages(out, work, clock)
-    mt = mutool_pages(out, work, clock)
+    fig["qpdf_check"] = qpdf_check(out, clock, password)
+    if step == "encrypt":
+        fig["encrypted"] = run(["qpdf", "--requires-password", out], clock, limit=30)[0] == 0
+    fig["pdfinfo"] = pdfinfo_pages(out, clock, password)
+    pt = pdftotext_pages(out, work, clock, password)
+    mt = mutool_pages(out, work, clock, password)
     fig["pdftotext_pages"] = len(pt) if pt is not None else None
-    fig["mutool_pages"] = mutool_count(out, clock)
+    fig["mutool_pages"] = mutool_count(out, clock, password)
     fig["pdftotext_lost"], fig["pdftotext_gained"] = lost_words(src["pt"], pt, n)
     fig["mutool_lost"], fig["mutool_gained"] = lost_words(src["mt"], mt, n)
     draw = "1" if step != "copy-self" or n == 0 else "1,%d" % (n + 1)
-    again = ours_read(tool, out, os.path.join(work, step), draw, cfg.dpi, clock)
+    again = ours_read(tool, out, os.path.join(work, step), draw, cfg.dpi, clock, password)
     fig["ours_pages"] = again["pages"]
     fig["ours_error"] = again["error"]
     if again["pages"] is not None:
@@ -455,10 +352,6 @@ def lost_words(before, after, n):
 
 # ---- verdicts ------------------------------------------------------------
 
-def noise_pixels(pixels):
-    return max(NOISE_MIN_PIXELS, NOISE_SHARE * pixels)
-
-
 def open_verdicts(o):
     counts = {k: o.get(k) for k in ("qpdf", "mutool", "pdfinfo")}
     ours = o.get("ours")
@@ -485,55 +378,6 @@ def open_verdicts(o):
 def fig_pages(ours, theirs):
     show = lambda v: "-" if v is None else str(v)
     return "%spg/%s" % (show(ours), show(theirs))
-
-
-def summary(worse, worse_figure, better, better_figure, differ, seen):
-    """The verdict of a step's pages against one peer."""
-    if worse:
-        return "worse:" + worse_figure
-    if better:
-        return "better:" + better_figure
-    if differ:
-        return "differ:%dp" % differ
-    return "same" if seen else "na"
-
-
-def draw_verdicts(pages):
-    result = {}
-    # (peer, its image's index, the other peer's index); distances by pair
-    for peer, mine, other in (("mutool", 1, 2), ("pdftoppm", 2, 1)):
-        worse = better = differ = 0
-        worse_px = better_px = 0
-        for page in pages:
-            have = page["have"]
-            pixels = page["pixels"]
-            noise = noise_pixels(pixels)
-            d = {(0, 1): page["om"], (0, 2): page["op"], (1, 2): page["mp"]}
-            dist = lambda i, j: d[(min(i, j), max(i, j))]
-            if not have[0] and have[mine]:
-                worse += 1
-                worse_px += pixels
-            elif have[0] and not have[mine]:
-                better += 1
-                better_px += pixels
-            elif not have[0]:
-                continue
-            elif have[other] and None not in d.values():
-                # the outlier is farther from both others than they are
-                # from each other, by more than the noise
-                ours_excess = (min(dist(0, 1), dist(0, 2)) - dist(1, 2)) * pixels
-                peer_excess = (min(dist(mine, 0), dist(mine, other)) - dist(0, other)) * pixels
-                if ours_excess > noise:
-                    worse += 1
-                    worse_px += int(ours_excess)
-                elif peer_excess > noise:
-                    better += 1
-                    better_px += int(peer_excess)
-            elif dist(0, mine) is not None and dist(0, mine) * pixels > noise:
-                differ += 1
-        result[peer] = summary(worse, "%dp/%dpx" % (worse, worse_px), better, "%dp/%dpx" % (better, better_px),
-                               differ, bool(pages))
-    return result
 
 
 def text_verdicts(pages):
@@ -592,6 +436,8 @@ def output_verdicts(fig, record):
     before, after = CHECK_RANK.get(src["qpdf_check"], 0), CHECK_RANK.get(fig["qpdf_check"], 0)
     result["qpdf"] = ("worse:%s>%s" % (src["qpdf_check"], fig["qpdf_check"]) if after < before else
                       "better:%s>%s" % (src["qpdf_check"], fig["qpdf_check"]) if after > before else "same")
+    if fig.get("encrypted") is False:
+        result["qpdf"] = "worse:unencrypted"
     expected = fig["expected_pages"]
     for peer, pages_key, lost_key, gained_key, src_pages in (
             ("pdfinfo", "pdfinfo", None, None, src["pdfinfo"]),
@@ -640,17 +486,22 @@ def file_verdicts(record):
     cells = {}
     if record.get("crash") or "open" not in record:
         for column in COLUMNS:
-            cells[column] = "na"
+            cells[column] = "na:password" if record.get("password_unknown") else "na"
         return cells
     for peer, v in open_verdicts(record["open"]).items():
         cells[("open", peer)] = v
-    for peer, v in draw_verdicts(record.get("draw", [])).items():
-        cells[("draw", peer)] = v
+    for step, floor in (("draw", None), ("draw100", REGION_FLOOR_POINTS)):
+        for peer, v in draw_verdicts(record.get(step, []), floor).items():
+            cells[(step, peer)] = v
     for peer, v in text_verdicts(record.get("text", [])).items():
         cells[("text", peer)] = v
-    for step in ("save", "copy-new", "copy-self"):
+    for step in ("save", "copy-new", "copy-self", "encrypt"):
         for peer, v in output_verdicts(record.get(step), record).items():
             cells[(step, peer)] = v
+    for peer, v in edits.delete_verdicts(record.get("delete")).items():
+        cells[("delete", peer)] = v
+    for peer, v in edits.fill_verdicts(record.get("fill")).items():
+        cells[("fill", peer)] = v
     return cells
 
 
@@ -675,6 +526,8 @@ def notes_for(record, cells, tags):
         notes.append("text drawn by form XObjects: not among the page's text objects")
     if differing:
         notes.append("peers disagree: " + ",".join(sorted(differing)))
+    if record.get("password_unknown"):
+        notes.append("user password not known: not read")
     if record.get("timed_out"):
         notes.append("timed out")
     if record.get("crash"):
@@ -740,7 +593,7 @@ def column_name(column):
 
 
 def write_table(path, rows):
-    header = ["file"] + [column_name(c) for c in COLUMNS] + ["worse-than-every-peer", "notes"]
+    header = ["file"] + [column_name(c) for c in COLUMNS] + ["worse-than-every-peer", "region", "notes"]
     with open(path, "w") as f:
         f.write("\t".join(header) + "\n")
         for row in rows:
@@ -755,9 +608,26 @@ def tally(rows):
             counts[kind(row[column_name(column)])] += 1
         lines.append("%-22s %6d %6d %6d %6d %6d" % ((column_name(column),) + tuple(
             counts[k] for k in ("same", "better", "worse", "differ", "na"))))
-    every = sum(1 for row in rows if row["worse-than-every-peer"])
-    lines.append("files worse than every peer at some step: %d of %d" % (every, len(rows)))
+    every = [row for row in rows if row["worse-than-every-peer"]]
+    lines.append("files worse than every peer at some step: %d of %d (%d with a region, %d at other steps only, "
+                 "%d strokes)" % (len(every), len(rows), sum(1 for r in every if r["region"].isdigit()),
+                                  sum(1 for r in every if not r["region"]), sum(1 for r in every
+                                                                                if r["region"] == "strokes")))
+    lines.append("user password given: %d; not known (not read): %d" % (
+        sum(1 for r in rows if r.get("password") == "given"), sum(1 for r in rows if r.get("password") == "unknown")))
     return "\n".join(lines) + "\n"
+
+
+def worst_first(rows):
+    """The rows worse than every peer at some step: a region figure first,
+    the largest first, then those worse at other steps, then the files of
+    what the library does not read (notes "outside:", such as AES-256),
+    then `strokes`."""
+    def key(row):
+        region = row["region"]
+        group = (3 if region == "strokes" else 2 if "outside:" in row["notes"] else 0 if region.isdigit() else 1)
+        return group, -(int(region) if region.isdigit() else 0), row["file"]
+    return sorted((r for r in rows if r["worse-than-every-peer"]), key=key)
 
 
 def compare_with_baseline(rows, baseline_path, reproducer):
@@ -804,7 +674,13 @@ def build_rows(records, tags, manual_notes):
         row = {"file": record["file"]}
         for column in COLUMNS:
             row[column_name(column)] = cells[column]
-        row["worse-than-every-peer"] = ",".join(worse_than_every_peer(cells))
+        steps = worse_than_every_peer(cells)
+        row["worse-than-every-peer"] = ",".join(steps)
+        figure = region_figure(record)
+        row["region"] = ("%d" % round(figure) if figure >= 0.5 else
+                         "strokes" if steps and set(steps) <= {"draw", "draw100"} else "")
+        row["password"] = ("unknown" if record.get("password_unknown") else
+                           "given" if record.get("password") else "")
         notes = notes_for(record, cells, tags)
         if record["file"] in manual_notes:
             notes.insert(0, manual_notes[record["file"]])
@@ -817,8 +693,14 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n")[0])
     parser.add_argument("-j", type=int, default=4, help="files at once (4)")
     parser.add_argument("--tool", required=True, help="the bench_sweep program")
-    parser.add_argument("--pages", type=int, default=20, help="pages drawn from the first (20)")
+    parser.add_argument("--pages", type=int, default=500,
+                        help="pages drawn from the first (500: the external set's longest document has 429)")
     parser.add_argument("--dpi", type=float, default=36)
+    parser.add_argument("--second-dpi", type=float, default=100, help="of the pages that differ at --dpi (100)")
+    parser.add_argument("--second-pages", type=int, default=20, help="pages a file drawn at --second-dpi (20)")
+    parser.add_argument("--passwords", action="append", default=[],
+                        help="a file of user passwords (file TAB password) or a folder of such *.tsv files; each "
+                             "input folder's passwords.tsv is read too")
     parser.add_argument("--timeout", type=float, default=300, help="seconds a file (300)")
     parser.add_argument("--baseline", help="verdicts to compare with")
     parser.add_argument("--notes", help="notes kept with the baseline's rows (file TAB note)")
@@ -840,6 +722,7 @@ def main():
     tags = {}
     for folder in folders:
         tags.update(read_tags(folder))
+    args.passwords = read_passwords(args.passwords + [os.path.join(f, "passwords.tsv") for f in folders])
     os.makedirs(os.path.join(out_dir, "files"), exist_ok=True)
     os.makedirs(os.path.join(out_dir, "work"), exist_ok=True)
     records = []
@@ -872,8 +755,8 @@ def main():
     text += "slowest: " + ", ".join("%s %.0f s" % (r["file"], r.get("seconds", 0)) for r in slow) + "\n"
     text += "timed out: %d; %d files in %.0f s\n" % (sum(1 for r in records if r.get("timed_out")), len(records),
                                                      time.monotonic() - started)
-    worst = [r for r in rows if r["worse-than-every-peer"]]
-    listing = "".join("%s\t%s\t%s\n" % (r["file"], r["worse-than-every-peer"], r["notes"]) for r in worst)
+    listing = "".join("%s\t%s\t%s\t%s\n" % (r["file"], r["worse-than-every-peer"], r["region"] or "-", r["notes"])
+                      for r in worst_first(rows))
     with open(os.path.join(out_dir, "worse-than-every-peer.tsv"), "w") as f:
         f.write(listing)
     status = 0
