@@ -1508,8 +1508,11 @@ QVT_API QVTError QVTFieldSetFlag(QVTField field, int flag, QVTBool value);
  * it). Colour components are sRGB, clamped to 0 to 1 when set; a NULL
  * output of GetFontColor is error 2 with three data values. A font other
  * than a standard one gets the first free resource name "F1", "F2", ...
- * GetPDFFont makes a new font handle each call; 3006 when the named font
- * exists nowhere. SetPDFFont: 2 for a font of another document (a standard
+ * The named font is the form's /DR's, else that of a /DR the widget or its
+ * fields carry (as a widget copied into another document does), else the
+ * standard font of that short name; fields without an appearance stream
+ * are drawn with it. GetPDFFont makes a new font handle each call; 3006
+ * when the named font exists nowhere. SetPDFFont: 2 for a font of another document (a standard
  * font not yet in a document excepted).
  */
 QVT_API QVTError QVTFieldGetTextQuadding(QVTField field, int* quadding);

@@ -488,15 +488,17 @@ void ChoiceField::RenderOption(Rendering::Renderer& renderer, std::size_t index,
     FontKit::TypeSetter::Options layout = TextOptions(box, ShownText(options.At(index)));
     if (GetType() == Type::ComboBox)
         layout.SetTextVerAlignment(FontKit::TypeSetter::Options::VerAlignment::Middle);
-    // Fonts for what the field's font cannot encode join a copy of /DR
-    // that lives for this drawing only.
+    // Fonts for what the field's font cannot encode, and the field's font
+    // where only its own /DR holds it, join a copy of /DR that lives for
+    // this drawing only.
     ADP::Dictionary_ResourcePtr resources = FormResources(*GetCore());
     FieldFallbackFonts fallbacks;
     FormHandle scratch(new ADP::Stream_XObject_Form());
     if (!resources.IsEmpty())
         scratch->Resources = CloneResources(resources);
+    const bool ownFont = AddOwnResourceFont(scratch);
     fallbacks.Apply(*this, layout, scratch);
-    if (!layout.m_Fallbacks.empty())
+    if (ownFont || !layout.m_Fallbacks.empty())
         resources = scratch->Resources;
     FontKit::TypeSetter(layout).GenerateOps(operators);
 

@@ -281,9 +281,22 @@ public:
     RawColor GetFontColorRaw() const;
     // A colour of another length than 1, 3 or 4: "PDL::ERR_INCONSISTENCY".
     Color GetFontColor() const;
-    // The font of the form's /DR under `name`, else the standard font of
-    // that short name (no dictionary); neither: "PDL::ERR_OBJECT_NOT_FOUND".
+    // The font of the form's /DR under `name`, else of the first /DR that
+    // the widget, its field or a field above it holds (a widget copied into
+    // another document carries it), else the standard font of that short
+    // name (no dictionary); none: "PDL::ERR_OBJECT_NOT_FOUND".
     std::pair<FontHandle, StandardFont> GetFontADPStd(const std::string& name) const;
+    // Whether the form's /DR holds a font under `name`.
+    bool FormResourcesHold(const std::string& name) const;
+    // The font under `name` of the first /DR of the widget, its field or a
+    // field above it; empty when none holds one. A /DR that cannot be read
+    // is passed over with a warning.
+    FontHandle OwnResourceFont(const std::string& name) const;
+    // Puts the DA's font into the /Font of `form`'s resources (made when it
+    // has none) where the form's /DR lacks it and a /DR of the widget or of
+    // its fields holds it, so that a generated look finds the font it names;
+    // true when it did.
+    bool AddOwnResourceFont(FormHandle form) const;
     boost::shared_ptr<Font> GetFont() const;
     // The font model, a standard font's made from a direct dictionary.
     boost::shared_ptr<FontKit::BasicFont> GetBasicFont(const std::string& name) const;
@@ -353,7 +366,8 @@ public:
                        const CEL::RightAnglesDegs& rotation) const;
 
     // Begins a generated appearance in `form`: /BBox the drawing box, /Resources
-    // a copy of the form's /DR (when there is one), /Matrix the turn of a
+    // a copy of the form's /DR (when there is one) with the DA's font of the
+    // field's own /DR where the form's lacks it, /Matrix the turn of a
     // rotated widget; then the background, the border by its style and the
     // clip inside the border.
     AppearanceFrame CreateAppStmFrame(const FormHandle& form, ADP::Content::Operators& operators) const;

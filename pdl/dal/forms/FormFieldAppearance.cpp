@@ -117,6 +117,7 @@ AppearanceFrame FormField::CreateAppStmFrame(const FormHandle& given, Operators&
     const ADP::Dictionary_InteractiveFormPtr acroForm = catalog->AcroForm;
     if (!acroForm.IsEmpty() && !acroForm->DR.IsEmpty())
         form->Resources = CloneResources(acroForm->DR);
+    AddOwnResourceFont(form);
 
     // The content is laid out upright in the drawing box; the matrix turns
     // it onto the widget. The box is also the BBox, so that the turned BBox

@@ -19,10 +19,12 @@
 #include "pdl/adp/forms/Dictionary_InteractiveForm_Field.h"
 #include "pdl/adp/pages/Dictionary_Resource.h"
 #include "pdl/adp/graphics/Stream_XObject_Form.h"
+#include "pdl/cos/Common.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/fonts/Font.h"
 #include "pdl/dal/forms/DAParser.h"
 #include "pdl/dal/forms/FormField.h"
+#include "pdl/dal/forms/FormFieldWalks.h"
 #include "pdl/dal/fontkit/SimpleFont.h"
 #include "pdl/freetype/Face.h"
 
@@ -164,6 +166,73 @@ FormField::Color FormField::GetFontColor() const
     return color;
 }
 
+bool FormField::FormResourcesHold(const std::string& name) const
+{
+    const ADP::Dictionary_ResourcePtr resources = LookFormResources(*m_Core);
+    if (resources.IsEmpty())
+        return false;
+    const auto& fonts = resources->Font().Entries;
+    const auto found = fonts.find(name);
+    return found != fonts.end() && !found->second.IsEmpty();
+}
+
+FormField::FontHandle FormField::OwnResourceFont(const std::string& name) const
+{
+    // The typed field does not model /DR: it is kept as read.
+    FontHandle found;
+    const auto holds = [&](const FieldDict& node) {
+        const COS::ConstObjectPtr entry = node.m_OtherEntries.Get("DR");
+        if (!entry)
+            return false;
+        try {
+            const ADP::Dictionary_ResourcePtr resources =
+                ADP::Dictionary_Resource::Create(m_Core->DocumentADP, entry, true);
+            if (!resources.IsEmpty())
+                found = resources->FindFont(name);
+        } catch (const CEL::Errors& errors) {
+            COS::ReportWarning(errors);
+            found = FontHandle();
+        }
+        return !found.IsEmpty();
+    };
+    try {
+        if (!m_Widget.IsEmpty() && m_Widget.GetRef() != m_Field.GetRef()) {
+            const FieldHandle widget = m_Widget;
+            if (holds(*widget.operator->()))
+                return found;
+        }
+        if (!m_Field.IsEmpty())
+            AnyFormFieldAncestor(m_Field, holds);
+    } catch (const CEL::Errors& errors) {
+        COS::ReportWarning(errors);
+        return FontHandle();
+    }
+    return found;
+}
+
+bool FormField::AddOwnResourceFont(FormHandle form) const
+{
+    std::string name;
+    try {
+        name = GetFontName();
+    } catch (const CEL::Errors&) {
+        // The layout reports a DA it cannot read.
+        return false;
+    }
+    if (name.empty() || FormResourcesHold(name))
+        return false;
+    const FontHandle font = OwnResourceFont(name);
+    if (font.IsEmpty())
+        return false;
+    if (form->Resources.IsEmpty()) {
+        form->Resources = ADP::Dictionary_ResourcePtr(new ADP::Dictionary_Resource());
+        form->Resources->ProcSet().clear();
+    }
+    ADP::Dictionary_ResourcePtr resources = form->Resources;
+    PutFont(resources, name, font);
+    return true;
+}
+
 std::pair<FormField::FontHandle, StandardFont> FormField::GetFontADPStd(const std::string& name) const
 {
     const ADP::Dictionary_ResourcePtr resources = LookFormResources(*m_Core);
@@ -173,6 +242,11 @@ std::pair<FormField::FontHandle, StandardFont> FormField::GetFontADPStd(const st
         if (found != fonts.end() && !found->second.IsEmpty())
             return {found->second, StandardFont::TimesRoman};
     }
+    // A widget copied into a document whose form lacks the font (or that
+    // has no form) finds it in the /DR it carries itself.
+    const FontHandle own = OwnResourceFont(name);
+    if (!own.IsEmpty())
+        return {own, StandardFont::TimesRoman};
     const StdFontSpec spec = GetStdFontSpecByShortName(name);
     if (std::get<1>(spec).empty())
         PDL_THROW(ERR_OBJECT_NOT_FOUND);

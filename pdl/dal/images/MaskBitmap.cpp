@@ -94,37 +94,8 @@ void GenerateMaskBitmap(ImageHandle image, std::uint8_t depth, bool rescale, std
     // The mask's data padded to its rows, when it is short.
     std::string padded;
 
-    if (!mask.IsEmpty()) {
-        const ADP::Stream_XObject_Image& explicitMask = *mask.operator->();
-        width = explicitMask.Width;
-        height = explicitMask.Height;
-        bits = 1;
-        stride = Samples::CalcMinStride(width, 1, 1);
-        decode = explicitMask.Decode;
-        interpolate = explicitMask.Interpolate;
-        const std::string& bytes =
-            ImageData(explicitMask.m_Data.Get(), static_cast<std::uint64_t>(stride) * height, padded);
-        data = reinterpret_cast<const std::uint8_t*>(bytes.data());
-        available = bytes.size();
-        invert = true;
-    } else if (!base.MaskArray.empty()) {
-        const std::uint8_t components = Colors::GetCompNum(base.ColorSpace);
-        const std::int32_t sourceStride = Samples::CalcMinStride(imageWidth, components, base.BitsPerComponent);
-        std::string paddedSource;
-        const std::string& source =
-            ImageData(base.m_Data.Get(), static_cast<std::uint64_t>(sourceStride) * imageHeight, paddedSource);
-        width = imageWidth;
-        height = imageHeight;
-        bits = 8;
-        stride = Samples::CalcMinStride(imageWidth, 1, 8);
-        PDL::MemoryObject plane = NewPlane(stride, height);
-        Samples::GenerateColorKeyMask(width, height, components, base.BitsPerComponent, sourceStride,
-                                      reinterpret_cast<const std::uint8_t*>(source.data()), source.size(),
-                                      base.MaskArray, 8, stride, plane.GetBytes(), plane.GetSize());
-        samples = std::move(plane);
-        data = samples.GetBytes();
-        available = samples.GetSize();
-    } else {
+    // A soft mask overrides an explicit mask or a colour key beside it.
+    if (!softMask.IsEmpty()) {
         const ADP::Stream_XObject_Image& soft = *softMask.operator->();
         if (soft.ColorSpace.IsEmpty())
             PDL_THROW(ERR_PDF_RESOURCE_DAMAGED);
@@ -141,6 +112,36 @@ void GenerateMaskBitmap(ImageHandle image, std::uint8_t depth, bool rescale, std
         const std::string& bytes = ImageData(soft.m_Data.Get(), static_cast<std::uint64_t>(stride) * height, padded);
         data = reinterpret_cast<const std::uint8_t*>(bytes.data());
         available = bytes.size();
+    } else if (!mask.IsEmpty()) {
+        const ADP::Stream_XObject_Image& explicitMask = *mask.operator->();
+        width = explicitMask.Width;
+        height = explicitMask.Height;
+        bits = 1;
+        stride = Samples::CalcMinStride(width, 1, 1);
+        decode = explicitMask.Decode;
+        interpolate = explicitMask.Interpolate;
+        const std::string& bytes =
+            ImageData(explicitMask.m_Data.Get(), static_cast<std::uint64_t>(stride) * height, padded);
+        data = reinterpret_cast<const std::uint8_t*>(bytes.data());
+        available = bytes.size();
+        invert = true;
+    } else {
+        const std::uint8_t components = Colors::GetCompNum(base.ColorSpace);
+        const std::int32_t sourceStride = Samples::CalcMinStride(imageWidth, components, base.BitsPerComponent);
+        std::string paddedSource;
+        const std::string& source =
+            ImageData(base.m_Data.Get(), static_cast<std::uint64_t>(sourceStride) * imageHeight, paddedSource);
+        width = imageWidth;
+        height = imageHeight;
+        bits = 8;
+        stride = Samples::CalcMinStride(imageWidth, 1, 8);
+        PDL::MemoryObject plane = NewPlane(stride, height);
+        Samples::GenerateColorKeyMask(width, height, components, base.BitsPerComponent, sourceStride,
+                                      reinterpret_cast<const std::uint8_t*>(source.data()), source.size(),
+                                      base.MaskArray, 8, stride, plane.GetBytes(), plane.GetSize());
+        samples = std::move(plane);
+        data = samples.GetBytes();
+        available = samples.GetSize();
     }
     // Padded rows are handed out from the plane, which outlives this call.
     if (!padded.empty()) {

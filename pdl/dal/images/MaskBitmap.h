@@ -1,7 +1,8 @@
 #pragma once
 // The opacity plane of an image XObject's mask at a requested depth: from its
-// explicit mask image ("Mask" as a stream), its colour key ("Mask" as an
-// array) or its soft mask ("SMask"), in that order of preference. Samples are
+// soft mask ("SMask"), its explicit mask image ("Mask" as a stream) or its
+// colour key ("Mask" as an array), in that order of preference: a soft mask
+// overrides the /Mask beside it, as the PDF standard says. Samples are
 // packed, one component, rows of the minimum stride; the largest value
 // where the image shows, 0 where it is masked out.
 #include <cstdint>

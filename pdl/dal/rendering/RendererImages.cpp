@@ -708,11 +708,12 @@ bool Renderer::PlanImageSamples(const ADP::Memory::SwapablePtr<ADP::Stream_XObje
     const std::uint64_t needed = plan.needed;
     // An image drawn much smaller than its grid, with data not decoded yet,
     // is decoded and reduced band by band, so that its samples are never
-    // held whole. A matte or a colour key reads the whole samples anyway.
+    // held whole. A matte, or a colour key that no soft mask overrides,
+    // reads the whole samples anyway.
     // Any other image is decoded whole in its typed object, where the next
     // page that draws it finds it.
     std::unique_ptr<COS::Filter::ChainReader> reader;
-    if (plan.reduce && (xobject.SMask.IsEmpty() || xobject.SMask->Matte.empty()) && xobject.MaskArray.empty())
+    if (plan.reduce && (xobject.SMask.IsEmpty() ? xobject.MaskArray.empty() : xobject.SMask->Matte.empty()))
         reader = xobject.m_Data.OpenReader();
     const bool banded = reader != nullptr;
     const std::string noData;
@@ -800,10 +801,9 @@ bool Renderer::PlanReducedSoftMask(const Options& options, const ADP::Stream_XOb
 {
     // A soft mask of 8-bit gray samples read as they stand is its own 8-bit
     // mask: drawn much smaller than its grid, with data not decoded yet, it
-    // is reduced band by band as the image is.
+    // is reduced band by band as the image is, whatever /Mask is beside it.
     made = false;
-    if (!(xobject.Mask.IsEmpty() && xobject.MaskArray.empty() && !xobject.SMask.IsEmpty() && !plan.entry->m_MaskMade
-          && options.m_DownsampleImages))
+    if (xobject.SMask.IsEmpty() || plan.entry->m_MaskMade || !options.m_DownsampleImages)
         return true;
     const ADP::Stream_XObject_Image& soft = *xobject.SMask.operator->();
     std::uint64_t softNeeded = 0;
@@ -971,14 +971,15 @@ bool Renderer::ReductionFactors(std::uint32_t width, std::uint32_t height, int& 
 
 bool Renderer::MaskDataUsable(const ADP::Stream_XObject_Image& image) const
 {
-    // The colour key reads the image's own samples, which were checked.
-    const ADP::Stream_XObject_Image::Ptr& source =
-        !image.Mask.IsEmpty() ? image.Mask : image.MaskArray.empty() ? image.SMask : ADP::Stream_XObject_Image::Ptr();
+    // The mask drawn: the soft mask, which overrides a /Mask beside it, else
+    // the explicit mask. The colour key reads the image's own samples, which
+    // were checked.
+    const ADP::Stream_XObject_Image::Ptr& source = !image.SMask.IsEmpty() ? image.SMask : image.Mask;
     if (source.IsEmpty())
         return true;
     const ADP::Stream_XObject_Image& mask = *source.operator->();
     // An explicit mask has one bit a sample whatever it says.
-    const unsigned bits = image.Mask.IsEmpty() ? mask.BitsPerComponent : 1;
+    const unsigned bits = image.SMask.IsEmpty() ? 1 : mask.BitsPerComponent;
     std::uint64_t needed = 0;
     return CheckImageGrid(mask.Width, mask.Height, 1, bits, needed) &&
            PaddingAllowed(mask.m_Data.Get().size(), needed);

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdio>
 #include <set>
 
 #include <boost/make_shared.hpp>
@@ -395,13 +396,13 @@ TEST_F(PageRenderPeers, FilesWithWidgetsThatNoFieldHoldsDraw)
 // they copy, a text field's value and the borders of fields without an
 // appearance stream among them, and a check box over the annotation after
 // it. The fixture's field has two widgets of its own, without appearance
-// streams. Each save reads in qpdf, draws so in the peers, and reopened
-// draws the same.
+// streams. A text widget without one, whose /DA names a font that its own
+// /DR holds beside the form's, draws its value in a new document too, where
+// no form holds the font. Each save reads in qpdf, draws so in the peers,
+// and reopened draws the same.
 TEST_F(PageRenderPeers, AFormPageCopiedDrawsAsItsPage)
 {
     const char* const names[] = {"pdfjs-annotation-tx.pdf", "pdfjs-issue17540.pdf", "pdfjs-issue13003.pdf"};
-    if (COS::Testing::ExternalFile(names[0]).empty())
-        GTEST_SKIP() << "no ../shared/external";
     PdfText fixture;
     fixture
         .Obj(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R] /NeedAppearances true "
@@ -422,8 +423,17 @@ TEST_F(PageRenderPeers, AFormPageCopiedDrawsAsItsPage)
             new Document(FileStream(path, false, true), COS::SecurityHandler::Ptr(), DocumentOptions(), nullptr));
     };
     std::vector<std::pair<std::string, std::string>> files = {{"widgets of a parent field", fixturePath}};
-    for (const char* name : names)
-        files.push_back({name, COS::Testing::ExternalFile(name)});
+    if (COS::Testing::ExternalFile(names[0]).empty())
+        std::printf("no ../shared/external: its files are left out\n");
+    else
+        for (const char* name : names)
+            files.push_back({name, COS::Testing::ExternalFile(name)});
+    const std::string ownResources =
+        COS::Testing::CorpusFaultFile("hostile/widget-without-appearance-copied-draws-its-value.pdf");
+    if (ownResources.empty())
+        std::printf("no hostile/widget-without-appearance-copied-draws-its-value.pdf in the faults folder\n");
+    else
+        files.push_back({"a widget's own /DR", ownResources});
     for (const auto& file : files) {
         const std::string& name = file.first;
         const std::string& path = file.second;

@@ -152,6 +152,45 @@ TEST_F(FormFieldLookTest, FontsResolveThroughDRThenTheStandardTable)
     EXPECT_EQ(StandardFont::TimesItalic, m_Field->GetFont()->GetStandardFont());
 }
 
+// A font the form's /DR lacks is taken from the first /DR of the widget or
+// of a field above it, where a widget copied into another document carries
+// it; the form's wins where both name it, and a /DR that is no resource
+// dictionary holds nothing. A generated look holds the font it names.
+TEST_F(FormFieldLookTest, FontsTheFormLacksComeFromTheFieldsOwnDR)
+{
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R 8 0 R] "
+               "/DR << /Font << /Both 6 0 R >> >> >> >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Annots [5 0 R 9 0 R] >>")
+        .Obj(4, "<< /FT /Tx /T (parent) /V (x) /DA (/Own 9 Tf 0 g) /Kids [5 0 R] "
+                "/DR << /Font << /Own 7 0 R /Both 7 0 R >> >> >>")
+        .Obj(5, "<< /Type /Annot /Subtype /Widget /Parent 4 0 R /P 3 0 R /Rect [10 10 110 40] >>")
+        .Obj(6, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
+        .Obj(7, "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>")
+        .Obj(8, "<< /FT /Tx /T (broken) /V (x) /DA (/Own 9 Tf 0 g) /DR 6 0 R /Kids [9 0 R] >>")
+        .Obj(9, "<< /Type /Annot /Subtype /Widget /Parent 8 0 R /P 3 0 R /Rect [10 50 110 80] /DR 10 0 R >>")
+        .Obj(10, "42")
+        .XRef("/Size 11 /Root 1 0 R");
+    const Document::Ptr doc = OpenBytes(pdf.Text());
+    const std::vector<FormField::Ptr> fields = doc->GetPage(1)->GetFormFields();
+    ASSERT_EQ(2u, fields.size());
+    const FormField& kid = *fields[0];
+    EXPECT_EQ(7u, kid.GetFontADPStd("Own").first.GetObjID().objNo);
+    EXPECT_EQ(6u, kid.GetFontADPStd("Both").first.GetObjID().objNo);
+    EXPECT_EQ("Courier", kid.GetFont()->GetBaseFontName());
+    ADP::Content::Operators ops;
+    const ADP::Stream_XObject_FormPtr look(new ADP::Stream_XObject_Form());
+    kid.CreateAppStmFrame(look, ops);
+    EXPECT_EQ(7u, look->Resources->FindFont("Own").GetObjID().objNo);
+    EXPECT_EQ(6u, look->Resources->FindFont("Both").GetObjID().objNo);
+
+    // The widget's /DR names a number and its field's a font dictionary:
+    // neither holds the font.
+    EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastCode([&] { fields[1]->GetFontADPStd("Own"); }));
+    EXPECT_EQ(StandardFont::Helvetica, fields[1]->GetFontADPStd("Helv").second);
+}
+
 // The DA font always reaches /DR and every appearance stream, so that the
 // text can be drawn; fonts already there stay.
 TEST_F(FormFieldLookTest, SetFontAddsTheFontWhereverTheTextIsDrawn)

@@ -1,7 +1,7 @@
 // Mask planes of images: explicit masks (inverted, converted), colour keys,
 // soft masks handed out in place or converted, scaling to the image, the
-// order of preference, refusals, and planes whose data is shorter than their
-// rows.
+// soft mask's preference over the others, refusals, and planes whose data
+// is shorter than their rows.
 #include "pdl/dal/images/MaskBitmap.h"
 
 #include <cstdint>
@@ -71,12 +71,11 @@ protected:
     }
 };
 
-TEST_F(MaskBitmapTest, ExplicitMaskIsInvertedAndWinsOverSoftMask)
+TEST_F(MaskBitmapTest, ExplicitMaskIsInverted)
 {
     // 10 pixels: 1 0 1 1 0 0 0 0 | 1 1, padded.
     Image image = NewImage(10, 1, Family::DeviceRGB, 8, Bytes(30, 0x80));
     image->Mask = NewMask(10, 1, {0xB0, 0xC0});
-    image->SMask = NewImage(10, 1, Family::DeviceGray, 8, Bytes(10, 0x33));
 
     const Plane wide = Make(image, 8, false);
     EXPECT_EQ(8, wide.bits);
@@ -107,11 +106,10 @@ TEST_F(MaskBitmapTest, ExplicitMaskIsInvertedAndWinsOverSoftMask)
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { Make(image, 16, true); }));
 }
 
-TEST_F(MaskBitmapTest, ColourKeyWinsOverSoftMask)
+TEST_F(MaskBitmapTest, ColourKey)
 {
     Image image = NewImage(3, 2, Family::DeviceRGB, 8, {0, 10, 5, 11, 0, 0, 10, 10, 10, 255, 255, 255, 3, 4, 5, 0, 0, 11});
     image->MaskArray = {0, 10, 0, 10, 0, 10};
-    image->SMask = NewImage(3, 2, Family::DeviceGray, 8, Bytes(6, 0x33));
     const Plane plane = Make(image, 8, false);
     EXPECT_EQ(3u, plane.width);
     EXPECT_EQ(2u, plane.height);
@@ -125,6 +123,21 @@ TEST_F(MaskBitmapTest, ColourKeyWinsOverSoftMask)
     image->MaskArray = {0, 10, 0, 10, 0, 10};
     image->ColorSpace = ADP::ColorSpace::Ptr(new ADP::ColorSpace(Family::Pattern));
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { Make(image, 8, false); }));
+}
+
+// A soft mask overrides an explicit mask or a colour key beside it, even
+// one the plane could not be made from.
+TEST_F(MaskBitmapTest, SoftMaskWinsOverExplicitMaskAndColourKey)
+{
+    Image image = NewImage(3, 1, Family::DeviceRGB, 8, Bytes(9, 0));
+    image->SMask = NewImage(3, 1, Family::DeviceGray, 8, {0x33, 0, 0xFF});
+    image->Mask = NewMask(3, 1, {0x00});
+    EXPECT_EQ((Bytes{0x33, 0, 0xFF}), Make(image, 8, false).Values());
+    image->Mask = Image();
+    for (const std::vector<std::uint16_t>& key : {std::vector<std::uint16_t>{0, 0, 0, 0, 0, 0}, {0, 10}}) {
+        image->MaskArray = key;
+        EXPECT_EQ((Bytes{0x33, 0, 0xFF}), Make(image, 8, false).Values());
+    }
 }
 
 TEST_F(MaskBitmapTest, SoftMaskInPlaceOrConverted)

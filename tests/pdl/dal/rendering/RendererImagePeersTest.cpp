@@ -207,6 +207,17 @@ TEST_F(RendererImagePeers, Fixtures)
     EXPECT_FALSE(m_Log.m_Warnings.empty());
 }
 
+// Two images with a soft mask opaque in the top-left sample only, one beside
+// a colour key that hides no sample, one beside a key that hides them all:
+// the soft mask decides, and a quarter of each is drawn.
+TEST_F(RendererImagePeers, ASoftMaskOverridesTheColourKeyBesideIt)
+{
+    const std::string path = COS::Testing::CorpusFaultFile("hostile/image-smask-beside-colour-key-mask.pdf");
+    if (path.empty())
+        GTEST_SKIP() << "no hostile/image-smask-beside-colour-key-mask.pdf in the faults folder";
+    Check("soft mask beside a colour key", path, 1, {72, 150});
+}
+
 TEST_F(RendererImagePeers, StencilMasksFilledWithAPattern)
 {
     // Pattern paint is drawn by the tiling-pattern code: a plain fill with

@@ -150,12 +150,21 @@ TEST_F(RendererImages, MasksHideWhatTheySay)
     EXPECT_NEAR(128, half[0], 2);
     EXPECT_NEAR(0, half[1], 1);
     EXPECT_NEAR(0, half[2], 1);
-    // /Mask wins over /SMask.
-    Draw(content, resources,
-         {{10, Image(rgb + "/Mask 11 0 R /SMask 12 0 R", kQuadrants)},
-          {11, Image("/Width 1 /Height 1 /ImageMask true", "00")},
-          {12, Image(gray, "00000000")}});
-    EXPECT_EQ(kRed, At(5, 15));
+    // A soft mask overrides an explicit mask or a colour key beside it: the
+    // stencil shows every sample and the key hides every one, while the
+    // soft mask shows the top-left sample only.
+    const std::string beside[] = {"/Mask 11 0 R", "/Mask [0 255 0 255 0 255]", "/Mask [1 1 1 1 1 1]"};
+    for (const std::string& mask : beside) {
+        SCOPED_TRACE(mask);
+        Draw(content, resources,
+             {{10, Image(rgb + mask + " /SMask 12 0 R", kQuadrants)},
+              {11, Image("/Width 1 /Height 1 /ImageMask true", "00")},
+              {12, Image(gray, "ff000000")}});
+        EXPECT_EQ(kRed, At(5, 15));
+        EXPECT_EQ(kBlack, At(15, 15));
+        EXPECT_EQ(kBlack, At(5, 5));
+        EXPECT_EQ(kBlack, At(15, 5));
+    }
 }
 
 TEST_F(RendererImages, StencilMasksPaintTheFillColour)
