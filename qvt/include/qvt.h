@@ -1320,7 +1320,11 @@ QVT_API QVTError QVTPageRedactContent(QVTPage page, double x1, double y1, double
  * overlap it; 1014 when cancelled (no bitmap is made); 3016 for a face or
  * CMap of the resources that the page needs and no resource place holds
  * (data: its file, the places searched, the Debian package that ships it):
- * no other face or CMap takes its place.
+ * no other face or CMap takes its place. Drawing a font that is not
+ * embedded needs its face (fonts-urw-base35 for the standard fonts and
+ * Nimbus Sans Narrow, fonts-liberation2 for Arial, Times New Roman, Courier
+ * New and the other names that no installed face answers to,
+ * fonts-droid-fallback for the glyphs of Japanese, Chinese and Korean text).
  */
 QVT_API QVTError QVTPageRender(QVTPage page, int width, int height, int colorModel, int colorSpace,
                                const double* background, double shownX1, double shownY1, double shownX2,
@@ -3060,7 +3064,11 @@ QVT_API QVTError QVTPathObjectSetLineDashPattern(QVTPathObject object, const dou
  */
 /* The text; the lines of a block are joined by line feeds. 3016 when the
  * text needs a predefined CMap that no resource place holds (data as for
- * QVTPageRender). */
+ * QVTPageRender; poppler-data ships them). The text of a font that is not
+ * embedded needs no face file: with the font packages missing, it, the
+ * object's box and its glyphs' boxes and places read as with them (the
+ * widths from /Widths, /W, /DW, /MissingWidth, else from the metrics the
+ * library keeps of the face that shows the font). */
 QVT_API QVTError QVTTextObjectGetText(QVTTextObject object, QVTString* text);
 /* A block takes one line per carriage return and per line feed; 3011 for a
  * character the font cannot show (data: it and its "U+XXXX"). */
@@ -3135,7 +3143,9 @@ QVT_API QVTError QVTTextObjectSetLineSpacing(QVTTextObject object, double spacin
  * The bounding box is in text space for a size of 1: from the font program
  * (or the installed font standing in for it), else /FontBBox / 1000; 3010
  * when neither has an area. SysMatch writes the name and the file path of
- * the installed font that stands in for the font. A standard font is not
+ * the installed font that stands in for the font; 3016 (data as for
+ * QVTPageRender) when that is a face of the resources that no resource place
+ * holds, whose box the bounding box still gives. A standard font is not
  * embedded, nor is a Type 3 font. Errors: 2 for NULL arguments (for
  * several outputs, data: "1" or "0" per output); 4001 for another family.
  */

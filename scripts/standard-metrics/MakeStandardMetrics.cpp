@@ -1,16 +1,19 @@
-// Writes the C++ source of the standard fonts' metrics tables
-// (MetricsFace.h): what FreeType answers for the shipped face of each
-// standard font, read from the face files at build time.
+// Writes the C++ source of the shipped faces' metrics tables
+// (MetricsFace.h): what FreeType answers for each face that the library
+// shows fonts that are not embedded with (the standard fonts' URW faces, the
+// Liberation faces, Nimbus Sans Narrow), read from the face files at build
+// time.
 //
 // Usage: make_standard_metrics OUTPUT.cpp BASEFONT FACEFILE [BASEFONT FACEFILE]...
 //
-// For each face: the units per em and bounding box, every glyph's name and
-// unscaled advance in glyph order, the glyph indices in the order of their
-// names (a name's first glyph first, as FreeType finds a name), and each
-// charmap with every code it maps (FT_Get_Char_Index over the whole Unicode
-// range, so that the table answers every code as the face does). A face
-// that is not a plain Type 1 face, or whose values do not fit the tables'
-// fields, stops the build.
+// For each face: its PostScript name, the units per em and bounding box,
+// every glyph's name and unscaled advance in glyph order, the glyph indices
+// in the order of their names (a name's first glyph first, as FreeType finds
+// a name), and each charmap with every code it maps (FT_Get_Char_Index over
+// the whole Unicode range, so that the table answers every code as the face
+// does). A face that is neither a plain Type 1 face nor a TrueType face with
+// glyph names, or whose values do not fit the tables' fields, stops the
+// build.
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -46,6 +49,7 @@ struct Charmap {
 struct FaceData {
     std::string baseFont;
     std::string file;
+    std::string postScriptName;
     long unitsPerEm = 0;
     long box[4] = {0, 0, 0, 0};
     std::vector<std::string> names;
@@ -53,8 +57,20 @@ struct FaceData {
     std::vector<Charmap> charmaps;
 };
 
-// The unscaled advances as the library reads those of a Type 1 face whose
-// font matrix FreeType normalised to the identity: all in one run.
+// A Type 1 face's font matrix must be the one FreeType normalises to the
+// identity, so that the unscaled advances read as the library reads them.
+void CheckPlainMatrix(FT_Face face, const std::string& path)
+{
+    FT_Fixed matrix[4] = {0, 0, 0, 0};
+    for (FT_UInt i = 0; i < 4; ++i)
+        if (FT_Get_PS_Font_Value(face, PS_DICT_FONT_MATRIX, i, &matrix[i], sizeof(FT_Fixed)) !=
+            static_cast<FT_Long>(sizeof(FT_Fixed)))
+            Fail(path + ": no font matrix");
+    if (matrix[0] != 0x10000 || matrix[1] != 0 || matrix[2] != 0 || matrix[3] != 0x10000)
+        Fail(path + ": a font matrix other than the plain one");
+}
+
+// The unscaled advances as the library reads them (all in one run).
 FaceData Read(FT_Library library, const std::string& baseFont, const std::string& path)
 {
     FT_Face face = nullptr;
@@ -64,15 +80,15 @@ FaceData Read(FT_Library library, const std::string& baseFont, const std::string
     data.baseFont = baseFont;
     data.file = path.substr(path.find_last_of('/') + 1);
     const char* format = FT_Get_Font_Format(face);
-    if (!format || std::strcmp(format, "Type 1") != 0 || !FT_HAS_GLYPH_NAMES(face))
-        Fail(path + " is not a Type 1 face with glyph names");
-    FT_Fixed matrix[4] = {0, 0, 0, 0};
-    for (FT_UInt i = 0; i < 4; ++i)
-        if (FT_Get_PS_Font_Value(face, PS_DICT_FONT_MATRIX, i, &matrix[i], sizeof(FT_Fixed)) !=
-            static_cast<FT_Long>(sizeof(FT_Fixed)))
-            Fail(path + ": no font matrix");
-    if (matrix[0] != 0x10000 || matrix[1] != 0 || matrix[2] != 0 || matrix[3] != 0x10000)
-        Fail(path + ": a font matrix other than the plain one");
+    const bool type1 = format && std::strcmp(format, "Type 1") == 0;
+    if (!format || (!type1 && std::strcmp(format, "TrueType") != 0) || !FT_HAS_GLYPH_NAMES(face))
+        Fail(path + " is neither a Type 1 nor a TrueType face with glyph names");
+    if (type1)
+        CheckPlainMatrix(face, path);
+    const char* postScriptName = FT_Get_Postscript_Name(face);
+    if (!postScriptName || !*postScriptName)
+        Fail(path + ": no PostScript name");
+    data.postScriptName = postScriptName;
     data.unitsPerEm = face->units_per_EM;
     if (data.unitsPerEm <= 0)
         Fail(path + ": no units per em");
@@ -159,7 +175,7 @@ int main(int argc, char** argv)
     std::ostringstream facesOut, charmapsOut;
     std::size_t charmapCount = 0;
     for (const FaceData& face : faces) {
-        if (face.baseFont.size() >= 24 || face.file.size() >= 32)
+        if (face.baseFont.size() >= 32 || face.file.size() >= 40 || face.postScriptName.size() >= 40)
             Fail(face.baseFont + ": a name longer than the tables hold");
         const std::size_t firstGlyph = glyphNames.size();
         for (std::size_t gid = 0; gid < face.names.size(); ++gid) {
@@ -192,17 +208,16 @@ int main(int argc, char** argv)
             }
             ++charmapCount;
         }
-        facesOut << "    {" << Quoted(face.baseFont) << ", " << Quoted(face.file) << ", " << face.unitsPerEm << ", {"
+        facesOut << "    {" << Quoted(face.baseFont) << ", " << Quoted(face.file) << ", " << Quoted(face.postScriptName)
+                 << ", " << face.unitsPerEm << ", {"
                  << face.box[0] << ", " << face.box[1] << ", " << face.box[2] << ", " << face.box[3] << "}, "
                  << firstGlyph << ", " << face.names.size() << ", " << firstCharmap << ", " << face.charmaps.size()
                  << "},\n";
     }
-    if (block.size() > 65535)
-        Fail("the glyph names take more than the tables' offsets reach");
 
     std::ofstream out(argv[1], std::ios::binary);
-    out << "// Generated by scripts/standard-metrics/MakeStandardMetrics.cpp from the shipped faces of the\n"
-           "// standard fonts; do not edit.\n"
+    out << "// Generated by scripts/standard-metrics/MakeStandardMetrics.cpp from the shipped faces; do not\n"
+           "// edit.\n"
            "#include \"pdl/dal/fontkit/MetricsFace.h\"\n\n"
            "namespace Talvorennick {\nnamespace PDL {\nnamespace DAL {\nnamespace FontKit {\n"
            "namespace StandardMetrics {\n\n";
@@ -213,7 +228,7 @@ int main(int argc, char** argv)
         at = end + 1;
     }
     out << ";\n";
-    WriteArray(out, "std::uint16_t", "kGlyphNames", glyphNames);
+    WriteArray(out, "std::uint32_t", "kGlyphNames", glyphNames);
     WriteArray(out, "std::uint16_t", "kAdvances", advances);
     WriteArray(out, "std::uint16_t", "kByName", byName);
     WriteArray(out, "std::uint16_t", "kCodes", codes);

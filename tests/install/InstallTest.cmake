@@ -19,7 +19,9 @@
 # CMaps: the installed examples say which file is missing and which package
 # ships it, and those with the copies make the same bytes; and on one without
 # fonts-droid-fallback alone, where the CJK text still reads and its drawing
-# names that package.
+# names that package; and on one without any font, where the text of every
+# font that is not embedded reads as with the packages, to each glyph's box
+# and place.
 #
 # Variables: BUILD_DIR (the built tree), WORK_DIR (scratch, emptied first),
 # LIBDIR, INCLUDEDIR, DATADIR and DOCDIR (the build's install folders,
@@ -365,6 +367,53 @@ else()
   file(READ ${WORK_DIR}/out-build/cjk.txt expected)
   if(NOT run_output STREQUAL expected)
     message(FATAL_ERROR "without fonts-droid-fallback, the CJK pages read otherwise:\n${run_output}")
+  endif()
+
+  # Without any font at all (every font folder out of reach, the CMaps kept):
+  # the text of fonts that are not embedded, of the standard names and of
+  # any other, simple and composite, reads as with the packages, to each
+  # glyph's box and place (tests/install/page_text.c prints them); drawing
+  # such a font names the package of its face.
+  hiding(no_fonts /usr/share/fonts /usr/local/share/fonts /usr/share/fonts-droid-fallback)
+  set(runner unshare -m --propagation private sh -c "${no_fonts}exec \"\$@\"" sh)
+  set(ENV{PKG_CONFIG_LIBDIR} ${prefix}/${LIBDIR}/pkgconfig)
+  run(pkg-config --cflags --libs qvt)
+  separate_arguments(flags UNIX_COMMAND "${run_output}")
+  set(page_text ${WORK_DIR}/qvt-page-text)
+  run(${C_COMPILER} ${sanitize} ${CMAKE_CURRENT_LIST_DIR}/page_text.c ${flags} -Wl,-rpath,${prefix}/${LIBDIR}
+      -o ${page_text})
+  get_filename_component(fault
+    ${DATA_DIR}/../../../shared/corpus-faults/hostile/text-of-fonts-not-embedded-without-face-files.pdf ABSOLUTE)
+  set(pages ${DATA_DIR}/pdfjs-standard-fonts.pdf ${DATA_DIR}/cjk-collections-not-embedded.pdf
+            ${DATA_DIR}/pdfium-named-dests.pdf ${DATA_DIR}/qpdf-field-types.pdf ${DATA_DIR}/gs-urw-type1.pdf)
+  if(EXISTS ${fault})
+    list(APPEND pages ${fault})
+  else()
+    message(STATUS "skipped the fault's file: no ../shared/corpus-faults beside the repository")
+  endif()
+  run(${page_text} ${pages})
+  set(with_fonts "${run_output}")
+  run(${runner} ${page_text} ${pages})
+  if(NOT run_output STREQUAL with_fonts)
+    file(WRITE ${WORK_DIR}/with-fonts.txt "${with_fonts}")
+    file(WRITE ${WORK_DIR}/without-fonts.txt "${run_output}")
+    message(FATAL_ERROR "without any font the pages read otherwise than with the packages "
+                        "(${WORK_DIR}/with-fonts.txt, ${WORK_DIR}/without-fonts.txt)")
+  endif()
+  if(EXISTS ${fault})
+    foreach(words "Words in Arial" "Words in Arial,Bold" "Words in TimesNewRoman" "Words in CourierNew"
+                  "Words in Verdana" "Words in Tahoma" ": CJ\n")
+      string(FIND "${run_output}" "${words}" at)
+      if(at EQUAL -1)
+        message(FATAL_ERROR "without any font, the fault's file lacks \"${words}\":\n${run_output}")
+      endif()
+    endforeach()
+    says_missing(fonts-liberation2 ${bin}/qvt-render-page ${fault} 1 ${WORK_DIR}/no-liberation.ppm)
+  endif()
+  # So does the page text of qvt-print-text.
+  run(${runner} ${bin}/qvt-print-text ${DATA_DIR}/cjk-collections-not-embedded.pdf)
+  if(NOT run_output STREQUAL expected)
+    message(FATAL_ERROR "without any font, the CJK pages read otherwise:\n${run_output}")
   endif()
 endif()
 

@@ -186,12 +186,11 @@ void BasicFont::OpenSystemFont()
         MatchSystemFont();
         m_Face = OpenInstalledFace(m_SystemFontPath);
     } catch (CEL::Errors& errors) {
-        // The codes, widths and box of a simple font need no face file where
-        // the missing face is a standard font's: its metrics are kept in the
-        // library. What draws says that the face is missing.
-        const bool simple = m_Font->subtype == Subtype::Type1 || m_Font->subtype == Subtype::MMType1 ||
-                            m_Font->subtype == Subtype::TrueType;
-        if (!simple || !(m_Metrics = MetricsFace::Of(MissingFile(errors))))
+        // The codes, widths and box of a font need no face file where the
+        // missing face is a shipped one: its metrics are kept in the library
+        // (a composite font takes only the box of them). What draws says
+        // that the face is missing.
+        if (!(m_Metrics = MetricsFace::Of(MissingFile(errors))))
             throw;
         m_MissingFace = errors;
     }

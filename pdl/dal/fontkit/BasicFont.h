@@ -87,8 +87,8 @@ public:
     // call of a model whose face is embedded runs the matcher, whose errors
     // pass on (the next call asks again).
     virtual void GetSystemFontMatch(std::string& name, std::wstring& path) const;
-    // The face that draws the glyphs. A standard font read from the metrics
-    // of its missing face (below): that face's "PDL::ERR_MISSING_RESOURCE".
+    // The face that draws the glyphs. A font read from the metrics of its
+    // missing face (below): that face's "PDL::ERR_MISSING_RESOURCE".
     virtual FreeType::Face::Ptr GetFace() const = 0;
     virtual FreeType::GID GetGID(const std::string& codes) const = 0;
     // For a code whose glyph GetFace's face lacks (GetGID gives 0): the glyph
@@ -162,11 +162,12 @@ protected:
     // matcher, or an empty font: "PDL::ERR_WRONG_PARAM". A Type0 font
     // without a first descendant gets no face. Errors of
     // the matcher, of reading the installed font and of the ToUnicode chain
-    // pass on (a damaged map is none: see CMaps), but for a Type 1 or
-    // TrueType font whose missing face is the shipped face of one of the 14
-    // standard fonts, which reads from the metrics of that face (m_Metrics). A descriptor that does
-    // not read is left out with a warning, a broken embedded program
-    // silently: the installed font serves instead. A program whose data
+    // pass on (a damaged map is none: see CMaps), but for a font whose
+    // missing face is a shipped face (a standard font's, a Liberation face,
+    // Nimbus Sans Narrow), which reads from the metrics of that face
+    // (m_Metrics). A descriptor that does not read is left out with a
+    // warning, a broken embedded program silently: the installed font
+    // serves instead. A program whose data
     // breaks off is used as far as it decodes, with a warning, when its
     // tables lie within what decoded.
     BasicFont(boost::shared_ptr<std::uint64_t> useCounter, CMaps& cmaps, ADP::Dictionary_FontPtr font,
@@ -180,10 +181,9 @@ protected:
     std::string m_BaseFontName;
     ToUnicodeCMap::Ptr m_ToUnicode;
 
-    // A simple font (Type 1 or TrueType) that is not embedded and whose
-    // face, a standard font's shipped face, is missing: the metrics of that
-    // face (no m_Face), and the error that says which file and package are
-    // missing, for what needs the face.
+    // A font that is not embedded and whose face, a shipped face, is
+    // missing: the metrics of that face (no m_Face), and the error that says
+    // which file and package are missing, for what needs the face.
     std::unique_ptr<MetricsFace> m_Metrics;
     CEL::Errors m_MissingFace;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -14,6 +15,7 @@
 #include "CEL/TextConversion.h"
 #include "pdl/cos/Common.h"
 #include "pdl/dal/fontkit/CMaps.h"
+#include "pdl/dal/fontkit/MetricsFace.h"
 #include "pdl/dal/fontkit/ResourceFiles.h"
 #include "pdl/dal/fontkit/SfntName.h"
 #include "pdl/dal/fontkit/Type1Name.h"
@@ -309,7 +311,7 @@ boost::shared_ptr<Fonts::FontCollector> Fonts::FontCollector::Instance()
     if (l_Instance)
         return l_Instance;
     boost::shared_ptr<FontCollector> built(new FontCollector());
-    if (!built->m_FontRecords.empty())
+    if (built->FoundFaces())
         l_Instance = built;
     return built;
 }
@@ -346,7 +348,7 @@ const Fonts::FontRecord* Fonts::FontCollector::GetStandardFace(const std::string
         if (const FontRecord* alone = StandardFaceAlone(*standard))
             return alone;
         index.reset(new FontCollector(std::vector<std::wstring>()));
-        if (!index->m_FontRecords.empty())
+        if (index->FoundFaces())
             l_Shipped = index;
     }
     // Kept indexes live as long as the process, and with them the record.
@@ -408,10 +410,11 @@ void Fonts::FontCollector::Scan(const std::vector<std::wstring>& systemFolders)
 
     if (m_FontRecords.empty()) {
         // Documents still open without an index: fonts that are not embedded
-        // then have no substitute.
+        // then have no face to draw with.
         COS::ReportWarning(CEL::Errors(CEL::ErrorInfo(GetErrorCodeString(ERR_NOT_INITIALIZED)), __PRETTY_FUNCTION__,
                                        __LINE__));
     }
+    AddMissingShipped(firstShipped);
     AddAliases(firstShipped);
     BuildCommonFonts();
     BuildStandardFaces(firstShipped);
@@ -464,6 +467,44 @@ bool Fonts::FontCollector::InitFontRecord(const std::wstring& path, FontRecord& 
     return ReadFontRecord(library, path, record);
 }
 
+void Fonts::FontCollector::AddMissingShipped(std::size_t firstShipped)
+{
+    m_Found = m_FontRecords.size();
+    // A face counts as found under its name, whatever its file is called.
+    std::vector<std::string> found;
+    for (std::size_t i = firstShipped; i < m_FontRecords.size(); ++i)
+        found.push_back(m_FontRecords[i].Name);
+    std::vector<const StandardMetrics::Face*> faces;
+    for (std::size_t i = 0; i < StandardMetrics::kFaceCount; ++i)
+        if (IsShippedIndexFace(StandardMetrics::kFaces[i].file))
+            faces.push_back(&StandardMetrics::kFaces[i]);
+    // In the order of their files, as a resource folder lists them.
+    std::sort(faces.begin(), faces.end(), [](const StandardMetrics::Face* a, const StandardMetrics::Face* b) {
+        return std::strcmp(a->file, b->file) < 0;
+    });
+    for (const StandardMetrics::Face* face : faces) {
+        FontRecord record;
+        record.MissingFile = face->file;
+        if (SplitPSNameComponents(record, face->postScriptName) && record.Name.find("Gothic") == std::string::npos &&
+            std::find(found.begin(), found.end(), record.Name) == found.end())
+            m_FontRecords.push_back(std::move(record));
+    }
+}
+
+std::vector<Fonts::FontRecord> Fonts::FontCollector::GetRecords() const
+{
+    return std::vector<FontRecord>(m_FontRecords.begin(), m_FontRecords.begin() + static_cast<std::ptrdiff_t>(m_Found));
+}
+
+std::vector<Fonts::FontCollector::Alias> Fonts::FontCollector::GetAliases() const
+{
+    std::vector<Alias> found;
+    for (const Alias& alias : m_Aliases)
+        if (alias.Target < m_Found)
+            found.push_back(alias);
+    return found;
+}
+
 void Fonts::FontCollector::AddAliases(std::size_t firstShipped)
 {
     // Only the shipped faces get aliases, so that a substitution gives the
@@ -475,6 +516,7 @@ void Fonts::FontCollector::AddAliases(std::size_t firstShipped)
         Alias alias;
         alias.Record.Name = name;
         alias.Record.FilePath = m_FontRecords[i].FilePath;
+        alias.Record.MissingFile = m_FontRecords[i].MissingFile;
         SplitPSNameComponents(alias.Record, std::string());
         alias.Target = i;
         m_Aliases.push_back(std::move(alias));
@@ -498,11 +540,11 @@ void Fonts::FontCollector::BuildCommonFonts()
 
 void Fonts::FontCollector::BuildStandardFaces(std::size_t firstShipped)
 {
-    // Only shipped faces, so that a standard font looks the same on every
-    // machine; the first of several matches stays.
+    // Only shipped faces found, so that a standard font looks the same on
+    // every machine; the first of several matches stays.
     for (std::size_t i = firstShipped; i < m_FontRecords.size(); ++i) {
         for (const StandardFace& standard : kStandardFaces) {
-            if (!m_StandardFaces.count(standard.baseFont) &&
+            if (m_FontRecords[i].MissingFile.empty() && !m_StandardFaces.count(standard.baseFont) &&
                 IsExactMatch(m_FontRecords[i], standard.face, standard.regular ? "Regular" : nullptr, nullptr,
                              nullptr, nullptr))
                 m_StandardFaces[standard.baseFont] = m_FontRecords[i];
@@ -526,8 +568,8 @@ const Fonts::FontRecord* Fonts::FontCollector::GetCommonFont(CommonFont key) con
 void Fonts::FontCollector::GetSystemFonts(Fonts::SystemFontList& fonts) const
 {
     fonts.clear();
-    for (const FontRecord& record : m_FontRecords)
-        fonts.emplace_back(record.Name, record.FilePath);
+    for (std::size_t i = 0; i < m_Found; ++i)
+        fonts.emplace_back(m_FontRecords[i].Name, m_FontRecords[i].FilePath);
 }
 
 } // namespace FontKit

@@ -12,7 +12,9 @@
 // metric-compatible faces shipped in res/Fonts also answer under those
 // names (alias records, scored after the real ones); an alias resolves to
 // its face's own record, and callers only ever see real names and paths.
-// Records whose name holds "Gothic" are left out. The twelve standard fonts
+// Records whose name holds "Gothic" are left out. A shipped face that no
+// resource place holds still has its record, without a path, after the
+// shipped faces found (FontRecord::MissingFile). The twelve standard fonts
 // of Helvetica, Times and Courier are shown with the shipped URW faces of
 // their own shapes and metrics (Nimbus Sans, Nimbus Roman, Nimbus Mono PS).
 #include <cstddef>
@@ -38,6 +40,11 @@ struct Fonts::FontRecord {
     std::string Name;
     std::vector<std::string> Parts;
     std::wstring FilePath;
+    // A shipped face that no resource place holds: its file name, and no
+    // path. Its name comes from the metrics the library keeps of the face
+    // (MetricsFace.h), so that the rules choose as they would with the face
+    // present; a choice of it is the error that the file is missing.
+    std::string MissingFile;
     // Match values of one query.
     std::uint64_t Score = 0;
     std::uint64_t Penalty = 0;
@@ -124,7 +131,8 @@ public:
     static bool IsExactMatch(const FontRecord& record, const std::string& faceName, const char* ignore1,
                              const char* ignore2, const char* ignore3, const char* ignore4);
 
-    // Clears the list, then one (Name, FilePath) pair per record.
+    // Clears the list, then one (Name, FilePath) pair per record of a face
+    // found.
     void GetSystemFonts(Fonts::SystemFontList& fonts) const;
 
     // The face that shows the font: its name and file path. An empty handle:
@@ -138,9 +146,12 @@ public:
     // Scores the record against the requested name (its match values).
     static void Compare(const std::string& requested, FontRecord& record);
 
-    const std::vector<FontRecord>& GetRecords() const { return m_FontRecords; }
-    const std::vector<Alias>& GetAliases() const { return m_Aliases; }
-    // Null when the table has no face under the key.
+    // The records and aliases of the faces found (the records of missing
+    // shipped faces come after them, and are left out).
+    std::vector<FontRecord> GetRecords() const;
+    std::vector<Alias> GetAliases() const;
+    // Null when the table has no face under the key; a missing shipped face
+    // that the key names has its record (FontRecord::MissingFile).
     const FontRecord* GetCommonFont(CommonFont key) const;
 
 private:
@@ -151,6 +162,10 @@ private:
     // Records of the files, in their order; a damaged shipped face is
     // reported and left out.
     void AddFiles(const std::vector<std::string>& files, bool resourceFolder);
+    // The records of the shipped faces that no resource place holds.
+    void AddMissingShipped(std::size_t firstShipped);
+    // Whether any record is of a face found.
+    bool FoundFaces() const { return m_Found > 0; }
     void AddAliases(std::size_t firstShipped);
     void BuildCommonFonts();
     void BuildStandardFaces(std::size_t firstShipped);
@@ -160,6 +175,8 @@ private:
     const FontRecord& Resolve(std::size_t position) const;
 
     std::vector<FontRecord> m_FontRecords;
+    // The records of faces found, the first of m_FontRecords.
+    std::size_t m_Found = 0;
     std::map<CommonFont, FontRecord> m_CommonFonts;
     // Standard font name (such as "Times-Bold") to its shipped face.
     std::map<std::string, FontRecord> m_StandardFaces;

@@ -157,6 +157,16 @@ std::string CommonFontFile(Fonts::FontCollector::CommonFont key)
     return std::string("LiberationSans-") + kStyles[key <= F::ArialBoldItalic ? key : 0] + ".ttf";
 }
 
+// The name and path of the record's face; a shipped face that no resource
+// place holds is said as missing, as it is where no index is made.
+void Give(const Fonts::FontRecord& record, std::string& faceName, std::wstring& path)
+{
+    if (!record.MissingFile.empty())
+        FONTKIT_THROW_MISSING(L"Fonts", record.MissingFile);
+    faceName = record.Name;
+    path = record.FilePath;
+}
+
 } // namespace
 
 void Fonts::FontCollector::Compare(const std::string& requested, FontRecord& record)
@@ -171,10 +181,8 @@ bool Fonts::FontCollector::FamilyRules(const std::string& name, std::string& fac
 {
     const auto giveCommon = [&](CommonFont key) {
         const FontRecord* record = GetCommonFont(key);
-        if (record) {
-            faceName = record->Name;
-            path = record->FilePath;
-        }
+        if (record)
+            Give(*record, faceName, path);
         return record != nullptr;
     };
     if (Has(name, "Futura")) {
@@ -206,10 +214,7 @@ void Fonts::FontCollector::GetFontMapping(ADP::Dictionary_FontPtr font, std::str
     if (font.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);
 
-    const auto give = [&](const FontRecord& record) {
-        faceName = record.Name;
-        path = record.FilePath;
-    };
+    const auto give = [&](const FontRecord& record) { Give(record, faceName, path); };
     const auto giveCommon = [&](CommonFont key) {
         const FontRecord* record = GetCommonFont(key);
         if (record)

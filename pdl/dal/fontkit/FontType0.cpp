@@ -375,6 +375,8 @@ bool FontType0::IsHorWriteMode() const
 FreeType::Face::Ptr FontType0::GetFace() const
 {
     UpdateTimeStamp();
+    if (m_Metrics)
+        throw m_MissingFace;
     return m_Face;
 }
 
@@ -429,6 +431,8 @@ FreeType::GID FontType0::GetGID(const std::string& codes) const
         return EmbeddedGID(cid);
     if (m_Descendant.IsEmpty())
         return 0;
+    if (!m_Face)
+        throw m_MissingFace;
     const ADP::Memory::AutoLockPtr pin(m_Descendant);
     const CIDSubtype subtype = m_Descendant->subtype;
     const FreeType::GID byCID =

@@ -42,6 +42,9 @@ public:
     bool IsHorWriteMode() const override;
     // /W2, else half the horizontal width and the first value of /DW2.
     void GetVerticalOrigin(const std::string& codes, double& vx, double& vy) const override;
+    // A font whose missing face is a shipped one reads its text from /W,
+    // /DW and its CMaps, and its box from the metrics of that face; both
+    // calls then fail with that face's "PDL::ERR_MISSING_RESOURCE".
     FreeType::Face::Ptr GetFace() const override;
     FreeType::GID GetGID(const std::string& codes) const override;
     // A font of a CJK collection drawn with an installed substitute: the

@@ -1,12 +1,13 @@
 #pragma once
-// A standard font's face without its file: what the single-byte font models
-// ask of a face (its charmaps, glyphs by name and by code, glyph names,
-// unscaled advances, the bounding box), answered from tables that the build
-// read with FreeType from the shipped face of each of the 14 standard fonts
+// A shipped face without its file: what the font models ask of a face (its
+// charmaps, glyphs by name and by code, glyph names, unscaled advances, the
+// bounding box), answered from tables that the build read with FreeType from
+// each face the library shows fonts that are not embedded with: the faces of
+// the 14 standard fonts, the Liberation faces and Nimbus Sans Narrow
 // (cmake/StandardMetrics.cmake), as FreeType answers them for that face. The
-// text of a standard font that is not embedded thus reads, with the same
-// codes, widths and boxes, where the face file is missing; nothing can be
-// drawn with it.
+// text of a font that is not embedded thus reads, with the same codes,
+// widths and boxes, where the face file is missing; nothing can be drawn
+// with it.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -36,8 +37,11 @@ struct Charmap {
 };
 
 struct Face {
-    char baseFont[24];
-    char file[32];
+    // A font name the face shows, its file, and its PostScript name (as the
+    // index of installed faces reads it from the file).
+    char baseFont[32];
+    char file[40];
+    char postScriptName[40];
     std::int32_t unitsPerEm;
     // xMin, yMin, xMax, yMax in font units.
     std::int32_t box[4];
@@ -51,7 +55,7 @@ struct Face {
 };
 
 extern const char kNames[];
-extern const std::uint16_t kGlyphNames[];
+extern const std::uint32_t kGlyphNames[];
 extern const std::uint16_t kAdvances[];
 extern const std::uint16_t kByName[];
 extern const std::uint16_t kCodes[];
@@ -66,9 +70,9 @@ class MetricsFace {
 public:
     typedef FreeType::Face::Encoding Encoding;
 
-    // The face of the shipped file of that name ("NimbusSans-Regular.pfb"),
-    // one of the faces of the 14 standard fonts, no charmap selected; null
-    // for any other file.
+    // The face of the shipped file of that name ("NimbusSans-Regular.pfb",
+    // "LiberationSans-Bold.ttf"), no charmap selected; null for any other
+    // file.
     static std::unique_ptr<MetricsFace> Of(const std::string& file);
 
     // The shipped face's file name, such as "NimbusRoman-Regular.pfb".

@@ -182,8 +182,6 @@ TEST_F(FontScanTest, ShippedFacesAnswerAsTheCommonFacesUnderTheirOwnNames)
         {Collector::ArialNarrow, "Nimbus Sans Narrow Regular"},
         {Collector::TimesNewRomanBold, "Liberation Serif Bold"},
         {Collector::CourierNewItalic, "Liberation Mono Italic"},
-        {Collector::TimesNewRoman, nullptr},
-        {Collector::ArialNarrowBold, nullptr},
         {Collector::GillSansCondensed, nullptr},
     };
     for (const auto& c : common) {
@@ -195,6 +193,19 @@ TEST_F(FontScanTest, ShippedFacesAnswerAsTheCommonFacesUnderTheirOwnNames)
         ASSERT_NE(nullptr, record) << c.key;
         EXPECT_EQ(c.name, record->Name);
         EXPECT_EQ(0u, record->FilePath.find(res.wstring())) << c.key;
+    }
+    // A shipped face that no place holds answers as it would with its file,
+    // which it names.
+    const struct {
+        Collector::CommonFont key;
+        const char* file;
+    } missing[] = {{Collector::TimesNewRoman, "LiberationSerif-Regular.ttf"},
+                   {Collector::ArialNarrowBold, "NimbusSansNarrow-Bold.pfb"}};
+    for (const auto& c : missing) {
+        const Record* record = index.GetCommonFont(c.key);
+        ASSERT_NE(nullptr, record) << c.key;
+        EXPECT_EQ(c.file, record->MissingFile);
+        EXPECT_TRUE(record->FilePath.empty());
     }
 }
 

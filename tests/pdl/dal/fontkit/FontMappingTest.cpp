@@ -86,43 +86,54 @@ protected:
     }
 };
 
+// Names and the shipped face that shows each.
+struct MappingCase {
+    const char* baseFont;
+    std::uint32_t flags; // 0: no descriptor
+    const char* name;
+    const char* file;
+};
+const MappingCase kShippedCases[] = {
+    // The standard names take the URW faces of their own shapes, whatever
+    // the flags say; other names keep the common substitutes.
+    {"Helvetica", 0, "Nimbus Sans Regular", "NimbusSans-Regular.pfb"},
+    {"Helvetica-BoldOblique", 0, "Nimbus Sans Bold Italic", "NimbusSans-BoldItalic.pfb"},
+    {"Helvetica-Oblique", 0x40000, "Nimbus Sans Italic", "NimbusSans-Italic.pfb"},
+    {"Helvetica,Bold", 0, "Liberation Sans Bold", "LiberationSans-Bold.ttf"},
+    {"Helvetica-Condensed", 0, "Nimbus Sans Narrow Regular", "NimbusSansNarrow-Regular.pfb"},
+    {"Helvetica-UltraCompressed", 0, "Nimbus Sans Narrow Regular", "NimbusSansNarrow-Regular.pfb"},
+    {"Times-Roman", 0x40, "Nimbus Roman Regular", "NimbusRoman-Regular.pfb"},
+    {"Times-Bold", 0, "Nimbus Roman Bold", "NimbusRoman-Bold.pfb"},
+    {"Times-Italic", 0, "Nimbus Roman Italic", "NimbusRoman-Italic.pfb"},
+    {"Courier", 0, "Nimbus Mono PS Regular", "NimbusMonoPS-Regular.pfb"},
+    {"Courier-BoldOblique", 0, "Nimbus Mono PS Bold Italic", "NimbusMonoPS-BoldItalic.pfb"},
+    {"CourierNewPS-BoldMT", 0, "Liberation Mono Bold", "LiberationMono-Bold.ttf"},
+    {"ArialMT", 0, "Liberation Sans", "LiberationSans-Regular.ttf"},
+    {"Arial-BoldMT", 0, "Liberation Sans Bold", "LiberationSans-Bold.ttf"},
+    {"TimesNewRomanPS-ItalicMT", 0, "Liberation Serif Italic", "LiberationSerif-Italic.ttf"},
+    {"ABCDEF+Symbol", 0, "Standard Symbols PS", "StandardSymbolsPS.pfb"},
+    {"SymbolMT", 0, "Standard Symbols PS", "StandardSymbolsPS.pfb"},
+    {"LiberationSans-Bold", 0, "Liberation Sans Bold", "LiberationSans-Bold.ttf"},
+    {"Arial", 0, "Liberation Sans", "LiberationSans-Regular.ttf"},
+    {"Arial,Bold", 0, "Liberation Sans Bold", "LiberationSans-Bold.ttf"},
+    {"TimesNewRoman", 0, "Liberation Serif", "LiberationSerif-Regular.ttf"},
+    {"CourierNew", 0, "Liberation Mono", "LiberationMono-Regular.ttf"},
+    {"ArialNarrow", 0, "Nimbus Sans Narrow Regular", "NimbusSansNarrow-Regular.pfb"},
+    {"Verdana", 0, "Liberation Sans", "LiberationSans-Regular.ttf"},
+    {"Tahoma", 0, "Liberation Sans", "LiberationSans-Regular.ttf"},
+    // Nothing scores: the flags choose among the common faces.
+    {"Foo", 0x40 | 0x40000, "Liberation Sans Bold Italic", "LiberationSans-BoldItalic.ttf"},
+    {"NewCenturySchlbk-Roman", 2, "Liberation Serif", "LiberationSerif-Regular.ttf"},
+    {"NewCenturySchlbk-Roman", 32, "Liberation Sans", "LiberationSans-Regular.ttf"},
+    {"Unknown-Bold", 1, "Liberation Mono Bold", "LiberationMono-Bold.ttf"},
+    {"", 0, "Liberation Sans", "LiberationSans-Regular.ttf"},
+    {"FuturaCondensed-Bold", 0, "Liberation Sans Bold", "LiberationSans-Bold.ttf"},
+    {"Frutiger-Light", 0, "Nimbus Sans Narrow Regular", "NimbusSansNarrow-Regular.pfb"},
+};
+
 TEST_F(FontMappingTest, StandardAndCommonNamesFindTheShippedFaces)
 {
-    const struct {
-        const char* baseFont;
-        std::uint32_t flags; // 0: no descriptor
-        const char* name;
-        const char* file;
-    } cases[] = {
-        // The standard names take the URW faces of their own shapes, whatever
-        // the flags say; other names keep the common substitutes.
-        {"Helvetica", 0, "Nimbus Sans Regular", "NimbusSans-Regular.pfb"},
-        {"Helvetica-BoldOblique", 0, "Nimbus Sans Bold Italic", "NimbusSans-BoldItalic.pfb"},
-        {"Helvetica-Oblique", 0x40000, "Nimbus Sans Italic", "NimbusSans-Italic.pfb"},
-        {"Helvetica,Bold", 0, "Liberation Sans Bold", "LiberationSans-Bold.ttf"},
-        {"Helvetica-Condensed", 0, "Nimbus Sans Narrow Regular", "NimbusSansNarrow-Regular.pfb"},
-        {"Helvetica-UltraCompressed", 0, "Nimbus Sans Narrow Regular", "NimbusSansNarrow-Regular.pfb"},
-        {"Times-Roman", 0x40, "Nimbus Roman Regular", "NimbusRoman-Regular.pfb"},
-        {"Times-Bold", 0, "Nimbus Roman Bold", "NimbusRoman-Bold.pfb"},
-        {"Times-Italic", 0, "Nimbus Roman Italic", "NimbusRoman-Italic.pfb"},
-        {"Courier", 0, "Nimbus Mono PS Regular", "NimbusMonoPS-Regular.pfb"},
-        {"Courier-BoldOblique", 0, "Nimbus Mono PS Bold Italic", "NimbusMonoPS-BoldItalic.pfb"},
-        {"CourierNewPS-BoldMT", 0, "Liberation Mono Bold", "LiberationMono-Bold.ttf"},
-        {"ArialMT", 0, "Liberation Sans", "LiberationSans-Regular.ttf"},
-        {"Arial-BoldMT", 0, "Liberation Sans Bold", "LiberationSans-Bold.ttf"},
-        {"TimesNewRomanPS-ItalicMT", 0, "Liberation Serif Italic", "LiberationSerif-Italic.ttf"},
-        {"ABCDEF+Symbol", 0, "Standard Symbols PS", "StandardSymbolsPS.pfb"},
-        {"SymbolMT", 0, "Standard Symbols PS", "StandardSymbolsPS.pfb"},
-        {"LiberationSans-Bold", 0, "Liberation Sans Bold", "LiberationSans-Bold.ttf"},
-        // Nothing scores: the flags choose among the common faces.
-        {"Foo", 0x40 | 0x40000, "Liberation Sans Bold Italic", "LiberationSans-BoldItalic.ttf"},
-        {"NewCenturySchlbk-Roman", 2, "Liberation Serif", "LiberationSerif-Regular.ttf"},
-        {"NewCenturySchlbk-Roman", 32, "Liberation Sans", "LiberationSans-Regular.ttf"},
-        {"Unknown-Bold", 1, "Liberation Mono Bold", "LiberationMono-Bold.ttf"},
-        {"", 0, "Liberation Sans", "LiberationSans-Regular.ttf"},
-        {"FuturaCondensed-Bold", 0, "Liberation Sans Bold", "LiberationSans-Bold.ttf"},
-        {"Frutiger-Light", 0, "Nimbus Sans Narrow Regular", "NimbusSansNarrow-Regular.pfb"},
-    };
+    const auto& cases = kShippedCases;
     PdfText pdf;
     AddFontObjects(pdf, cases);
     Fixture f(pdf);
@@ -282,6 +293,43 @@ TEST_F(MissingFontsTest, EveryRuleThatLeadsToAMissingShippedFaceSaysWhich)
     EXPECT_EQ(CEL::GetErrorCodeString(CEL::externalResourceNotFound), codes.front());
     EXPECT_EQ(Code(ERR_MISSING_RESOURCE), codes.back());
     EXPECT_EQ("ZapfDingbats", name);
+}
+
+// Without a shipped face the rules choose as they do with it, and say that
+// its file is missing: no other face takes its place, not even another
+// shipped face that is present (Nimbus Sans Narrow for Arial).
+TEST_F(MissingFontsTest, WithoutTheShippedFacesTheChoiceIsTheSame)
+{
+    PdfText pdf;
+    AddFontObjects(pdf, kShippedCases);
+    Fixture f(pdf);
+    for (const bool narrowPresent : {false, true}) {
+        if (narrowPresent) {
+            fs::create_directories(m_Res.Path() / "Fonts");
+            fs::copy_file("/usr/share/fonts/X11/Type1/NimbusSansNarrow-Regular.pfb",
+                          m_Res.Path() / "Fonts" / "NimbusSansNarrow-Regular.pfb");
+        }
+        const Collector index(kNoSystemFolders);
+        COS::ObjNo number = 10;
+        for (const auto& c : kShippedCases) {
+            SCOPED_TRACE(std::string(c.baseFont) + (narrowPresent ? " beside Nimbus Sans Narrow" : ""));
+            number += 2;
+            std::string name;
+            std::wstring path;
+            if (narrowPresent && std::string(c.file) == "NimbusSansNarrow-Regular.pfb") {
+                index.GetFontMapping(f.Font(number - 2), name, path);
+                EXPECT_EQ(c.file, FileName(path));
+                continue;
+            }
+            const std::vector<std::string> codes = Codes([&] { index.GetFontMapping(f.Font(number - 2), name, path); });
+            EXPECT_EQ(std::vector<std::string>{Code(ERR_MISSING_RESOURCE)}, codes);
+            try {
+                index.GetFontMapping(f.Font(number - 2), name, path);
+            } catch (const CEL::Errors& errors) {
+                EXPECT_EQ(CEL::ToWStr(std::string(c.file)), errors.back().GetData(0));
+            }
+        }
+    }
 }
 
 TEST(FontCompare, ScoresAndPenaltiesOfWords)

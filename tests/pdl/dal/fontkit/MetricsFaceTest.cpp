@@ -1,8 +1,9 @@
-// The standard fonts read without their faces: the metrics the build kept of
-// each shipped face give every code the glyph, name, text and width that the
-// face gives it, the box the face gives, and the advances of the published
-// metrics (fonts-urw-base35's AFM files); what needs the face says that it
-// is missing.
+// Fonts that are not embedded read without their faces: the metrics the
+// build kept of each shipped face (the standard fonts', the Liberation
+// faces, Nimbus Sans Narrow) give every code the glyph, name, text and width
+// that the face gives it, the box the face gives, and the advances of the
+// published metrics (fonts-urw-base35's AFM files); what needs the face says
+// that it is missing.
 #include "pdl/dal/fontkit/MetricsFace.h"
 
 #include <gtest/gtest.h>
@@ -28,11 +29,42 @@ using COS::Testing::PdfText;
 namespace {
 
 const std::string kFaceFolder = "/usr/share/fonts/X11/Type1/";
+const std::string kLiberationFolder = "/usr/share/fonts/truetype/liberation2/";
 const std::string kMetricsFolder = "/usr/share/fonts/type1/urw-base35/";
 
 class MetricsFaceTest : public CMapTesting::CMapTest {};
 
 std::wstring Wide(const std::string& path) { return std::wstring(path.begin(), path.end()); }
+
+// Where the packages keep the shipped face.
+std::string FacePath(const std::string& file)
+{
+    const bool trueType = file.size() > 4 && file.compare(file.size() - 4, 4, ".ttf") == 0;
+    return (trueType ? kLiberationFolder : kFaceFolder) + file;
+}
+
+void ExpectSameBox(const BasicFont& withFace, const BasicFont& without)
+{
+    RectAltTS faceBox, metricsBox;
+    EXPECT_TRUE(withFace.GetBoundingBox(faceBox));
+    EXPECT_TRUE(without.GetBoundingBox(metricsBox));
+    EXPECT_EQ(faceBox.x1, metricsBox.x1);
+    EXPECT_EQ(faceBox.y1, metricsBox.y1);
+    EXPECT_EQ(faceBox.x2, metricsBox.x2);
+    EXPECT_EQ(faceBox.y2, metricsBox.y2);
+}
+
+// Asked for what draws, the model says which file is missing.
+template <class Call>
+void ExpectMissingFace(const Call& call)
+{
+    try {
+        call();
+        ADD_FAILURE() << "a face without its file";
+    } catch (const CEL::Errors& errors) {
+        EXPECT_TRUE(IsMissingResource(errors));
+    }
+}
 
 // A matcher as the standard faces' lookup answers where the face is missing.
 BasicFont::SystemFontMatcher MissingFace(const std::string& file)
@@ -71,19 +103,43 @@ boost::shared_ptr<BasicFont> Make(Fixture& f, COS::ObjNo number, const std::wstr
                                                                : BasicFont::FixedMatch("face", path)));
 }
 
-TEST_F(MetricsFaceTest, StandardFontsReadAsWithTheirFaces)
+TEST_F(MetricsFaceTest, FontsReadAsWithTheirFaces)
 {
     for (std::size_t i = 0; i < StandardMetrics::kFaceCount; ++i) {
         const StandardMetrics::Face& table = StandardMetrics::kFaces[i];
         const std::string baseFont = table.baseFont;
-        const std::wstring path = Wide(kFaceFolder + table.file);
+        const std::wstring path = Wide(FacePath(table.file));
         PdfText pdf;
         COS::ObjNo number = 20;
         for (const char* subtype : {"Type1", "TrueType"})
             for (const char* entries : kDictionaries)
                 pdf.Obj(number++, Dictionary(subtype, baseFont, entries));
         pdf.Obj(10, "<< /Type /FontDescriptor /FontName /" + baseFont + " /Flags 4 >>");
+        // A composite font: its text from /ToUnicode, its widths from /W
+        // and /DW, its box from the face.
+        pdf.Obj(11, "<< /Type /Font /Subtype /Type0 /BaseFont /" + baseFont +
+                        " /Encoding /Identity-H /DescendantFonts [12 0 R] /ToUnicode 13 0 R >>")
+            .Obj(12, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /" + baseFont +
+                         " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> "
+                         "/FontDescriptor 10 0 R /DW 600 /W [1 [500 250]] >>")
+            .Stream(13, "", "/CIDInit /ProcSet findresource begin 12 dict begin begincmap 1 begincodespacerange "
+                        "<0000> <FFFF> endcodespacerange 1 beginbfrange <0001> <0003> <0041> endbfrange endcmap "
+                        "CMapName currentdict /CMap defineresource pop end end");
         Fixture f(pdf);
+        {
+            SCOPED_TRACE(baseFont + " Type0");
+            const auto withFace = Make<FontType0>(f, 11, path, table.file);
+            const auto without = Make<FontType0>(f, 11, L"", table.file);
+            for (const char* code : {"\x00\x01", "\x00\x02", "\x00\x03", "\x01\x00"}) {
+                const std::string two(code, 2);
+                EXPECT_EQ(withFace->GetU16Codes(two), without->GetU16Codes(two));
+                EXPECT_EQ(withFace->GetWidth(two), without->GetWidth(two));
+            }
+            EXPECT_EQ(u"ABC", without->GetU16Codes(std::string("\x00\x01\x00\x02\x00\x03", 6)));
+            ExpectSameBox(*withFace, *without);
+            ExpectMissingFace([&] { without->GetFace(); });
+            ExpectMissingFace([&] { without->GetGID(std::string("\x00\x01", 2)); });
+        }
         for (COS::ObjNo n = 20; n < number; ++n) {
             const std::size_t kinds = sizeof kDictionaries / sizeof kDictionaries[0];
             const bool type1 = n - 20 < kinds;
@@ -107,58 +163,44 @@ TEST_F(MetricsFaceTest, StandardFontsReadAsWithTheirFaces)
                           simpleWithout->GetGlyphAdvance(without->GetGID(one)))
                     << code;
             }
-            RectAltTS faceBox, metricsBox;
-            EXPECT_TRUE(withFace->GetBoundingBox(faceBox));
-            EXPECT_TRUE(without->GetBoundingBox(metricsBox));
-            EXPECT_EQ(faceBox.x1, metricsBox.x1);
-            EXPECT_EQ(faceBox.y1, metricsBox.y1);
-            EXPECT_EQ(faceBox.x2, metricsBox.x2);
-            EXPECT_EQ(faceBox.y2, metricsBox.y2);
+            ExpectSameBox(*withFace, *without);
             EXPECT_EQ(simpleWith->GetEncodingKind(), simpleWithout->GetEncodingKind());
             EXPECT_TRUE(simpleWithout->HasGlyphAdvances());
-            // Drawing needs the face: asked for it, the model says which
-            // file is missing.
-            try {
-                without->GetFace();
-                ADD_FAILURE() << "a face without its file";
-            } catch (const CEL::Errors& errors) {
-                EXPECT_TRUE(IsMissingResource(errors));
-            }
+            // Drawing needs the face.
+            ExpectMissingFace([&] { without->GetFace(); });
         }
     }
 }
 
-// Simple fonts whose missing face is none of the standard fonts' faces, and
-// composite fonts, fail as before; a font of another name whose face is a
-// standard font's reads from its metrics.
-TEST_F(MetricsFaceTest, OnlyTheStandardFontsFacesStandWithoutTheirFiles)
+// A font whose missing face is no shipped face (an installed face the rules
+// chose, say) fails as before; one of another name whose face is a shipped
+// face reads from its metrics.
+TEST_F(MetricsFaceTest, OnlyShippedFacesStandWithoutTheirFiles)
 {
-    EXPECT_FALSE(MetricsFace::Of("LiberationSans-Regular.ttf"));
-    EXPECT_FALSE(MetricsFace::Of("NimbusSansNarrow-Regular.pfb"));
+    for (const char* file : {"DejaVuSans.ttf", "DroidSansFallbackFull.ttf", "NimbusSans-Regular.otf"})
+        EXPECT_FALSE(MetricsFace::Of(file)) << file;
     PdfText pdf;
     pdf.Obj(3, "<< /Type /Font /Subtype /Type1 /BaseFont /Arial >>")
-        .Obj(4, "<< /Type /Font /Subtype /TrueType /BaseFont /TimesNewRoman >>")
-        .Obj(5, "<< /Type /Font /Subtype /Type0 /BaseFont /Helvetica /Encoding /Identity-H "
+        .Obj(4, "<< /Type /Font /Subtype /TrueType /BaseFont /Verdana >>")
+        .Obj(5, "<< /Type /Font /Subtype /Type0 /BaseFont /MSGothic /Encoding /Identity-H "
                 "/DescendantFonts [6 0 R] >>")
-        .Obj(6, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Helvetica "
+        .Obj(6, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /MSGothic "
                 "/CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >> >>")
         .Obj(7, "<< /Type /Font /Subtype /TrueType /BaseFont /Symbol,Bold /Encoding /WinAnsiEncoding >>");
     Fixture f(pdf);
-    const struct {
-        COS::ObjNo number;
-        const char* file;
-    } cases[] = {{3, "LiberationSans-Regular.ttf"}, {4, "LiberationSerif-Regular.ttf"}, {5, "NimbusSans-Regular.pfb"}};
-    for (const auto& c : cases) {
-        try {
-            if (c.number == 5)
-                FontType0(f.m_Counter, f.m_CMaps, f.Font(c.number), f.m_Library, MissingFace(c.file));
-            else
-                FontType1(f.m_Counter, f.m_CMaps, f.Font(c.number), f.m_Library, MissingFace(c.file));
-            ADD_FAILURE() << c.number << ": made without a face";
-        } catch (const CEL::Errors& errors) {
-            EXPECT_TRUE(IsMissingResource(errors)) << c.number;
-        }
+    try {
+        FontTrueType(f.m_Counter, f.m_CMaps, f.Font(4), f.m_Library, MissingFace("DejaVuSans.ttf"));
+        ADD_FAILURE() << "made without a face";
+    } catch (const CEL::Errors& errors) {
+        EXPECT_TRUE(IsMissingResource(errors));
     }
+    const auto arial = Make<FontType1>(f, 3, L"", "LiberationSans-Regular.ttf");
+    EXPECT_EQ(u"a", arial->GetU16Codes("a"));
+    EXPECT_EQ(0.556, arial->GetWidth("a"));
+    const auto verdana = Make<FontTrueType>(f, 4, L"", "LiberationSans-Bold.ttf");
+    EXPECT_EQ(0.556, verdana->GetWidth("a"));
+    const auto gothic = Make<FontType0>(f, 5, L"", "LiberationSans-Regular.ttf");
+    EXPECT_EQ(1.0, gothic->GetWidth(std::string("\0A", 2)));
     const auto symbol = Make<FontTrueType>(f, 7, L"", "StandardSymbolsPS.pfb");
     const auto withFace = Make<FontTrueType>(f, 7, Wide(kFaceFolder + "StandardSymbolsPS.pfb"), "");
     for (unsigned code = 0; code < 256; ++code) {
@@ -179,12 +221,14 @@ TEST_F(MetricsFaceTest, TheTablesHoldThePublishedMetrics)
         const std::unique_ptr<MetricsFace> metrics = MetricsFace::Of(table.file);
         ASSERT_TRUE(metrics) << table.baseFont;
         const std::string file = table.file;
-        const FreeType::Face face(library, Wide(kFaceFolder + file));
+        const FreeType::Face face(library, Wide(FacePath(file)));
         for (FreeType::GID gid = 0; gid < table.glyphs; ++gid) {
             EXPECT_EQ(face.GetGlyphHorAdvance(gid, 1), metrics->GetUnscaledAdvance(gid)) << file << " " << gid;
             EXPECT_EQ(face.GetUnscaledAdvance(gid), metrics->GetUnscaledAdvance(gid)) << file << " " << gid;
         }
         std::ifstream afm(kMetricsFolder + file.substr(0, file.size() - 4) + ".afm");
+        if (file.compare(file.size() - 4, 4, ".ttf") == 0)
+            continue; // no published metrics beside the face
         if (!afm) {
             std::cout << "[  SKIPPED ] no AFM file of " << file << "\n";
             continue;
