@@ -13,6 +13,9 @@
 //   bench_doc title FILE OUT  sets the title of FILE and saves the change as
 //                             an incremental update into OUT (a copy of FILE
 //                             with the update appended; replaced)
+//   bench_doc title-in-place FILE  sets the title of FILE and saves the
+//                             change in place (QVTDocSave): FILE grows by an
+//                             update
 //   bench_doc delete FILE first|last|half  opens FILE read-only and deletes
 //                             its first page, its last page or its first
 //                             half in one QVTDocDeletePages; prints the
@@ -118,15 +121,17 @@ int Split(const char* path, const char* out)
     return 0;
 }
 
+// Without OUT the file itself is opened for update and saved in place.
 int Title(const char* path, const char* out)
 {
-    unlink(out);
+    if (out)
+        unlink(out);
     QVTDocument document = nullptr;
-    QVTError error = QVTDocOpenFromFile(path, 1, 0, 0, nullptr, &document, nullptr, nullptr);
+    QVTError error = QVTDocOpenFromFile(path, out ? 1 : 0, 0, 0, nullptr, &document, nullptr, nullptr);
     if (error)
         return Fail(error);
     if ((error = QVTDocSetTitle(document, L"A new title")) ||
-        (error = QVTDocSaveToFile(document, out, nullptr, nullptr)))
+        (error = out ? QVTDocSaveToFile(document, out, nullptr, nullptr) : QVTDocSave(document, nullptr, nullptr)))
         return Fail(error);
     QVTCloseHandle(document);
     return 0;
@@ -387,6 +392,8 @@ int Run(int argc, char** argv)
         return Split(argv[2], argv[3]);
     if (mode == "title")
         return Title(argv[2], argv[3]);
+    if (mode == "title-in-place")
+        return Title(argv[2], nullptr);
     if (mode == "delete" || mode == "delete-deep")
         return Delete(argv[2], argv[3], mode == "delete-deep");
     if (mode == "pages")
@@ -410,13 +417,13 @@ int main(int argc, char** argv)
     const std::string mode = argc > 1 ? argv[1] : "";
     if (mode == "make-text" && argc == 5)
         return MakeText(argv[2], std::atol(argv[3]), std::strcmp(argv[4], "objects") == 0);
-    const bool withFile = mode == "count" || mode == "text" || mode == "long-text";
+    const bool withFile = mode == "count" || mode == "text" || mode == "long-text" || mode == "title-in-place";
     const bool withTwo = mode == "copy" || mode == "copy-deep" || mode == "split" || mode == "title" || mode == "pages" ||
                          mode == "objects" || mode == "render" || mode == "render-text" || mode == "words" ||
                          mode == "delete" ||
                          mode == "delete-deep";
     if (!((mode == "start" && argc == 2) || (withFile && argc == 3) || (withTwo && argc == 4))) {
-        std::fprintf(stderr, "usage: bench_doc start | count FILE | copy|copy-deep|split FILE OUT | title FILE OUT"
+        std::fprintf(stderr, "usage: bench_doc start | count FILE | copy|copy-deep|split FILE OUT | title FILE OUT | title-in-place FILE"
                              " | delete|delete-deep FILE first|last|half | pages FILE one|all | text FILE | words FILE tokens|blocks | long-text N"
                              " | objects FILE PAGE | render|render-text FILE DPI | make-text OUT N objects|one\n");
         return 2;

@@ -260,14 +260,20 @@ bool Core::FindPage(const ADP::Memory::SwapableRef* page, std::size_t& index) co
 
 bool Core::IsModified() const
 {
-    // The walk repairs the nodes it reads.
-    FinishPageWalk();
-    if (DocumentADP.IsModified())
-        return true;
-    for (const Content::Ptr& content : ContentCache)
-        if (content->IsModified())
+    const auto changed = [this] {
+        if (DocumentADP.IsModified())
             return true;
-    return false;
+        for (const Content::Ptr& content : ContentCache)
+            if (content->IsModified())
+                return true;
+        return false;
+    };
+    if (changed())
+        return true;
+    // The walk repairs the nodes it reads: the rest of the tree is read only
+    // when nothing else has changed.
+    FinishPageWalk();
+    return changed();
 }
 
 void Core::CheckSave() const
@@ -612,11 +618,15 @@ std::vector<Core::PageHandle> Core::OtherPagesListing(const COS::ObjID& annotati
 void Core::Save(CEL::ProgressMonitor* monitor)
 {
     CheckSave();
-    // The tree is saved as the walk reads it.
-    FinishPageWalk();
     // The contents written here and the objects saved share one compressor.
     const COS::Filter::FlateEncodeScope compression;
     WriteContents(monitor);
+    // A file written whole has the tree as the walk reads it. An update
+    // reads no more of the tree than calls did: the nodes the walk has not
+    // reached are unchanged and stay in the file as they are (one the walk
+    // repairs later is written by the next save).
+    if (DocumentADP.SaveRewritesWhole())
+        FinishPageWalk();
     DocumentADP.Save(monitor);
     SignaturePending = false;
 }

@@ -150,9 +150,11 @@ TEST_F(DocSaveSafety, RepairedFilesAreSavedAsCompleteFiles)
 // dictionary only in the trailer up front: the repaired file is saved
 // encrypted as before, never as encrypted bytes in a plain file.
 // Damage the reader repairs while it reads objects, or that peers do not
-// tolerate although the cross-reference data reads fine: the document counts
-// as repaired by the save at the latest, and every save of it is a complete
-// file with every stream's true length and the pages of the source.
+// tolerate although the cross-reference data reads fine: a save to a new
+// file is complete, with every stream's true length and the pages of the
+// source. In place, an update reads no object it does not change: damage in
+// one no read has met stays as it stood (peers read it as before) under the
+// update; damage the open or a read has met makes the save a complete file.
 TEST_F(DocSaveSafety, DamageMetWhileReadingIsNotSavedBack)
 {
     const std::string source = ReadFile(PotatoFile());
@@ -169,13 +171,16 @@ TEST_F(DocSaveSafety, DamageMetWhileReadingIsNotSavedBack)
     struct Case {
         const char* name;
         std::string bytes;
+        // Whether the open meets the damage (else only a read of page 1's
+        // contents does).
+        bool metAtOpen;
     };
     const Case cases[] = {
-        {"a /Length too long", std::string(source).replace(length, 2, "53")},
-        {"a /Length too short", std::string(source).replace(length, 2, "39")},
-        {"a /Length of 0", std::string(source).replace(length, 2, " 0")},
-        {"two kilobytes of garbage after %%EOF", source + garbage},
-        {"a page's offset zeroed", std::string(source).replace(line5, 10, "0000000000")},
+        {"a /Length too long", std::string(source).replace(length, 2, "53"), false},
+        {"a /Length too short", std::string(source).replace(length, 2, "39"), false},
+        {"a /Length of 0", std::string(source).replace(length, 2, " 0"), false},
+        {"two kilobytes of garbage after %%EOF", source + garbage, true},
+        {"a page's offset zeroed", std::string(source).replace(line5, 10, "0000000000"), true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -189,8 +194,28 @@ TEST_F(DocSaveSafety, DamageMetWhileReadingIsNotSavedBack)
         }
         EXPECT_TRUE(QpdfClean(copy)) << Shell("qpdf --check " + Quote(copy) + " 2>&1");
         EXPECT_EQ(PageTexts(copy), texts);
+        // A title set and saved in place, page 1 left unread.
         {
             Owned document = Open(path, nullptr, 0);
+            ASSERT_EQ(Failure(QVTDocSetTitle(document.get(), L"Titled")), "");
+            ASSERT_EQ(Failure(QVTDocSave(document.get(), nullptr, nullptr)), "");
+        }
+        if (c.metAtOpen)
+            EXPECT_TRUE(QpdfClean(path)) << Shell("qpdf --check " + Quote(path) + " 2>&1");
+        else
+            EXPECT_EQ(ReadFile(path).compare(0, c.bytes.size(), c.bytes), 0) << "the source's bytes are kept";
+        EXPECT_EQ(PageTexts(path), texts);
+        EXPECT_EQ(PdfInfo(path, "Title"), "Titled");
+        // Page 1's contents read first: the save in place is complete.
+        WriteScratch("damaged.pdf", c.bytes);
+        {
+            Owned document = Open(path, nullptr, 0);
+            QVTPage page = nullptr;
+            ASSERT_EQ(Failure(QVTDocGetPages(document.get(), 1, 1, &page)), "");
+            const Owned owned(page);
+            int count = 0;
+            EXPECT_EQ(Failure(QVTPageGetNumOfContentObjects(page, &count)), "");
+            EXPECT_GT(count, 0);
             ASSERT_EQ(Failure(QVTDocSave(document.get(), nullptr, nullptr)), "");
         }
         EXPECT_TRUE(QpdfClean(path)) << Shell("qpdf --check " + Quote(path) + " 2>&1");
@@ -203,7 +228,8 @@ TEST_F(DocSaveSafety, DamageMetWhileReadingIsNotSavedBack)
 // in a stream length and in object headers, hexadecimal strings holding
 // bytes that are no digits (skipped) and an entry nested too deep (left
 // out): the open accepts them, and so does every save, which writes a file
-// qpdf accepts as it stands.
+// qpdf accepts as it stands, in place once a read has met them (a save in
+// place keeps, under its update, an object no read counts as damaged).
 TEST_F(DocSaveSafety, ValuesTheOpenAcceptedNeverFailASave)
 {
     const std::string source = ReadFile(PotatoFile());
@@ -219,22 +245,25 @@ TEST_F(DocSaveSafety, ValuesTheOpenAcceptedNeverFailASave)
         // The one warning qpdf gives about what the file means (a page's
         // contents that are no stream); null: none.
         const char* meaning;
+        // A header the reader takes as it finds it, which no read counts as
+        // damage: a save in place keeps it under its update.
+        bool keptInPlace;
     };
     // Object 34 is the /Length of page 1's contents; object 53 holds the
     // contents of page 10, 65 those of page 16.
     const Case cases[] = {
-        {"a length of 4-", replaced("\n34 0 obj\n46\n", "\n34 0 obj\n4-\n"), nullptr},
-        {"a length of 4+", replaced("\n34 0 obj\n46\n", "\n34 0 obj\n4+\n"), nullptr},
-        {"an object number of 5+", replaced("\n53 0 obj\n", "\n5+ 0 obj\n"), nullptr},
-        {"a generation of -", replaced("\n65 0 obj\n", "\n65 - obj\n"), nullptr},
-        {"a length of <Z>", replaced("\n34 0 obj\n46\n", "\n34 0 obj\n<Z>\n"), nullptr},
+        {"a length of 4-", replaced("\n34 0 obj\n46\n", "\n34 0 obj\n4-\n"), nullptr, false},
+        {"a length of 4+", replaced("\n34 0 obj\n46\n", "\n34 0 obj\n4+\n"), nullptr, false},
+        {"an object number of 5+", replaced("\n53 0 obj\n", "\n5+ 0 obj\n"), nullptr, true},
+        {"a generation of -", replaced("\n65 0 obj\n", "\n65 - obj\n"), nullptr, true},
+        {"a length of <Z>", replaced("\n34 0 obj\n46\n", "\n34 0 obj\n<Z>\n"), nullptr, false},
         {"page contents <4G41>", replaced("/Contents 33 0 R", "/Contents <4G41>"),
-         "is supposed to be a stream or an array of streams"},
-        {"page contents [<4G>]", replaced("/Contents 33 0 R", "/Contents [<4G>]"), "ignoring non-stream"},
+         "is supposed to be a stream or an array of streams", false},
+        {"page contents [<4G>]", replaced("/Contents 33 0 R", "/Contents [<4G>]"), "ignoring non-stream", false},
         // Left out of the page, which keeps its contents.
         {"a page entry of 200,000 nested arrays",
          replaced("/Contents 33 0 R", "/Contents 33 0 R /Unused " + std::string(200000, '[') + std::string(200000, ']')),
-         nullptr},
+         nullptr, false},
     };
     // qpdf --check passes, with no warning but the expected one.
     const auto judged = [](const std::string& path, const char* meaning) {
@@ -265,9 +294,59 @@ TEST_F(DocSaveSafety, ValuesTheOpenAcceptedNeverFailASave)
             Owned document = Open(path, nullptr, 0);
             EXPECT_EQ(Failure(QVTDocSave(document.get(), nullptr, nullptr)), "");
         }
-        EXPECT_TRUE(judged(path, c.meaning));
+        EXPECT_EQ(QpdfPages(path), 30);
+        // In place after every page's contents were read, and a title set.
+        {
+            Owned document = Open(path, nullptr, 0);
+            for (int number = 1; number <= 30; ++number) {
+                QVTPage page = nullptr;
+                ASSERT_EQ(Failure(QVTDocGetPages(document.get(), number, 1, &page)), "");
+                const Owned owned(page);
+                int objects = 0;
+                EXPECT_EQ(Failure(QVTPageGetNumOfContentObjects(page, &objects)), "");
+            }
+            ASSERT_EQ(Failure(QVTDocSetTitle(document.get(), L"Titled")), "");
+            EXPECT_EQ(Failure(QVTDocSave(document.get(), nullptr, nullptr)), "");
+        }
+        if (c.keptInPlace)
+            EXPECT_EQ(ReadFile(path).compare(0, c.bytes.size(), c.bytes), 0);
+        else
+            EXPECT_TRUE(judged(path, c.meaning));
+        EXPECT_EQ(QpdfPages(path), 30);
+        EXPECT_EQ(PdfInfo(path, "Title"), "Titled");
         fs::remove(copy);
     }
+}
+
+// A save in place reads no more of the page tree than calls did: a node the
+// walk repairs (the root counting 29 of its 30 pages) stays as it stood
+// under an update of the title, and is written repaired by the save after a
+// call has read the tree.
+TEST_F(DocSaveSafety, ASaveInPlaceReadsNoMoreOfThePageTreeThanCallsDid)
+{
+    std::string bytes = ReadFile(PotatoFile());
+    const std::size_t count = bytes.find("/Count 30\n", bytes.find("\n2 0 obj\n"));
+    ASSERT_NE(count, std::string::npos);
+    // Of the same length: every offset stays right.
+    bytes.replace(count, 9, "/Count 29");
+    const std::string path = WriteScratch("tree.pdf", bytes);
+    {
+        Owned document = Open(path, nullptr, 0);
+        ASSERT_EQ(Failure(QVTDocSetTitle(document.get(), L"Titled")), "");
+        ASSERT_EQ(Failure(QVTDocSave(document.get(), nullptr, nullptr)), "");
+    }
+    EXPECT_EQ(ReadFile(path).compare(0, bytes.size(), bytes), 0);
+    EXPECT_EQ(PdfInfo(path, "Title"), "Titled");
+    EXPECT_NE(QpdfObject(path, "2").find("/Count 29"), std::string::npos) << QpdfObject(path, "2");
+    {
+        Owned document = Open(path, nullptr, 0);
+        EXPECT_EQ(Pages(document.get()), 30);
+        EXPECT_TRUE(Modified(document.get()));
+        ASSERT_EQ(Failure(QVTDocSave(document.get(), nullptr, nullptr)), "");
+    }
+    EXPECT_NE(QpdfObject(path, "2").find("/Count 30"), std::string::npos) << QpdfObject(path, "2");
+    EXPECT_EQ(QpdfPages(path), 30);
+    EXPECT_EQ(PdfInfo(path, "Title"), "Titled");
 }
 
 // The /Info of this file is a damaged hex string, its table's offsets lie

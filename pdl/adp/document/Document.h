@@ -340,6 +340,10 @@ public:
     // document): "PDL::ERR_NOT_INITIALIZED"; a read-only source:
     // "PDL::ERR_FILE_READ_ONLY".
     void Save(CEL::ProgressMonitor* monitor);
+    // True when Save would rewrite the file whole as things stand (a changed
+    // security handler, a pending rewrite, a repaired file); false: an
+    // update, which writes what changed and reads no other object.
+    bool SaveRewritesWhole() const;
     // Saves into another stream, which becomes the document's source. The
     // target is replaced only by a complete file. Empty target, or the
     // document's own stream: "PDL::ERR_WRONG_PARAM"; read-only target:

@@ -189,11 +189,12 @@ void Document::Save(CEL::ProgressMonitor* monitor)
     COS::ObjID signatureID;
     COS::SigCertSel selection;
     try {
-        // Damage met only when an object is read is found now: an update
-        // appended to it would keep it.
-        m_COSDocument->FindRepairedObjects();
+        // An update in place writes what changed and reads nothing else:
+        // damage in an object no read has met stays in the file as it was,
+        // as peers read it before; a repair met so far, by the open or a
+        // read, rewrites the file whole.
         const bool handlerChanged = m_SecurityHandler != m_SavedSecurityHandler;
-        if (handlerChanged || m_RewritePending || m_COSDocument->IsRepaired()) {
+        if (SaveRewritesWhole()) {
             m_COSDocument->GetSignParams(signatureID, selection);
             ReWriteCOSDoc(m_Stream, signatureID, selection, monitor);
             // A pending rewrite survives one made for a new handler, so the
@@ -218,6 +219,12 @@ void Document::Save(CEL::ProgressMonitor* monitor)
         throw;
     }
     DropLowLevelSnapshots();
+}
+
+bool Document::SaveRewritesWhole() const
+{
+    return m_SecurityHandler != m_SavedSecurityHandler || m_RewritePending ||
+           (m_COSDocument && m_COSDocument->IsRepaired());
 }
 
 void Document::SaveTo(IO::Stream::Ptr target, CEL::ProgressMonitor* monitor)

@@ -84,10 +84,12 @@ bool LoadShape(FT_Face face, unsigned gid, GlyphCache::Shape& out)
     return true;
 }
 
-// The coverage of the shape moved by (dx, dy) in 26.6, as FreeType renders a
-// glyph slot: the bitmap spans the moved outline's box in whole pixels. Null
-// when FreeType cannot render it.
-std::unique_ptr<GlyphBitmap> RenderBitmap(FT_Library library, const GlyphCache::Shape& shape, FT_Pos dx, FT_Pos dy)
+// The coverage of the shape turned by `turn` (GlyphCache::kUpright or a
+// quarter turn) and moved by (dx, dy) in 26.6, as FreeType renders a glyph
+// slot: the bitmap spans the moved outline's box in whole pixels. Null when
+// FreeType cannot render it.
+std::unique_ptr<GlyphBitmap> RenderBitmap(FT_Library library, const GlyphCache::Shape& shape, FT_Pos dx, FT_Pos dy,
+                                          int turn)
 {
     if (shape.tags.empty())
         return GlyphBitmap::Make(0, 0, 0, 0);
@@ -97,6 +99,16 @@ std::unique_ptr<GlyphBitmap> RenderBitmap(FT_Library library, const GlyphCache::
         for (std::size_t i = 0; i < points.size(); ++i) {
             points[i].x = shape.coordinates[2 * i];
             points[i].y = shape.coordinates[2 * i + 1];
+        }
+    }
+    if (turn != GlyphCache::kUpright) {
+        // Exact in 26.6: x takes ±y and y takes ±x. A mirrored outline
+        // winds the other way, which the nonzero and even-odd rules ignore.
+        const int signs = turn - GlyphCache::kTurned;
+        for (FT_Vector& point : points) {
+            const FT_Pos x = point.x, y = point.y;
+            point.x = signs & 1 ? -y : y;
+            point.y = signs & 2 ? -x : x;
         }
     }
     std::vector<char> tags = shape.tags;
@@ -265,7 +277,7 @@ SizedFont GlyphCache::Sized(const void* ref, std::int32_t size26)
 
 std::size_t GlyphCache::RecentSlot(const SizedFont& sized, unsigned gid, int phase)
 {
-    std::uint64_t hash = (sized.hash ^ (std::uint64_t(gid) << 4 | std::uint64_t(phase & 15))) * 0x94D049BB133111EBull;
+    std::uint64_t hash = (sized.hash ^ (std::uint64_t(gid) << 8 | std::uint64_t(phase & 255))) * 0x94D049BB133111EBull;
     return std::size_t(hash >> 32);
 }
 
@@ -384,16 +396,16 @@ void GlyphCache::Account(std::size_t bytes)
 }
 
 const GlyphBitmap* GlyphCache::Bitmap(const ADP::Dictionary_FontPtr& font, FT_FaceRec_* face, unsigned gid,
-                                      std::int32_t size26, int phaseX, int phaseY)
+                                      std::int32_t size26, int phaseX, int phaseY, int turn)
 {
-    return Bitmap(Sized(font, size26), font, face, gid, phaseX, phaseY);
+    return Bitmap(Sized(font, size26), font, face, gid, phaseX, phaseY, turn);
 }
 
 const GlyphBitmap* GlyphCache::Bitmap(const SizedFont& sized, const ADP::Dictionary_FontPtr& font, FT_FaceRec_* face,
-                                      unsigned gid, int phaseX, int phaseY)
+                                      unsigned gid, int phaseX, int phaseY, int turn)
 {
     const std::int32_t size26 = sized.size26;
-    const int phase = phaseX * kPhases + phaseY;
+    const int phase = (turn * kPhases + phaseX) * kPhases + phaseY;
     const Key key = {sized.font, gid, size26, double(phase)};
     if (m_Enabled) {
         const Recent* recent = FindRecent(sized, gid, phase);
@@ -428,7 +440,8 @@ const GlyphBitmap* GlyphCache::Bitmap(const SizedFont& sized, const ADP::Diction
     }
     std::unique_ptr<GlyphBitmap> made;
     if (shape)
-        made = RenderBitmap(face->glyph->library, *shape, FT_Pos(phaseX * 64 / kPhases), FT_Pos(phaseY * 64 / kPhases));
+        made = RenderBitmap(face->glyph->library, *shape, FT_Pos(phaseX * 64 / kPhases), FT_Pos(phaseY * 64 / kPhases),
+                            turn);
     const std::size_t bytes = made ? made->Bytes() : sizeof(GlyphBitmap);
     const GlyphBitmap* kept = Keep(&Generation::bitmaps, key, std::move(made), m_ScratchBitmap, font, bytes);
     // Kept last, so in the young generation.

@@ -3,9 +3,9 @@
 // shared by every render of it: FreeType's coverage bitmaps and flattened
 // outlines, keyed by the font dictionary, the glyph index and the em size in
 // 26.6 (and, for outlines, the flattening scale; for bitmaps, the sub-pixel
-// phase). Glyphs are always loaded unhinted and without embedded bitmaps, so
-// a key names one picture of one glyph: a glyph found here is the glyph
-// FreeType would make again. Type 3 glyphs whose procedures paint only
+// phase and the quarter turn). Glyphs are always loaded unhinted and without
+// embedded bitmaps, so a key names one picture of one glyph: a glyph found
+// here is the glyph FreeType would make again. Type 3 glyphs whose procedures paint only
 // stencil masks in the text's colour are kept as what they drew (Type3Glyph
 // below), keyed by the font, the code and the device matrix.
 //
@@ -170,6 +170,13 @@ public:
 
     // Bitmaps are made at kPhases × kPhases sub-pixel positions.
     static const int kPhases = 4;
+    // A bitmap's turn: kUpright as the glyph is loaded; the others put the
+    // glyph's x axis on the device's y axis and its y axis on the x axis,
+    // kTurned plus 1 where x goes to -y, plus 2 where y goes to -x (the
+    // outline turned exactly, so that the glyph is set on whole pixels as an
+    // upright one is).
+    static const int kUpright = 0;
+    static const int kTurned = 1;
     // Set on the index of a glyph of a font's second face
     // (BasicFont::GetFallbackGlyph), which keeps it apart from the glyph of
     // that index in the font's own face; FreeType is given the index without
@@ -182,14 +189,15 @@ public:
     static SizedFont Sized(const void* font, std::int32_t size26);
 
     // The bitmap of `gid` in `face`, which the engine has set to `size26`
-    // (26.6), its origin moved right by phaseX / kPhases and up by phaseY /
-    // kPhases of a pixel (0 to kPhases - 1); null when FreeType cannot load
-    // or render the glyph.
+    // (26.6), turned by `turn` (kUpright, or kTurned to kTurned + 3), its
+    // origin then moved right by phaseX / kPhases and up by phaseY / kPhases
+    // of a pixel (0 to kPhases - 1); null when FreeType cannot load or render
+    // the glyph.
     const GlyphBitmap* Bitmap(const ADP::Dictionary_FontPtr& font, FT_FaceRec_* face, unsigned gid,
-                              std::int32_t size26, int phaseX = 0, int phaseY = 0);
+                              std::int32_t size26, int phaseX = 0, int phaseY = 0, int turn = kUpright);
     // The same, `sized` made of the font and its size.
     const GlyphBitmap* Bitmap(const SizedFont& sized, const ADP::Dictionary_FontPtr& font, FT_FaceRec_* face,
-                              unsigned gid, int phaseX, int phaseY);
+                              unsigned gid, int phaseX, int phaseY, int turn = kUpright);
     // The outline of `gid` from the engine (set to `size26`, identity
     // matrix), its curves flattened at `approximationScale`; null when the
     // engine cannot load the glyph.
@@ -288,7 +296,8 @@ private:
         const GlyphBitmap* glyph;
         std::int32_t size26;
         unsigned gid;
-        // 0 to kPhases² - 1: with `used`, within the 32 bytes of a slot.
+        // The turn times kPhases² plus the phase (0 to kPhases² - 1): with
+        // `used`, within the 32 bytes of a slot.
         std::uint8_t phase;
         bool used;
     };

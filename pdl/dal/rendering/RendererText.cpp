@@ -6,9 +6,10 @@
 // user space, and G × CTM to device pixels, whose largest linear element is
 // the em size t in pixels. Glyphs of a font with a face are drawn in one of
 // two ways, chosen once per string:
-//   - small upright filled text (t below 38 pixels, no rotation or skew,
-//     equal scales, plain opaque-or-alpha paint) from FreeType's coverage
-//     bitmaps, composited through the clip (RendererGlyphs.cpp);
+//   - small filled text set along the device's axes (t below 38 pixels,
+//     upright, mirrored or at a quarter turn, no skew, equal scales, plain
+//     opaque-or-alpha paint) from FreeType's coverage bitmaps, composited
+//     through the clip (RendererGlyphs.cpp);
 //   - everything else from outlines, collected into the current path and
 //     painted at the end of the string like a path, by the rendering mode.
 // FreeType is set to the exact em size (in 26.6; at least one pixel), and G
@@ -360,9 +361,14 @@ void Renderer::ShowString(const Options& options, Core& core, const ResourcesPtr
         if (!(u > 0 && t > 0 && std::isfinite(u) && std::isfinite(t)))
             face = nullptr;
         if (face) {
+            // Along the axes: upright or mirrored, or at a quarter turn.
+            const bool alongAxes =
+                (device.shx == 0 && device.shy == 0 &&
+                 std::fabs(std::fabs(device.sx) - std::fabs(device.sy)) <= 1e-9 * t) ||
+                (device.sx == 0 && device.sy == 0 &&
+                 std::fabs(std::fabs(device.shx) - std::fabs(device.shy)) <= 1e-9 * t);
             bitmap = options.m_GlyphBitmaps && mode == 0 && !IsTextPattern(m_State.m_FillColorSpace) &&
-                     m_State.m_BlendMode == 1 && !m_State.m_SoftMaskData && device.shx == 0 && device.shy == 0 &&
-                     std::fabs(std::fabs(device.sx) - std::fabs(device.sy)) <= 1e-9 * t && t >= kMinBitmapEm &&
+                     m_State.m_BlendMode == 1 && !m_State.m_SoftMaskData && alongAxes && t >= kMinBitmapEm &&
                      t < kMaxBitmapEm;
             em = std::min(std::max(t, kMinEngineEm), kMaxEngineEm);
             if (!setEngine(face))
@@ -494,13 +500,17 @@ void Renderer::DrawBitmapGlyph(GlyphCache& cache, const SizedFont& sized, FT_Fac
     device.multiply(m_State.m_CTM);
     const double originX = device.tx * GlyphCache::kPhases, originY = device.ty * GlyphCache::kPhases;
     const double limit = kMaxDeviceCoordinate * GlyphCache::kPhases;
-    // Upright glyphs are made at their quarter-pixel position and set on
-    // whole pixels; mirrored ones are sampled into place.
-    if (device.sx > 0 && device.sy > 0 && std::fabs(originX) < limit && std::fabs(originY) < limit) {
+    // Upright glyphs, and those at a quarter turn (made turned), are made
+    // at their quarter-pixel position and set on whole pixels; mirrored ones
+    // are sampled into place.
+    const bool turned = device.sx == 0 && device.sy == 0;
+    const int turn = turned ? GlyphCache::kTurned + (device.shx < 0 ? 1 : 0) + (device.shy < 0 ? 2 : 0)
+                            : GlyphCache::kUpright;
+    if ((turned || (device.sx > 0 && device.sy > 0)) && std::fabs(originX) < limit && std::fabs(originY) < limit) {
         const long long qx = std::llround(originX), qy = std::llround(originY);
         const long long px = ((qx % GlyphCache::kPhases) + GlyphCache::kPhases) % GlyphCache::kPhases;
         const long long py = ((qy % GlyphCache::kPhases) + GlyphCache::kPhases) % GlyphCache::kPhases;
-        if (const GlyphBitmap* image = cache.Bitmap(sized, m_State.m_Font, face, gid, int(px), int(py))) {
+        if (const GlyphBitmap* image = cache.Bitmap(sized, m_State.m_Font, face, gid, int(px), int(py), turn)) {
             DrawGlyphAt(*image, int((qx - px) / GlyphCache::kPhases), int((qy - py) / GlyphCache::kPhases));
             ++m_TextCounts.bitmaps;
         }

@@ -3,6 +3,8 @@
 // that draws one text operator, and the glyph cache.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <set>
 
@@ -102,9 +104,12 @@ TEST_F(TextShowing, BitmapsBelow38PixelsUprightAndFilled)
     const Case cases[] = {
         {"BT /F1 37 Tf 2 5 Td (HH) Tj ET", 2, 0},
         {"BT /F1 38 Tf 2 5 Td (HH) Tj ET", 0, 2},
-        // Mirrored still qualifies; a quarter turn or unequal scales do not.
+        // Mirrored and quarter turns still qualify; a skew or unequal
+        // scales do not.
         {"BT /F1 20 Tf -1 0 0 1 40 5 Tm (HH) Tj ET", 2, 0},
-        {"BT /F1 20 Tf 0 1 -1 0 30 5 Tm (HH) Tj ET", 0, 2},
+        {"BT /F1 20 Tf 0 1 -1 0 30 5 Tm (HH) Tj ET", 2, 0},
+        {"BT /F1 20 Tf 0 -1 -1 0 30 35 Tm (HH) Tj ET", 2, 0},
+        {"BT /F1 20 Tf 0.8 0.6 -0.6 0.8 30 5 Tm (HH) Tj ET", 0, 2},
         {"BT /F1 20 Tf 150 Tz 2 5 Td (HH) Tj ET", 0, 2},
         // Other modes, patterns and blend modes take the outlines.
         {"BT /F1 20 Tf 1 Tr 2 5 Td (HH) Tj ET", 0, 2},
@@ -375,6 +380,61 @@ TEST_F(TextShowing, MonitorDrawsTheChosenTextAlone)
     } catch (const CEL::Errors& errors) {
         EXPECT_EQ(Code(ERR_WRONG_PARAM), errors.back().GetCode());
         EXPECT_EQ(L"74", errors.back().GetData(0));
+    }
+}
+
+// Glyphs at a quarter turn, and turned and mirrored, come from bitmaps of
+// the outline turned: on whole pixels, the upright string's pixels turned
+// about its origin; between pixels, where the outline filled puts them.
+TEST_F(TextShowing, QuarterTurnedGlyphsAreTheUprightOnesTurned)
+{
+    Draw("BT /F1 12 Tf 1 0 0 1 30 30 Tm (Hg) Tj ET", 60, 60);
+    const std::unique_ptr<Target> upright = std::move(m_Target);
+    // Tm "0 s2 s1 0": device x = s1 × glyph y, device y = s2 × glyph x.
+    const int turns[4][2] = {{-1, 1}, {1, -1}, {1, 1}, {-1, -1}};
+    Renderer::Options outlines;
+    outlines.m_GlyphBitmaps = false;
+    // The ink's weight and centre (x, y) on the target.
+    const auto ink = [this](double out[3]) {
+        out[0] = out[1] = out[2] = 0;
+        for (std::uint32_t y = 0; y < m_Target->height; ++y)
+            for (std::uint32_t x = 0; x < m_Target->width; ++x) {
+                const double weight = 255 - At(x, y);
+                out[0] += weight;
+                out[1] += weight * x;
+                out[2] += weight * y;
+            }
+        out[1] /= out[0];
+        out[2] /= out[0];
+    };
+    for (const auto& turn : turns) {
+        const int s1 = turn[0], s2 = turn[1];
+        const std::string matrix = "0 " + std::to_string(s2) + " " + std::to_string(s1) + " 0 ";
+        SCOPED_TRACE(matrix);
+        Draw("BT /F1 12 Tf " + matrix + "30 30 Tm (Hg) Tj ET", 60, 60);
+        EXPECT_EQ(2u, m_Renderer->GetTextCounts().bitmaps);
+        int worst = 0;
+        for (int b = -30; b < 30; ++b)
+            for (int a = -30; a < 30; ++a) {
+                const int x = 30 + (s1 > 0 ? b : -b - 1), y = 30 + (s2 > 0 ? a : -a - 1);
+                const int was = upright->Pixel(std::uint32_t(30 + a), std::uint32_t(60 - 1 - (30 + b)))[0];
+                worst = std::max(worst, std::abs(At(std::uint32_t(x), std::uint32_t(y)) - was));
+            }
+        // FreeType sweeps the outline row by row: a turned pixel's coverage
+        // may round a level or two apart.
+        EXPECT_LE(worst, 2);
+        // A quarter and a half pixel off the grid: the bitmaps' ink lies
+        // where the outlines' does, to well within a quarter pixel.
+        const std::string moved = "BT /F1 12 Tf " + matrix + "30.25 30.5 Tm (Hg) Tj ET";
+        double bitmaps[3], filled[3];
+        Draw(moved, 60, 60);
+        ink(bitmaps);
+        Draw(moved, 60, 60, ColorSpace::Gray18, false, outlines);
+        EXPECT_EQ(0u, m_Renderer->GetTextCounts().bitmaps);
+        ink(filled);
+        EXPECT_NEAR(bitmaps[0], filled[0], 0.02 * filled[0]);
+        EXPECT_NEAR(bitmaps[1], filled[1], 0.07);
+        EXPECT_NEAR(bitmaps[2], filled[2], 0.07);
     }
 }
 
