@@ -27,6 +27,7 @@ Flate data is made as bench/make-flate-bomb.py makes it: one compressed
 mebibyte repeated.
 """
 import base64
+import importlib.util
 import os
 import sys
 import zlib
@@ -34,19 +35,19 @@ import zlib
 MIB = 1 << 20
 
 
-def raw_deflate(data, flush):
-    compressor = zlib.compressobj(9, zlib.DEFLATED, -15, 9)
-    return compressor.compress(data) + compressor.flush(flush)
+def _flate_bomb():
+    """bench/make-flate-bomb.py, for its raw deflate and checksum helpers."""
+    path = os.path.join(os.path.dirname(os.path.abspath(__file__)), "make-flate-bomb.py")
+    spec = importlib.util.spec_from_file_location("make_flate_bomb", path)
+    module = importlib.util.module_from_spec(spec)
+    spec.loader.exec_module(module)
+    return module
 
 
-def combine(adler1, adler2, length2):
-    base = 65521
-    rem = length2 % base
-    sum1 = adler1 & 0xFFFF
-    sum2 = (rem * sum1) % base
-    sum1 += (adler2 & 0xFFFF) + base - 1
-    sum2 += ((adler1 >> 16) & 0xFFFF) + ((adler2 >> 16) & 0xFFFF) + base - rem
-    return ((sum2 % base) << 16) | (sum1 % base)
+_FLATE = _flate_bomb()
+raw_deflate = _FLATE.raw_deflate
+combine = _FLATE.combine
+write_pdf = _FLATE.write_pdf
 
 
 def repeated_flate(piece, count, tail=b""):
@@ -124,28 +125,6 @@ def text_content(text=b"BOMB"):
     return b"\nBT /F1 18 Tf 20 100 Td (" + text + b") Tj ET\n"
 
 
-def write_pdf(path, objects, xref_stream=None):
-    """`objects` are the bodies of objects 1 to n; with `xref_stream`, a
-    function of the offsets giving the body of a cross-reference stream,
-    object n + 1."""
-    pdf = bytearray(b"%PDF-1.5\n%\xe2\xe3\xcf\xd3\n")
-    offsets = []
-    for number, body in enumerate(objects, 1):
-        offsets.append(len(pdf))
-        pdf += b"%d 0 obj\n" % number + body + b"\nendobj\n"
-    xref = len(pdf)
-    if xref_stream:
-        pdf += b"%d 0 obj\n" % (len(objects) + 1) + xref_stream(offsets, xref) + b"\nendobj\n"
-    else:
-        pdf += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
-        for offset in offsets:
-            pdf += b"%010d 00000 n \n" % offset
-        pdf += b"trailer\n<< /Size %d /Root 1 0 R >>\n" % (len(objects) + 1)
-    pdf += b"startxref\n%d\n%%%%EOF\n" % xref
-    with open(path, "wb") as handle:
-        handle.write(pdf)
-
-
 def stream(dictionary, data):
     return b"<< " + dictionary + b" /Length %d >>\nstream\n" % len(data) + data + b"\nendstream"
 
@@ -185,31 +164,16 @@ def objstm_page(path, mib):
         None,
         stream(b"/Type /ObjStm /N 1 /First %d /Filter /FlateDecode" % first, data),
     ]
-    plain = [body for body in objects if body is not None]
 
     def xref_stream(offsets, xref):
+        # Object 5 is the first of object stream 6; 7 is this stream.
         rows = bytearray(b"\x00\x00\x00\x00\x00\xff\xff")
-        offset_of = {1: offsets[0], 2: offsets[1], 3: offsets[2], 4: offsets[3], 6: offsets[4]}
-        for number in range(1, 8):
-            if number == 5:
-                rows += b"\x02" + (6).to_bytes(4, "big") + (0).to_bytes(2, "big")
-            elif number == 7:
-                rows += b"\x01" + xref.to_bytes(4, "big") + (0).to_bytes(2, "big")
-            else:
-                rows += b"\x01" + offset_of[number].to_bytes(4, "big") + (0).to_bytes(2, "big")
-        return stream(b"/Type /XRef /Size 8 /W [1 4 2] /Root 1 0 R", bytes(rows))
+        for number, offset in enumerate(offsets + [xref], 1):
+            kind, field = (2, 6) if offset is None else (1, offset)
+            rows += bytes([kind]) + field.to_bytes(4, "big") + (0).to_bytes(2, "big")
+        return b"7 0 obj\n" + stream(b"/Type /XRef /Size 8 /W [1 4 2] /Root 1 0 R", bytes(rows)) + b"\nendobj\n"
 
-    # Objects 1 to 4 and 6 are written; 5 lives in the object stream.
-    pdf = bytearray(b"%PDF-1.5\n%\xe2\xe3\xcf\xd3\n")
-    offsets = []
-    for number, body in ((1, plain[0]), (2, plain[1]), (3, plain[2]), (4, plain[3]), (6, plain[4])):
-        offsets.append(len(pdf))
-        pdf += b"%d 0 obj\n" % number + body + b"\nendobj\n"
-    xref = len(pdf)
-    pdf += b"7 0 obj\n" + xref_stream(offsets, xref) + b"\nendobj\n"
-    pdf += b"startxref\n%d\n%%%%EOF\n" % xref
-    with open(path, "wb") as handle:
-        handle.write(pdf)
+    write_pdf(path, objects, b"1.5", xref_stream)
 
 
 def main():
