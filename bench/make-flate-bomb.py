@@ -46,6 +46,31 @@ def stream_data(mib, text):
     return b"\x78\xda" + body * mib + tail + adler.to_bytes(4, "big")
 
 
+def write_pdf(out, objects, version=b"1.4", end=None):
+    """Writes the bodies `objects` as objects 1 to n of a PDF file, object 1
+    its root; a None body is not written (an object of an object stream).
+    Without `end`, a classic cross-reference table and trailer follow the
+    objects; else what `end(offsets, xref)` gives for the offsets of the
+    objects (None where not written) and the offset after them."""
+    pdf = bytearray(b"%PDF-" + version + b"\n")
+    offsets = []
+    for number, body in enumerate(objects, 1):
+        offsets.append(len(pdf) if body is not None else None)
+        if body is not None:
+            pdf += b"%d 0 obj\n" % number + body + b"\nendobj\n"
+    xref = len(pdf)
+    if end:
+        pdf += end(offsets, xref)
+    else:
+        pdf += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
+        for offset in offsets:
+            pdf += b"%010d 00000 n \n" % offset
+        pdf += b"trailer\n<< /Size %d /Root 1 0 R >>\n" % (len(objects) + 1)
+    pdf += b"startxref\n%d\n%%%%EOF\n" % xref
+    with open(out, "wb") as handle:
+        handle.write(pdf)
+
+
 def main():
     if len(sys.argv) not in (3, 4):
         sys.stderr.write(__doc__)
@@ -62,18 +87,7 @@ def main():
         b"<< /Length %d /Filter /FlateDecode >>\nstream\n" % len(data) + data + b"\nendstream",
         b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
     ]
-    pdf = bytearray(b"%PDF-1.4\n")
-    offsets = []
-    for number, body in enumerate(objects, 1):
-        offsets.append(len(pdf))
-        pdf += b"%d 0 obj\n" % number + body + b"\nendobj\n"
-    xref = len(pdf)
-    pdf += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objects) + 1)
-    for offset in offsets:
-        pdf += b"%010d 00000 n \n" % offset
-    pdf += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objects) + 1, xref)
-    with open(out, "wb") as handle:
-        handle.write(pdf)
+    write_pdf(out, objects)
     return 0
 
 

@@ -10,11 +10,21 @@
 #include "pdl/dal/Page.h"
 #include "pdl/dal/content/Token.h"
 #include "qvt/ContentObjectSupport.h"
+#include "qvt/Frame.h"
 #include "qvt/PageUnits.h"
 #include "qvt/RenderBitmap.h"
 
 using namespace Talvorennick;
 namespace DAL = PDL::DAL;
+
+QVT::ContentObject::~ContentObject()
+{
+    // The token first: it holds the page's content, which the page's last
+    // holder lets go when nothing else holds it.
+    m_Token.reset();
+    if (CallDepth() == 0 && m_Page.unique())
+        DAL::Page::ReleaseAndUnloadIdle(m_Page);
+}
 
 namespace {
 

@@ -93,6 +93,8 @@ public:
         : m_Page(std::move(page)), m_Token(std::move(token))
     {
     }
+    // The last holder of its page lets the page go as a page handle does.
+    ~ContentObject() override;
 
     boost::shared_ptr<DAL::Page> m_Page;
     boost::shared_ptr<DAL::Token> m_Token;

@@ -676,6 +676,20 @@ void Core::ReleaseContentGoingFirst()
     }
 }
 
+void Core::ReleaseIdleContent(const PageHandle& page)
+{
+    for (std::vector<Content::Ptr>::iterator it = ContentCache.begin(); it != ContentCache.end(); ++it) {
+        Content& content = **it;
+        if (content.PageADP.IsEmpty() || content.PageADP.GetRef() != page.GetRef())
+            continue;
+        if (it->unique() && !content.IsModified() && !content.HasNonEmptySnapshots()) {
+            content.SetSnapshotSynchronizer(nullptr);
+            ContentCache.erase(it);
+        }
+        return;
+    }
+}
+
 // Takes a content just made into the cache.
 static void Cache(Core& core, const Content::Ptr& content)
 {

@@ -154,6 +154,12 @@ public:
     // read that may keep a page's content, so that the page before's goes
     // first.
     void ReleaseContentGoingFirst();
+    // Lets go the page's cached content when nobody holds it (no editor, no
+    // content object) and it is unchanged, without snapshots: for the last
+    // handle of the page going, so that a content of a large stream is not
+    // kept among the cached ones. Nothing is lost: a later access loads it
+    // again.
+    void ReleaseIdleContent(const PageHandle& page);
     // Whether a page drawn once leaves its content to the cache for a text
     // read (LoadPageContent): from a text read of the page just drawn (a
     // viewer with search reads each page it draws) until a content so left

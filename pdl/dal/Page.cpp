@@ -73,10 +73,14 @@ void Page::ReleaseAndUnloadIdle(boost::shared_ptr<Page>& page) noexcept
     if (!page)
         return;
     const boost::shared_ptr<Core> core = page->m_Core;
+    const bool last = page.unique();
+    const PageHandle handle = page->m_PageADP;
     page.reset();
     if (!core)
         return;
     try {
+        if (last && !handle.IsEmpty())
+            core->ReleaseIdleContent(handle);
         core->DocumentADP.UnloadIdle();
     } catch (...) {
         // Nothing to report from a release; the objects stay loaded.

@@ -327,7 +327,11 @@ public:
     // unload the objects that nothing holds loaded any longer, to be read
     // again when next used: for a caller that knows no pointer into a typed
     // object of the document is live (no call of the library under way).
-    // Never throws; on a failure the objects stay loaded.
+    // When that was the last pointer to the page, the page's cached content
+    // goes too where nothing else holds it and it has nothing to write back
+    // (Core::ReleaseIdleContent): a page's decoded content goes with the
+    // last of its handles. Never throws; on a failure the objects stay
+    // loaded.
     static void ReleaseAndUnloadIdle(boost::shared_ptr<Page>& page) noexcept;
 
 protected:

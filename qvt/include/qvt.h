@@ -44,10 +44,15 @@
  * Content is decoded when a call needs it (a page's when the page is drawn
  * or its content objects are listed, a form's when it is drawn) and held
  * decoded once, in memory, while it is used: a content stream that decodes
- * to 1 GiB takes about 1 GiB. One stream decodes to at most 2^31 bytes
- * (2 GiB): past that, decoding fails with 3003 as soon as it passes the
- * bound, holding none of the decoded bytes, and so do the drawing and the
- * content-object lists of a page whose content stream does.
+ * to 1 GiB takes about 1 GiB, and goes when the last handle of its page
+ * (the page's or one of its content objects') is closed, unless the content
+ * was changed and not yet saved. One stream decodes to at most 2^31 bytes
+ * (2 GiB), whatever its filters (LZW, RunLength, ASCII85, ASCIIHex, Flate,
+ * one inside another, with a predictor or not): past that, decoding fails
+ * with 3003 as soon as it passes the bound, holding none of the decoded
+ * bytes, and so do the drawing and the content-object lists of a page whose
+ * content stream does. A stream that decodes far holds no lock or buffer
+ * that another document's thread waits for.
  *
  * Function families (each section of this file begins with a "----" title
  * line; QVTDelete... functions sit with the family they delete from):

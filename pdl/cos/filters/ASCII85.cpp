@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "pdl/cos/filters/CountedDecode.h"
 #include "pdl/cos/filters/FilterFrame.h"
 #include "pdl/cos/filters/ScratchOutput.h"
 #include "pdl/ErrorCodes.h"
@@ -27,7 +28,8 @@ void ToBase85(std::uint32_t value, char digits[5])
 
 // Writes the bytes of a group of `count` characters (2 to 5), padded with
 // "u" to five.
-void PutGroup(ScratchOutput& output, const std::uint8_t group[5], size_t count)
+template <class Output>
+void PutGroup(Output& output, const std::uint8_t group[5], size_t count)
 {
     if (count == 1)
         PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
@@ -36,9 +38,10 @@ void PutGroup(ScratchOutput& output, const std::uint8_t group[5], size_t count)
         value += static_cast<std::uint64_t>(i < count ? group[i] : 'u' - '!') * l_Pow85[i];
     if (value > std::numeric_limits<std::uint32_t>::max())
         PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
-    output.Reserve(count - 1);
+    char bytes[4];
     for (size_t i = 0; i + 1 < count; ++i)
-        output.Put(static_cast<std::uint8_t>(value >> (24 - 8 * i)));
+        bytes[i] = static_cast<char>(value >> (24 - 8 * i));
+    output.Put(bytes, count - 1);
 }
 
 } // namespace
@@ -87,6 +90,11 @@ void ASCII85Decode(std::string& data)
 
 void ASCII85Decode(std::string& data, std::string* beforeDamage)
 {
+    ASCII85Decode(data, OutputBound(), beforeDamage);
+}
+
+void ASCII85Decode(std::string& data, const OutputBound& bound, std::string* beforeDamage)
+{
     if (beforeDamage)
         beforeDamage->clear();
     const size_t n = data.size();
@@ -94,19 +102,9 @@ void ASCII85Decode(std::string& data, std::string* beforeDamage)
         return;
     if (n < 3)
         PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
-
-    // "z" gives four bytes for one character; every other group gives fewer
-    // bytes than characters. The buffer is sized for that, so that it never
-    // has to grow while decoding.
-    std::uint64_t zeros = 0;
-    for (const char c : data)
-        zeros += c == 'z';
-    const std::uint64_t bound = 4 * zeros + (n - zeros);
-    ScratchOutput output(static_cast<size_t>(bound < kMaxDecodedSize ? bound : kMaxDecodedSize), kMaxDecodedSize);
-
-    std::uint8_t group[5];
-    size_t count = 0;
-    try {
+    DecodeCounted(data, bound, beforeDamage, [&data](auto& output) {
+        std::uint8_t group[5];
+        size_t count = 0;
         for (const char c : data) {
             if (c == '\n' || c == '\r' || c == ' ')
                 continue;
@@ -128,12 +126,7 @@ void ASCII85Decode(std::string& data, std::string* beforeDamage)
         }
         if (count != 0)
             PutGroup(output, group, count);
-    } catch (const CEL::Errors&) {
-        if (beforeDamage)
-            output.AssignTo(*beforeDamage);
-        throw;
-    }
-    output.AssignTo(data);
+    });
 }
 
 } // namespace Filter

@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "pdl/cos/CharClasses.h"
+#include "pdl/cos/filters/CountedDecode.h"
 #include "pdl/cos/filters/FilterFrame.h"
 #include "pdl/cos/filters/ScratchOutput.h"
 #include "pdl/ErrorCodes.h"
@@ -54,15 +55,17 @@ void ASCIIHexDecode(std::string& data)
 
 void ASCIIHexDecode(std::string& data, std::string* beforeDamage)
 {
+    ASCIIHexDecode(data, OutputBound(), beforeDamage);
+}
+
+void ASCIIHexDecode(std::string& data, const OutputBound& bound, std::string* beforeDamage)
+{
     if (beforeDamage)
         beforeDamage->clear();
-    const size_t n = data.size();
-    if (n == 0)
+    if (data.empty())
         return;
-    const std::uint64_t bound = n / 2 + n % 2;
-    ScratchOutput output(static_cast<size_t>(bound < kMaxDecodedSize ? bound : kMaxDecodedSize), kMaxDecodedSize);
-    int high = -1;
-    try {
+    DecodeCounted(data, bound, beforeDamage, [&data](auto& output) {
+        int high = -1;
         for (const char c : data) {
             if (IsWhiteSpace(c))
                 continue;
@@ -70,8 +73,7 @@ void ASCIIHexDecode(std::string& data, std::string* beforeDamage)
                 // A lone last digit stands for its high half.
                 if (high >= 0)
                     output.Put(static_cast<std::uint8_t>(high << 4));
-                high = -1;
-                break;
+                return;
             }
             const int value = HexValue(c);
             if (value < 0)
@@ -83,12 +85,7 @@ void ASCIIHexDecode(std::string& data, std::string* beforeDamage)
                 high = -1;
             }
         }
-    } catch (const CEL::Errors&) {
-        if (beforeDamage)
-            output.AssignTo(*beforeDamage);
-        throw;
-    }
-    output.AssignTo(data);
+    });
 }
 
 } // namespace Filter

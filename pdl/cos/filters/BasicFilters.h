@@ -10,7 +10,9 @@
 //
 // Data that cannot be decoded throws "PDL::ERR_PDF_STREAM_CORRUPTED"; decoded
 // output beyond kMaxDecodedSize (FilterFrame.h) throws
-// "PDL::ERR_NOT_ENOUGH_MEMORY".
+// "PDL::ERR_NOT_ENOUGH_MEMORY" as soon as it passes it: the decoders count
+// an output larger than the scratch buffer's kept bytes before they hold it
+// (CountedDecode.h), and then hold it once.
 #include <string>
 
 #include "pdl/cos/filters/FilterFrame.h"
@@ -29,6 +31,8 @@ void ASCIIHexEncode(std::string& data);
 // number for data.
 void ASCIIHexDecode(std::string& data);
 void ASCIIHexDecode(std::string& data, std::string* beforeDamage);
+// The same with another bound on the output, which throws its error.
+void ASCIIHexDecode(std::string& data, const OutputBound& bound, std::string* beforeDamage);
 
 // Base-85 groups of five characters "!" to "u" per four bytes, "z" for a
 // whole group of zero bytes, a shorter last group for a partial one, and "~>"
@@ -40,6 +44,7 @@ void ASCII85Encode(std::string& data);
 // fail.
 void ASCII85Decode(std::string& data);
 void ASCII85Decode(std::string& data, std::string* beforeDamage);
+void ASCII85Decode(std::string& data, const OutputBound& bound, std::string* beforeDamage);
 
 // Runs of 2 to 128 equal bytes as (257 - count, byte), other bytes as
 // literals of up to 128 bytes (count - 1, bytes), then the end byte 128.

@@ -62,10 +62,12 @@ void DecodeWithPredictor(void (*decode)(std::string&, const ConstObjectPtr&, con
 const ChainFilter l_ChainFilters[] = {
     {IsFilterNameASCIIHex, 0,
      [](std::string& data, Object&, const ConstObjectPtr&, const ObjectSource*, bool, PDFVersion,
-        const Filter::OutputBound&, std::string* beforeDamage) { Filter::ASCIIHexDecode(data, beforeDamage); }},
+        const Filter::OutputBound& bound,
+        std::string* beforeDamage) { Filter::ASCIIHexDecode(data, bound, beforeDamage); }},
     {IsFilterNameASCII85, 0,
      [](std::string& data, Object&, const ConstObjectPtr&, const ObjectSource*, bool, PDFVersion,
-        const Filter::OutputBound&, std::string* beforeDamage) { Filter::ASCII85Decode(data, beforeDamage); }},
+        const Filter::OutputBound& bound,
+        std::string* beforeDamage) { Filter::ASCII85Decode(data, bound, beforeDamage); }},
     {IsFilterNameLZW, 0,
      [](std::string& data, Object&, const ConstObjectPtr& parms, const ObjectSource* source, bool, PDFVersion,
         const Filter::OutputBound& bound, std::string* beforeDamage) {

@@ -1,11 +1,15 @@
 #include "pdl/cos/filters/FilterFrame.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <limits>
 #include <new>
 #include <stdexcept>
 #include <string>
 
 #include "pdl/cos/Common.h"
+#include "pdl/cos/filters/CountedDecode.h"
 #include "pdl/cos/ObjectSource.h"
 #include "pdl/cos/Object.h"
 #include "pdl/ErrorCodes.h"
@@ -67,6 +71,11 @@ std::uint8_t* ScratchBuffer::Extend()
     return m_Data;
 }
 
+void ScratchBuffer::GiveBack(size_t bytes)
+{
+    GiveBackBufferPages(m_Data, 0, std::min(bytes, Size()));
+}
+
 void ScratchBuffer::NoteWritten(size_t bytes)
 {
     NoteBufferWritten(m_Data, bytes);
@@ -81,6 +90,36 @@ void TakeOutput(std::string& data, const std::uint8_t* bytes, size_t size)
     }
     std::string output(chars, size);
     data.swap(output);
+}
+
+namespace {
+
+std::atomic<LargeOutputHook> l_LargeOutputHook(nullptr);
+
+} // namespace
+
+void SetLargeOutputHook(LargeOutputHook hook)
+{
+    l_LargeOutputHook.store(hook);
+}
+
+void CallLargeOutputHook()
+{
+    if (const LargeOutputHook hook = l_LargeOutputHook.load(std::memory_order_relaxed))
+        hook();
+}
+
+std::string DecodedString(std::uint64_t size)
+{
+    if (size > std::uint64_t(std::numeric_limits<std::size_t>::max()))
+        PDL_THROW(ERR_NOT_ENOUGH_MEMORY);
+    try {
+        return std::string(static_cast<std::size_t>(size), '\0');
+    } catch (const std::bad_alloc&) {
+        PDL_THROW(ERR_NOT_ENOUGH_MEMORY);
+    } catch (const std::length_error&) {
+        PDL_THROW(ERR_NOT_ENOUGH_MEMORY);
+    }
 }
 
 namespace {

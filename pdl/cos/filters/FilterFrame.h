@@ -91,10 +91,21 @@ public:
     // and the buffer keeps none of it. A string the system cannot give:
     // "PDL::ERR_NOT_ENOUGH_MEMORY".
     void MoveOut(size_t size, size_t touched, std::string& out);
+    // Gives the pages of the buffer's first `bytes` back to the system: an
+    // output that outgrew the buffer keeps none of them resident.
+    void GiveBack(size_t bytes);
 
 private:
     std::uint8_t* m_Data;
 };
+
+// A function called, when one is set, as a filter starts to count or to
+// decode again an output too large for the scratch buffer: that work runs
+// without the buffer, and tests look there at what the filter holds. Set
+// while no filter runs.
+typedef void (*LargeOutputHook)();
+void SetLargeOutputHook(LargeOutputHook hook);
+void CallLargeOutputHook();
 
 // Puts `size` bytes at `bytes` (a filter's output) into `data` in place of
 // what it held. An output larger than the room `data` has gets a string of

@@ -10,6 +10,7 @@
 #include <libdeflate.h>
 #include <zlib.h>
 
+#include "pdl/cos/filters/CountedDecode.h"
 #include "pdl/cos/filters/FilterFrame.h"
 #include "pdl/ErrorCodes.h"
 
@@ -231,32 +232,22 @@ namespace {
 // this size and dropped.
 const std::size_t kCountingPiece = std::size_t(1) << 20;
 
-// A string of `size` bytes for decoded data; a size the system cannot give
-// throws "PDL::ERR_NOT_ENOUGH_MEMORY".
-std::string DecodedString(std::uint64_t size)
-{
-    try {
-        return std::string(static_cast<std::size_t>(size), '\0');
-    } catch (const std::bad_alloc&) {
-        PDL_THROW(ERR_NOT_ENOUGH_MEMORY);
-    } catch (const std::length_error&) {
-        PDL_THROW(ERR_NOT_ENOUGH_MEMORY);
-    }
-}
-
 // The first `size` bytes of the decompression of `data`, of which zlib has
 // inflated at least that many: decoded again, into a string of that size.
 // With `whole`, data that libdeflate decodes whole to exactly that size is
 // its reading (a stream that zlib read to its end without damage, which both
 // read alike); other data goes through zlib again, up to where it stopped.
+// The decompressor is this call's own: no lock is held while it runs.
 std::string InflateAgain(const std::string& data, std::uint64_t size, bool whole)
 {
     std::string out = DecodedString(size);
+    CallLargeOutputHook();
     if (whole) {
-        libdeflate_decompressor* const decompressor = WholeBufferDecompressor();
+        const std::unique_ptr<libdeflate_decompressor, void (*)(libdeflate_decompressor*)> decompressor(
+            libdeflate_alloc_decompressor(), libdeflate_free_decompressor);
         std::size_t taken = 0, produced = 0;
         if (decompressor &&
-            libdeflate_zlib_decompress_ex(decompressor, data.data(), data.size(), &out[0], out.size(), &taken,
+            libdeflate_zlib_decompress_ex(decompressor.get(), data.data(), data.size(), &out[0], out.size(), &taken,
                                           &produced) == LIBDEFLATE_SUCCESS &&
             produced == out.size())
             return out;
@@ -275,11 +266,12 @@ std::string InflateAgain(const std::string& data, std::uint64_t size, bool whole
 }
 
 // FlateDecodeByZlib, and with `whole` the rest of FlateDecodeLimited. The
-// output goes into the scratch buffer at the size it has; an output that does
-// not fit there is counted to its end (or to the damage, or past the bound,
-// which fails at once), then decoded again into a string of its size once
-// the buffer has given back its pages, so that one copy of it is ever held
-// and the buffer does not grow.
+// output goes into the scratch buffer, up to the bytes it keeps resident; an
+// output that does not fit there is counted to its end (or to the damage, or
+// past the bound, which fails at once) with the buffer given back, then
+// decoded again into a string of its size, so that one copy of it is ever
+// held, the buffer does not grow, and no other thread waits for the buffer
+// while a stream inflates far.
 void DecodeByZlib(std::string& data, const OutputBound& bound, std::string* beforeDamage, bool whole)
 {
     if (beforeDamage)
@@ -287,22 +279,27 @@ void DecodeByZlib(std::string& data, const OutputBound& bound, std::string* befo
     std::uint64_t produced = 0;
     std::exception_ptr failure;
     {
-        ScratchBuffer buffer(0);
+        std::unique_ptr<ScratchBuffer> buffer(new ScratchBuffer(0));
         // One byte of room beyond the bound tells a stream that exceeds it
         // from one that ends exactly there.
         const std::uint64_t roomLimit =
             bound.size < std::numeric_limits<std::uint64_t>::max() ? bound.size + 1 : bound.size;
-        const std::uint64_t held = std::min<std::uint64_t>(buffer.Size(), roomLimit);
+        const std::uint64_t held =
+            std::min<std::uint64_t>(std::min<std::uint64_t>(buffer->Size(), kBufferKeptBytes), roomLimit);
         std::unique_ptr<std::uint8_t[]> piece;
         Inflater inflater(data, bound);
         try {
             while (!inflater.Ended()) {
                 if (produced < held) {
-                    produced += inflater.Read(buffer.Data() + produced, static_cast<std::size_t>(held - produced));
+                    produced += inflater.Read(buffer->Data() + produced, static_cast<std::size_t>(held - produced));
                     continue;
                 }
-                if (!piece)
+                if (!piece) {
                     piece.reset(new std::uint8_t[kCountingPiece]);
+                    buffer->GiveBack(static_cast<std::size_t>(held));
+                    buffer.reset();
+                    CallLargeOutputHook();
+                }
                 produced += inflater.Read(piece.get(), static_cast<std::size_t>(std::min<std::uint64_t>(
                                                            kCountingPiece, roomLimit - produced)));
             }
@@ -313,20 +310,17 @@ void DecodeByZlib(std::string& data, const OutputBound& bound, std::string* befo
             produced = inflater.Produced();
             if (!beforeDamage || (produced > bound.size && !bound.image))
                 throw;
-            if (produced <= held) {
-                beforeDamage->assign(reinterpret_cast<const char*>(buffer.Data()), static_cast<size_t>(produced));
+            if (buffer && produced <= held) {
+                beforeDamage->assign(reinterpret_cast<const char*>(buffer->Data()), static_cast<size_t>(produced));
                 throw;
             }
             failure = std::current_exception();
         }
-        if (!failure && produced <= held) {
-            buffer.MoveOut(static_cast<size_t>(produced), static_cast<size_t>(produced), data);
+        if (!failure && buffer && produced <= held) {
+            buffer->MoveOut(static_cast<size_t>(produced), static_cast<size_t>(produced), data);
             return;
         }
     }
-    // Under the buffer's lock, which serialises the use of libdeflate's
-    // decompressor.
-    const ScratchBuffer lock(0);
     if (failure) {
         // Without the memory for the bytes before the damage, the failure is
         // reported alone.

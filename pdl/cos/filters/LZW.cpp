@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "pdl/cos/Object.h"
+#include "pdl/cos/filters/CountedDecode.h"
 #include "pdl/cos/filters/FilterFrame.h"
 #include "pdl/cos/filters/TiffStream.h"
 #include "pdl/ErrorCodes.h"
@@ -20,11 +21,12 @@ const std::int32_t kClearTable = 256;
 const std::int32_t kEndOfData = 257;
 const std::int32_t kFirstEntry = 258;
 const std::int32_t kTableSize = 4097;
+// The piece LZWDecode hands its output over by.
+const size_t kLZWPiece = 16384;
 
-// Decodes LZW into a caller's block. The output goes straight into the block;
-// when it does not fit, the caller grows the block and runs the decoder again
-// from the start, so no state survives between runs but the tables' storage.
-// Read piece by piece, the decoder goes on where the last piece ended.
+// Decodes LZW into a caller's block, piece by piece: each piece goes on
+// where the last one ended. Started again, it decodes from the first input
+// byte, so no state survives between runs but the tables' storage.
 class LZWDecoder {
 public:
     struct Entry {
@@ -39,10 +41,6 @@ public:
     }
     virtual ~LZWDecoder() = default;
 
-    // Decodes from the first input byte into `output`. Returns false as soon as
-    // a byte does not fit into `capacity`; true at the end of the data, with
-    // the number of bytes in `produced`.
-    bool Run(std::uint8_t* output, size_t capacity, size_t& produced);
     // Back to the first input byte.
     void Start();
     // The next decoded bytes, up to `capacity`, into `output`; fewer only at
@@ -115,13 +113,6 @@ bool LZWDecoder::ExpandEntry(std::int32_t code)
     m_Sequence[0] = static_cast<std::uint8_t>(current);
     m_SequenceLength = length;
     return true;
-}
-
-bool LZWDecoder::Run(std::uint8_t* output, size_t capacity, size_t& produced)
-{
-    Start();
-    produced = Continue(output, capacity);
-    return m_Ended && m_SequenceIndex >= m_SequenceLength;
 }
 
 void LZWDecoder::Start()
@@ -232,23 +223,19 @@ std::int64_t LZWEarlyChange(const ConstObjectPtr& parms, const ObjectSource* sou
 void LZWDecode(std::string& data, const ConstObjectPtr& parms, const ObjectSource* source, const OutputBound& bound)
 {
     const std::int64_t earlyChange = LZWEarlyChange(parms, source);
-    ScratchBuffer buffer(0);
     std::unique_ptr<LZWDecoder> decoder(
         new LZWDecoder(reinterpret_cast<const std::uint8_t*>(data.data()), data.size(), earlyChange));
-    for (;;) {
-        // One byte beyond the bound tells output that passes it from output
-        // that ends there.
-        const std::uint64_t room = bound.size < kMaxDecodedSize ? bound.size + 1 : bound.size;
-        const size_t capacity = static_cast<size_t>(std::min<std::uint64_t>(buffer.Size(), room));
-        size_t produced = 0;
-        if (decoder->Run(buffer.Data(), capacity, produced) && produced <= bound.size) {
-            TakeOutput(data, buffer.Data(), produced);
-            return;
+    // Each run starts the decoder anew, handing its output over piece by piece.
+    DecodeCounted(data, bound, nullptr, [&decoder](auto& output) {
+        char piece[kLZWPiece];
+        decoder->Start();
+        for (;;) {
+            const size_t got = decoder->Continue(reinterpret_cast<std::uint8_t*>(piece), sizeof piece);
+            output.Put(piece, got);
+            if (got < sizeof piece)
+                return;
         }
-        if (capacity >= room)
-            bound.Fail();
-        buffer.Extend();
-    }
+    });
 }
 
 struct LZWReader::State {

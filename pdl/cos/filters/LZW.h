@@ -24,8 +24,9 @@ void LZWEncode(std::string& data);
 // reference is read through `source`, which may be null (then such a value
 // throws "PDL::ERR_PDF_SYNTAX"). Coded data is never rejected: decoding ends
 // at the end-of-data code, at a code not in the table yet or when the input
-// runs out. Output beyond kMaxDecodedSize throws "PDL::ERR_NOT_ENOUGH_MEMORY".
-// The predictor is not undone here. On failure `data` is unchanged.
+// runs out. Output beyond kMaxDecodedSize throws "PDL::ERR_NOT_ENOUGH_MEMORY"
+// as soon as it passes it: an output larger than the scratch buffer's kept
+// bytes is counted before it is held (CountedDecode.h). The predictor is not undone here. On failure `data` is unchanged.
 void LZWDecode(std::string& data, const ConstObjectPtr& parms, const ObjectSource* source);
 // The same with another bound on the output, which throws its error.
 void LZWDecode(std::string& data, const ConstObjectPtr& parms, const ObjectSource* source, const OutputBound& bound);

@@ -68,19 +68,34 @@ bool ReadLayout(const Object& parms, const ObjectSource* source, RowLayout& layo
     return true;
 }
 
+// Undoes the filter of `type` on the first row, whose row above is taken as
+// zeros: Up leaves it as it is, Paeth then always predicts the left-hand
+// byte, as Sub does, and Average half of it. No row of zeros is made, which
+// a huge /Columns would make as large as the data.
+void PNGFirstRowDecode(std::int64_t type, std::uint8_t* row, size_t length, size_t bpp)
+{
+    switch (type) {
+    case 1:
+    case 4:
+        PNGSubDecode(row, length, bpp);
+        break;
+    case 3:
+        for (size_t i = bpp; i < length; ++i)
+            row[i] = static_cast<std::uint8_t>(row[i] + row[i - bpp] / 2);
+        break;
+    default:
+        break;
+    }
+}
+
 void PNGDecode(std::string& data, const RowLayout& layout)
 {
-    const size_t rowLength = static_cast<size_t>(layout.rowLength);
+    const size_t rowLength = static_cast<size_t>(std::min<std::uint64_t>(layout.rowLength, data.size()));
     const size_t bpp = static_cast<size_t>(layout.bytesPerPixel);
-    // No row is longer than the data, so the zero row above the first one
-    // never needs more than that, whatever /Columns says.
-    const size_t zeroLength = std::min(rowLength, data.size());
-    ScratchBuffer buffer(zeroLength);
-    std::memset(buffer.Data(), 0, zeroLength);
 
     std::uint8_t* const bytes = reinterpret_cast<std::uint8_t*>(&data[0]);
     const size_t size = data.size();
-    const std::uint8_t* prev = buffer.Data();
+    const std::uint8_t* prev = nullptr;
     size_t in = 0;
     size_t out = 0;
     while (in < size) {
@@ -98,21 +113,25 @@ void PNGDecode(std::string& data, const RowLayout& layout)
                 PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
             type = layout.predictor - 10;
         }
-        switch (type) {
-        case 1:
-            PNGSubDecode(row, n, bpp);
-            break;
-        case 2:
-            PNGUpDecode(row, prev, n);
-            break;
-        case 3:
-            PNGAverageDecode(row, prev, n, bpp);
-            break;
-        case 4:
-            PNGPaethDecode(row, prev, n, bpp);
-            break;
-        default:
-            break;
+        if (!prev) {
+            PNGFirstRowDecode(type, row, n, bpp);
+        } else {
+            switch (type) {
+            case 1:
+                PNGSubDecode(row, n, bpp);
+                break;
+            case 2:
+                PNGUpDecode(row, prev, n);
+                break;
+            case 3:
+                PNGAverageDecode(row, prev, n, bpp);
+                break;
+            case 4:
+                PNGPaethDecode(row, prev, n, bpp);
+                break;
+            default:
+                break;
+            }
         }
         prev = row;
         out += n;

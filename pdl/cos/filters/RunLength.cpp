@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <limits>
 
+#include "pdl/cos/filters/CountedDecode.h"
 #include "pdl/cos/filters/FilterFrame.h"
 #include "pdl/cos/filters/ScratchOutput.h"
 #include "pdl/ErrorCodes.h"
@@ -62,12 +63,9 @@ void RunLengthDecode(std::string& data, const OutputBound& bound)
 
 void RunLengthDecode(std::string& data, const OutputBound& bound, std::string* beforeDamage)
 {
-    if (beforeDamage)
-        beforeDamage->clear();
-    ScratchOutput output(0, bound);
-    const size_t n = data.size();
-    size_t i = 0;
-    try {
+    DecodeCounted(data, bound, beforeDamage, [&data](auto& output) {
+        const size_t n = data.size();
+        size_t i = 0;
         while (i < n) {
             const std::uint8_t length = static_cast<std::uint8_t>(data[i++]);
             if (length == l_EndOfData)
@@ -84,12 +82,7 @@ void RunLengthDecode(std::string& data, const OutputBound& bound, std::string* b
                 output.PutRepeated(static_cast<std::uint8_t>(data[i++]), 257 - size_t(length));
             }
         }
-    } catch (const CEL::Errors&) {
-        if (beforeDamage)
-            output.AssignTo(*beforeDamage);
-        throw;
-    }
-    output.AssignTo(data);
+    });
 }
 
 } // namespace Filter

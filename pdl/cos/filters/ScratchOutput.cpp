@@ -47,9 +47,9 @@ void ScratchOutput::PutRepeated(std::uint8_t byte, size_t count)
     m_Size += count;
 }
 
-void ScratchOutput::AssignTo(std::string& data) const
+void ScratchOutput::AssignTo(std::string& data)
 {
-    data.assign(reinterpret_cast<const char*>(m_Data), m_Size);
+    m_Buffer.MoveOut(m_Size, m_Size, data);
 }
 
 } // namespace Filter

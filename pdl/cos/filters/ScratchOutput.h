@@ -37,8 +37,9 @@ public:
     void PutRepeated(std::uint8_t byte, size_t count);
 
     size_t Size() const { return m_Size; }
-    // Replaces `data` by the output.
-    void AssignTo(std::string& data) const;
+    // Replaces `data` by the output, moved out of the buffer (see
+    // ScratchBuffer::MoveOut), which keeps none of a large one.
+    void AssignTo(std::string& data);
 
 private:
     void Grow(size_t count);

@@ -14,6 +14,7 @@
 #include "pdl/dal/Core.h"
 #include "pdl/dal/DalTestSupport.h"
 #include "pdl/dal/Page.h"
+#include "pdl/dal/content/ContentEditor.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -226,6 +227,35 @@ TEST_F(CoreTest, ADroppedContentKeepsItsEdits)
     EXPECT_TRUE(QpdfChecks(path));
     for (const char* page : {"11", "13"})
         EXPECT_EQ("Q", Compact(Qpdf(std::string("--show-object=") + page + " --filtered-stream-data " + path)));
+}
+
+// The last pointer to a page lets its cached content go when nothing else
+// holds it and it is unchanged, so that a page's decoded content goes with
+// the page: not while another pointer to the page or an editor holds it,
+// and not an edited content, which waits to be written back.
+TEST_F(CoreTest, ThePageLastHeldLetsItsUnchangedContentGo)
+{
+    Core& core = Open(ManyPages(3));
+    Page::Ptr page = m_Doc->GetPage(1);
+    page->GetContentEditor()->GetTokens();
+    ASSERT_TRUE(core.ContentExists(core.PageList()[0]));
+    Page::ReleaseAndUnloadIdle(page);
+    EXPECT_FALSE(core.ContentExists(core.PageList()[0]));
+
+    Page::Ptr second = m_Doc->GetPage(2), copy = second;
+    ContentEditor::Ptr editor = second->GetContentEditor();
+    Page::ReleaseAndUnloadIdle(copy);
+    EXPECT_TRUE(core.ContentExists(core.PageList()[1]));
+    Page::ReleaseAndUnloadIdle(second);
+    EXPECT_TRUE(core.ContentExists(core.PageList()[1]));
+    editor.reset();
+
+    Page::Ptr third = m_Doc->GetPage(3);
+    Content::Ptr content = core.GetContent(core.PageList()[2]);
+    content->EraseOperator(content->OperatorList.begin());
+    content.reset();
+    Page::ReleaseAndUnloadIdle(third);
+    EXPECT_TRUE(core.ContentExists(core.PageList()[2]));
 }
 
 TEST_F(CoreTest, AnEditedContentMakesTheDocumentModified)

@@ -226,7 +226,9 @@ TEST_F(BasicFiltersTest, ZeroGroupsMayOutgrowTheInput)
     EXPECT_TRUE(ScratchBufferIsFree());
 }
 
-TEST_F(BasicFiltersTest, RunLengthOutputGrowsTheBuffer)
+// An output larger than the scratch buffer is counted, then decoded into a
+// string of its size: the buffer keeps its size.
+TEST_F(BasicFiltersTest, RunLengthOutputBeyondTheBufferLeavesItAsItWas)
 {
     std::string data;
     for (int i = 0; i < 1000; ++i)
@@ -234,7 +236,7 @@ TEST_F(BasicFiltersTest, RunLengthOutputGrowsTheBuffer)
     Filter::RunLengthDecode(data);
     ASSERT_EQ(128000u, data.size());
     EXPECT_EQ(std::string(128, '\x05'), data.substr(5 * 128, 128));
-    EXPECT_GE(BufferSize(), 128000u);
+    EXPECT_EQ(kSmallBuffer, BufferSize());
 }
 
 TEST_F(BasicFiltersTest, OutputBeyondItsBoundFailsAndReleasesTheBuffer)

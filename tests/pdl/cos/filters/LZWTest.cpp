@@ -127,10 +127,11 @@ TEST_F(LZWFilter, AFullTableWithoutClearCodeStartsANewOne)
 
 TEST_F(LZWFilter, OutputBeyondTheScratchBufferIsComplete)
 {
-    ASSERT_EQ(Testing::kSmallBuffer, BufferSize());
     const std::string text = Testing::SampleText(200000, 4);
-    EXPECT_EQ(text, Decode(Encode(text)));
-    EXPECT_GT(BufferSize(), text.size());
+    const std::string encoded = Encode(text);
+    const std::size_t size = BufferSize();
+    EXPECT_EQ(text, Decode(encoded));
+    EXPECT_EQ(size, BufferSize());
     EXPECT_TRUE(Testing::ScratchBufferIsFree());
 }
 
