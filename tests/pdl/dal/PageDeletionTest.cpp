@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <regex>
@@ -369,6 +370,81 @@ TEST_F(PageDeletion, TheSharedLinkOfTheFaultFileStays)
         doc->SaveTo(FileStream(saved, true), nullptr);
         EXPECT_TRUE(QvtTest::QpdfReadsSave(saved, path, nullptr, QvtTest::QpdfJudges::Warnings)) << n;
         EXPECT_EQ(std::vector<std::string>{"Link"}, QpdfKinds(ReadQpdfObjects(saved))) << n;
+    }
+}
+
+// Two pages that list one square (7). The table places page 2 (5) inside a
+// hexadecimal string of page 1 (3): page 1's read skips the bytes up to the
+// first ">" of page 2's text, and then takes page 2's /Annots [7 0 R] as its
+// own.
+std::string PageInsideAnotherFixture()
+{
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 /MediaBox [0 0 200 200] >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /Junk <")
+        .Obj(5, "<< /Type /Page /Parent 2 0 R /X <41> /Annots [7 0 R] >>")
+        .Obj(7, "<< /Type /Annot /Subtype /Square /Rect [10 10 40 40] >>")
+        .XRef("/Size 8 /Root 1 0 R");
+    return pdf.Text();
+}
+
+// Where the table places an object inside another's text, the references
+// of the shared bytes may be either's: the deletion walks, and keeps what
+// the page kept still reaches. The faults folder's files: page 1's /Annots
+// array lies inside a string of page 2, or the square kept on page 2 inside
+// a string of the one deleted with page 1, both naming a popup; the
+// fixture: a deleted page inside a kept one. Deep or not, in place or to a
+// new file, undone and done again.
+TEST_F(PageDeletion, AnObjectInsideAnotherOnesTextKeepsWhatItNames)
+{
+    struct Case {
+        const char* label;
+        std::string bytes;
+        std::uint32_t page;
+        std::vector<std::string> before, after;
+        int kept;
+    };
+    std::vector<Case> cases = {{"inside-a-kept-page", PageInsideAnotherFixture(), 2, {"Square", "Square"}, {"Square"}, 7}};
+    for (const auto& file : {std::make_pair("delete-prefilter-overlap-annot-lost.pdf", 2u),
+                             std::make_pair("delete-prefilter-object-in-string-popup-lost.pdf", 1u)}) {
+        const std::string path = COS::Testing::MendedFaultFile(file.first);
+        if (path.empty()) {
+            std::printf("skipped %s: not in the faults folder\n", file.first);
+            continue;
+        }
+        cases.push_back({file.first, ReadFile(path), file.second, {"Square", "Square"}, {"Square"},
+                         file.second == 2 ? 7 : 12});
+    }
+    for (const Case& c : cases) {
+        WriteFile(FilePath("source.pdf"), c.bytes);
+        for (const bool deep : {false, true})
+            for (const bool inPlace : {true, false}) {
+                const std::string name =
+                    std::string(c.label) + (deep ? "-deep" : "") + (inPlace ? "-in-place" : "-to-file");
+                SCOPED_TRACE(name);
+                Document::Ptr doc = OpenBytes(c.bytes, 4, name + ".pdf");
+                EXPECT_EQ("", FuzzTesting::CheckReachShortcut(*doc, {c.page}));
+                doc->TakeSnapshot();
+                doc->DeletePages(c.page, 1, deep);
+                EXPECT_EQ(c.after, DocumentKinds(*doc));
+                EXPECT_TRUE(ObjectSkeleton(doc->GetCore()->DocumentADP, COS::ObjID(c.kept, 0)));
+                doc->Undo(true);
+                EXPECT_EQ(c.before, DocumentKinds(*doc));
+                doc->Redo();
+                EXPECT_EQ(c.after, DocumentKinds(*doc));
+                std::string path = FilePath(name + ".pdf");
+                if (inPlace) {
+                    doc->Save(nullptr);
+                } else {
+                    path = FilePath(name + "-saved.pdf");
+                    doc->SaveTo(FileStream(path, true), nullptr);
+                }
+                EXPECT_TRUE(QvtTest::QpdfReadsSave(path, FilePath("source.pdf"), nullptr));
+                const QpdfObjects file = ReadQpdfObjects(path);
+                EXPECT_EQ(c.after, QpdfKinds(file));
+                EXPECT_TRUE(QpdfHas(file, c.kept));
+            }
     }
 }
 
