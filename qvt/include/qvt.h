@@ -1434,10 +1434,14 @@ QVT_API QVTError QVTPageCreateRadioButtonField(QVTPage page, const wchar_t* name
 /*
  * Removes the fields of `count` handles from their pages and from the field
  * tree; a parent left without kids goes too, a field with other widgets
- * keeps them. A widget that several pages list leaves all of them. Every element is checked before the first removal, so a bad
- * one removes nothing. The handles stay open. Errors: 2 for a NULL array, a
- * count below 1 (data: it) or a NULL element (data: its index); 4001 for an
- * element of another family.
+ * keeps them. A widget that several pages list leaves all of them, and the
+ * handles that name it (one for each such page) are one element. Every
+ * element is checked before the first removal, so a bad one removes
+ * nothing. The handles stay open. Errors: 2 for a NULL array, a count below
+ * 1 (data: it) or a NULL element (data: its index); 4001 for an element of
+ * another family; 3018 for a handle whose field an earlier call deleted;
+ * 3006 for a widget its page no longer lists; 3005 for a field tree whose
+ * /Kids lack a node that names it as its /Parent.
  */
 QVT_API QVTError QVTDeleteFields(const QVTField* fields, int count);
 /* One of QVT_FIELD_TEXT_BOX ... QVT_FIELD_SIGNATURE. */

@@ -272,10 +272,10 @@ TEST_F(PageDeletion, WhatAKeptPageOrANameTreeReachesStays)
     };
     const Case cases[] = {
         // The link, the note and its popup stay for page 1, the free text's
-        // popup for the free text, the field for page 3; the reply and the
-        // square were page 2's alone.
-        {"page-2", 2, 1, false, {kAll[0], kAll[2], kAll[3], kAll[4]}, "shared@2", {20, 23, 24, 27, 28, 30, 31},
-         {25, 26}},
+        // popup for the free text, the field for page 3; the reply, the
+        // square and the field "own" were page 2's alone.
+        {"page-2", 2, 1, false, {kAll[0], kAll[2], kAll[3], kAll[4]}, "shared@2", {20, 23, 24, 27, 28, 30},
+         {25, 26, 31}},
         // What page 1 lists stays for page 2, the free text as its popup
         // there names it.
         {"page-1", 1, 1, false, {kAll[1], kAll[2], kAll[3], kAll[4]}, "shared@1 own@1 shared@2", {20, 23, 24, 27, 28},
