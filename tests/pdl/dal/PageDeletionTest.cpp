@@ -223,6 +223,19 @@ protected:
         return FilePath("source.pdf");
     }
 
+    // Saves the document opened as `name`.pdf of the scratch folder in place,
+    // or to a new file; the path of the save.
+    std::string SaveEitherWay(Document& doc, const std::string& name, bool inPlace)
+    {
+        if (inPlace) {
+            doc.Save(nullptr);
+            return FilePath(name + ".pdf");
+        }
+        const std::string path = FilePath(name + "-saved.pdf");
+        doc.SaveTo(FileStream(path, true), nullptr);
+        return path;
+    }
+
     // The edit on the fixture, saved in place (appended to the file, but
     // where a deep deletion writes it anew) and to a new file (written anew,
     // objects having been deleted): both read in qpdf as `kinds` says, with
@@ -238,13 +251,7 @@ protected:
             edit(*doc);
             EXPECT_TRUE(TreeConsistent(*doc)) << name;
             EXPECT_EQ(kinds, DocumentKinds(*doc)) << name;
-            std::string path = FilePath(name + ".pdf");
-            if (inPlace) {
-                doc->Save(nullptr);
-            } else {
-                path = FilePath(name + "-saved.pdf");
-                doc->SaveTo(FileStream(path, true), nullptr);
-            }
+            const std::string path = SaveEitherWay(*doc, name, inPlace);
             EXPECT_TRUE(QvtTest::QpdfReadsSave(path, Source(), nullptr, QvtTest::QpdfJudges::Warnings)) << name;
             const QpdfObjects file = ReadQpdfObjects(path);
             EXPECT_EQ(kinds, QpdfKinds(file)) << name;
@@ -433,13 +440,7 @@ TEST_F(PageDeletion, AnObjectInsideAnotherOnesTextKeepsWhatItNames)
                 EXPECT_EQ(c.before, DocumentKinds(*doc));
                 doc->Redo();
                 EXPECT_EQ(c.after, DocumentKinds(*doc));
-                std::string path = FilePath(name + ".pdf");
-                if (inPlace) {
-                    doc->Save(nullptr);
-                } else {
-                    path = FilePath(name + "-saved.pdf");
-                    doc->SaveTo(FileStream(path, true), nullptr);
-                }
+                const std::string path = SaveEitherWay(*doc, name, inPlace);
                 EXPECT_TRUE(QvtTest::QpdfReadsSave(path, FilePath("source.pdf"), nullptr));
                 const QpdfObjects file = ReadQpdfObjects(path);
                 EXPECT_EQ(c.after, QpdfKinds(file));
