@@ -139,13 +139,15 @@ bool Document::ReadPart::PlacesStandApart(const Places& held) const
     for (std::size_t i = 1; i < before.size(); ++i)
         if (before[i - 1].first > before[i].first)
             before[i] = before[i - 1];
+    std::unordered_set<ObjNo> placed;
+    for (const TextPlace& place : held)
+        placed.insert(place.id.objNo);
     for (std::size_t i = 0; i < held.size(); ++i) {
         if (before[i].first < 0)
             continue;
         // A place before it ends before it, or its offset would lie inside.
         const ObjID& previous = before[i].second;
-        if (std::any_of(held.begin(), held.begin() + static_cast<std::ptrdiff_t>(i),
-                        [&](const TextPlace& place) { return place.id == previous; }))
+        if (placed.count(previous.objNo) != 0)
             continue;
         std::int64_t end = 0;
         if (!ValueEndInFile(m_Document.CRTGetObjEntry(previous), end) || end > held[i].begin)
