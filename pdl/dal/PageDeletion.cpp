@@ -278,8 +278,12 @@ void RemoveFieldsOfDeletedPages(Core& core, Deletion& deletion)
             skipped.insert(skipped.end(), failed.begin(), failed.end());
         }
     }
-    if (signature)
-        ClearSignatureFlagWithoutSignatures(core);
+    try {
+        if (signature)
+            ClearSignatureFlagWithoutSignatures(core);
+    } catch (const CEL::Errors& failed) {
+        skipped.insert(skipped.end(), failed.begin(), failed.end());
+    }
     COS::ReportWarning(skipped);
 }
 

@@ -495,9 +495,11 @@ QVT_API QVTError QVTDocCreatePage(QVTDocument document, int position, QVTPage* p
  * outline items that lead to them; a non-zero `deep` also removes their
  * contents and the images and forms that only they use. What the rest of
  * the document still reaches stays: an annotation another page also lists
- * (it stays there), the popup of an annotation that stays, a widget and its
- * field, what a name tree names; what only the deleted pages shared goes
- * with them. A document keeps at least one page. Errors: 2 for first or count below 1 (data: that value), a
+ * (it stays there), the popup of an annotation that stays, a field that a
+ * kept page shows (whole, its widgets on the deleted pages too), what a name
+ * tree names; what only the deleted pages shared goes with them. A field
+ * whose every widget was on the deleted pages leaves the form, with the
+ * parents it leaves without kids. A document keeps at least one page. Errors: 2 for first or count below 1 (data: that value), a
  * run past the last page (data: first, count) or a count equal to the number
  * of pages (data: count); 3018 for a page that the page tree lists twice,
  * or whose place in it cannot be told (data: its number). Pages are deleted
