@@ -23,18 +23,16 @@ QVTError QVTDeleteFields(const QVTField* fields, int count)
     return QVT_CALL({
         QVT_CHECK(fields);
         QVT_CHECK(count >= 1, count);
-        // Every element is cast and its page found before the first removal,
-        // so that a bad element leaves the document as it was.
-        std::vector<std::pair<DAL::FormField::Ptr, DAL::Page::Ptr> > held;
+        // Every element is cast before the first removal, which the document
+        // layer then tells as a whole, so that a bad element leaves the
+        // document as it was.
+        std::vector<DAL::FormField::Ptr> held;
         held.reserve(static_cast<std::size_t>(count));
         for (int i = 0; i < count; ++i) {
             QVT_CHECK(fields[i], i);
-            held.emplace_back(QVT::FieldOf(fields[i]), DAL::Page::Ptr());
+            held.push_back(QVT::FieldOf(fields[i]));
         }
-        for (auto& entry : held)
-            entry.second = entry.first->GetPage();
-        for (const auto& entry : held)
-            entry.second->RemoveFormField(entry.first);
+        DAL::Page::RemoveFormFields(held);
     });
 }
 

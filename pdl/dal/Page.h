@@ -308,9 +308,15 @@ public:
     // and from the /Annots of every other page that lists it too, then the
     // emptied levels of the field tree up to /Fields, deleting their
     // objects; the last signature field clears the form's "signatures exist"
-    // flag. A widget not on this page: "PDL::ERR_OBJECT_NOT_FOUND"; a parent
-    // whose /Kids lacks the child: "PDL::ERR_INCONSISTENCY".
+    // flag. Told before anything changes: a widget not on this page:
+    // "PDL::ERR_OBJECT_NOT_FOUND"; a parent whose /Kids lacks the child:
+    // "PDL::ERR_INCONSISTENCY".
     void RemoveFormField(const FieldHandle& field, const FieldHandle& widget);
+    // Removes the fields of all the handles, or none: each is told as
+    // RemoveFormField tells it, and the removals one after the other, before
+    // the first; handles that name the same widget (one for each page that
+    // lists it) are one removal. A null handle: "PDL::ERR_WRONG_PARAM".
+    static void RemoveFormFields(const std::vector<boost::shared_ptr<FormField>>& fields);
     // Field `index` of GetFormFields; beyond it: "PDL::ERR_OUT_OF_RANGE".
     void RemoveFormField(std::uint32_t index);
     // Null: "PDL::ERR_WRONG_PARAM"; a field object over nothing:

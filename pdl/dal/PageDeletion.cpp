@@ -1,6 +1,6 @@
-// Deleting pages: their annotations, the outline items that lead to them,
-// their places in the tree and the list, and in deep mode their contents and
-// XObjects. Objects are deleted only when nothing left in the document
+// Deleting pages: their annotations, the fields that only they showed, the
+// outline items that lead to them, their places in the tree and the list,
+// and in deep mode their contents and XObjects. Objects are deleted only when nothing left in the document
 // reaches them, so that what other pages, fields, name trees or annotations
 // share stays: one walk of the document per deletion, however many pages it
 // deletes, tells.
@@ -15,6 +15,7 @@
 #include "pdl/adp/navigation/Dictionary_Outline.h"
 #include "pdl/adp/pages/Dictionary_Page.h"
 #include "pdl/adp/pages/Dictionary_PageTreeNode.h"
+#include "pdl/cos/Common.h"
 #include "pdl/cos/Object.h"
 #include "pdl/dal/ObjectReach.h"
 #include "pdl/dal/PageTree.h"
@@ -22,6 +23,7 @@
 #include "pdl/dal/actions/Destination.h"
 #include "pdl/dal/document/Document.h"
 #include "pdl/dal/document/Outline.h"
+#include "pdl/dal/forms/FieldTreeRemoval.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -183,8 +185,24 @@ void CollectXObjects(const ADP::Document& document, const COS::ConstObjectPtr& r
     }
 }
 
-// The page's annotations (widgets excepted: their fields stay in the form)
-// and the pop-ups they name, added to `out`.
+// Whether the page's /Annots holds a widget; one that cannot be read holds
+// none.
+bool ShowsWidgets(PageADPPtr& page)
+{
+    if (page->Annots.IsEmpty())
+        return false;
+    try {
+        ADP::Memory::SwapablePtr<ADP::Dictionary_Page::AnnotsArray> annots = page->Annots;
+        for (const ADP::Dictionary_Page::AnnotsArray::Item& item : *annots.operator->())
+            if (!item.ObjectA.IsEmpty())
+                return true;
+    } catch (const CEL::Errors&) {
+    }
+    return false;
+}
+
+// The page's annotations (widgets excepted: their fields decide whether they
+// go) and the pop-ups they name, added to `out`.
 void AddPageAnnotations(const ADP::Document& document, PageADPPtr& page, IDSet& out)
 {
     if (page->Annots.IsEmpty())
@@ -208,6 +226,67 @@ void AddPageAnnotations(const ADP::Document& document, PageADPPtr& page, IDSet& 
     }
 }
 
+// What a deletion gathers page by page: what may go with the pages, the
+// pages themselves, where their texts were, and the widgets they showed
+// with their terminal fields.
+struct Deletion {
+    IDSet candidates;
+    IDSet deleted;
+    COS::TextPlaces places;
+    std::vector<Core::FieldWidgetPair> widgets;
+};
+
+// Whether a page kept shows the widget: `kept` or another page of the list.
+bool ShownOnKeptPage(Core& core, const PageADPPtr& kept, const Core::FieldHandle& widget)
+{
+    return PageListsWidget(kept, widget) || !core.OtherPagesListing(widget.GetObjID(), kept).empty();
+}
+
+// The fields whose every widget was on the deleted pages leave the form, and
+// so do the parents they leave without kids. What is taken out joins the
+// candidates, so that what still names it keeps it. A field that a kept
+// page shows, or one with a widget on no page, stays whole; a field that
+// the tree does not hold where its parents say stays, with a warning.
+void RemoveFieldsOfDeletedPages(Core& core, Deletion& deletion)
+{
+    if (deletion.widgets.empty() || core.PageList().empty())
+        return;
+    std::unordered_set<const void*> shown, done;
+    for (const Core::FieldWidgetPair& pair : deletion.widgets)
+        shown.insert(pair.Widget.GetRef());
+    const PageADPPtr kept = core.PageList().front();
+    bool signature = false;
+    CEL::Errors skipped;
+    for (const Core::FieldWidgetPair& pair : deletion.widgets) {
+        if (!done.insert(pair.Field.GetRef()).second)
+            continue;
+        try {
+            std::vector<Core::FieldWidgetPair> removals;
+            const std::vector<Core::FieldHandle> widgets = WidgetsOfFormField(pair);
+            for (const Core::FieldHandle& widget : widgets)
+                if (shown.count(widget.GetRef()) != 0 && widget.IsIndirect() && !ShownOnKeptPage(core, kept, widget))
+                    removals.push_back({pair.Field, widget});
+            if (removals.empty() || removals.size() != widgets.size())
+                continue;
+            CheckFieldTreeRemovals(removals);
+            signature = signature || (SignatureFlagSet(core) && IsSignatureFormField(pair.Field));
+            for (const Core::FieldWidgetPair& removal : removals) {
+                deletion.candidates.insert(removal.Widget.GetObjID());
+                RemoveFromFieldTree(core, removal.Field, removal.Widget, &deletion.candidates);
+            }
+        } catch (const CEL::Errors& failed) {
+            skipped.insert(skipped.end(), failed.begin(), failed.end());
+        }
+    }
+    try {
+        if (signature)
+            ClearSignatureFlagWithoutSignatures(core);
+    } catch (const CEL::Errors& failed) {
+        skipped.insert(skipped.end(), failed.begin(), failed.end());
+    }
+    COS::ReportWarning(skipped);
+}
+
 void DeleteIDs(ADP::Document& document, const IDSet& ids)
 {
     for (const COS::ObjID& id : ids) {
@@ -220,11 +299,11 @@ void DeleteIDs(ADP::Document& document, const IDSet& ids)
 }
 
 // Takes page n out of the tree and the list and deletes its dictionary,
-// adding to `candidates` what may go with it, to `deleted` the page and to
-// `places` where its text was.
-void RemovePage(Document& document, const std::uint32_t n, const bool deep, IDSet& candidates, IDSet& deleted,
-                COS::TextPlaces& places)
+// adding to the deletion what may go with it, the page, where its text was
+// and the widgets it showed.
+void RemovePage(Document& document, const std::uint32_t n, const bool deep, Deletion& deletion)
 {
+    IDSet& candidates = deletion.candidates;
     const Core::Ptr& owner = document.DocCore;
     Core& core = *owner;
     if (core.Catalog.IsEmpty())
@@ -253,6 +332,14 @@ void RemovePage(Document& document, const std::uint32_t n, const bool deep, IDSe
         }
     }
     AddPageAnnotations(typed, page, candidates);
+    // A form that cannot be read for the page keeps its fields.
+    if (ShowsWidgets(page)) {
+        try {
+            const std::vector<Core::FieldWidgetPair> widgets = core.EnumTerminalFormFields(page);
+            deletion.widgets.insert(deletion.widgets.end(), widgets.begin(), widgets.end());
+        } catch (const CEL::Errors&) {
+        }
+    }
 
     ADP::Memory::SwapablePtr<ADP::Dictionary_Catalog> catalog = core.Catalog;
     if (!catalog->Outlines.IsEmpty()) {
@@ -277,11 +364,11 @@ void RemovePage(Document& document, const std::uint32_t n, const bool deep, IDSe
     if (core.ContentExists(page))
         core.GetContent(page)->Abandon();
     if (page.IsIndirect()) {
-        deleted.insert(page.GetObjID());
+        deletion.deleted.insert(page.GetObjID());
         // Past the pages a deletion sets aside without the walk, their
         // places would only be dropped.
-        if (deleted.size() <= kMaxPagesSetAside)
-            typed.AddTextPlace(page.GetObjID(), places);
+        if (deletion.deleted.size() <= kMaxPagesSetAside)
+            typed.AddTextPlace(page.GetObjID(), deletion.places);
         typed.DeleteObject(page);
     }
 }
@@ -300,12 +387,15 @@ void Document::DeletePages(const std::uint32_t first, const std::uint32_t count,
     // What the deleted pages reached and goes with them unless what is kept
     // still reaches it, and the pages themselves, which the walk that tells
     // does not pass.
-    IDSet candidates, deleted;
-    COS::TextPlaces places;
+    Deletion deletion;
+    IDSet& candidates = deletion.candidates;
+    const IDSet& deleted = deletion.deleted;
+    COS::TextPlaces& places = deletion.places;
     bool any = false;
     const auto finish = [&] {
         if (!any)
             return;
+        RemoveFieldsOfDeletedPages(core, deletion);
         if (!candidates.empty()) {
             std::vector<COS::ObjID> roots;
             if (!core.Catalog.IsEmpty() && core.Catalog.IsIndirect())
@@ -324,7 +414,7 @@ void Document::DeletePages(const std::uint32_t first, const std::uint32_t count,
     };
     try {
         for (std::uint32_t i = 0; i < count; ++i) {
-            RemovePage(*this, first, deep, candidates, deleted, places);
+            RemovePage(*this, first, deep, deletion);
             any = true;
         }
     } catch (...) {

@@ -17,6 +17,7 @@
 #include "pdl/dal/annotations/Annotation.h"
 #include "pdl/dal/forms/CheckBox.h"
 #include "pdl/dal/forms/ComboBox.h"
+#include "pdl/dal/forms/FieldTreeRemoval.h"
 #include "pdl/dal/forms/FormField.h"
 #include "pdl/dal/forms/FormFieldWalks.h"
 #include "pdl/dal/forms/ListBox.h"
@@ -34,62 +35,12 @@ namespace {
 typedef ADP::Dictionary_InteractiveForm_Field FieldDict;
 typedef Page::FieldHandle FieldHandle;
 
-// /SigFlags: the document holds signature fields.
-const std::uint32_t PageSignaturesExist = 1;
-
-bool SamePageNode(const FieldHandle& a, const FieldHandle& b) { return a.GetRef() == b.GetRef(); }
-
 ADP::Dictionary_InteractiveFormPtr FormOf(const Core& core)
 {
     const ADP::Memory::SwapablePtr<ADP::Dictionary_Catalog> catalog = core.Catalog;
     return catalog->AcroForm;
 }
 
-// Whether the field, or the nearest ancestor that says, is a signature field.
-bool IsSignatureField(const FieldHandle& field)
-{
-    bool signature = false;
-    AnyFormFieldAncestor(field, [&](const FieldDict& node) {
-        if (node.FT == FieldDict::FieldType::None)
-            return false;
-        signature = node.FT == FieldDict::FieldType::Sig;
-        return true;
-    });
-    return signature;
-}
-
-// Takes every entry denoting `child` out of the list; whether there was one.
-template <class List>
-bool RemoveEntries(List& list, const FieldHandle& child)
-{
-    bool found = false;
-    for (auto it = list.begin(); it != list.end();) {
-        if (!it->IsEmpty() && SamePageNode(*it, child)) {
-            it = list.erase(it);
-            found = true;
-        } else {
-            ++it;
-        }
-    }
-    return found;
-}
-
-template <class List>
-bool HoldsEntry(const List& list, const FieldHandle& child)
-{
-    for (const auto& entry : list)
-        if (!entry.IsEmpty() && SamePageNode(entry, child))
-            return true;
-    return false;
-}
-
-void DeleteIndirect(Core& core, const FieldHandle& node)
-{
-    if (node.IsIndirect())
-        core.DocumentADP.DeleteObject(node);
-}
-
-// A new field of the kind on the page, after the name tests.
 // Takes the widget's items off the page's /Annots; an /Annots left empty
 // goes.
 void TakeWidgetOff(const Page::PageHandle& page, const FieldHandle& widget)
@@ -108,6 +59,7 @@ void TakeWidgetOff(const Page::PageHandle& page, const FieldHandle& widget)
     }
 }
 
+// A new field of the kind on the page, after the name tests.
 template <class Kind>
 boost::shared_ptr<Kind> NewField(const Page& page, const std::u16string& name, const PDL::RectAltUS& rect)
 {
@@ -240,54 +192,48 @@ void Page::RemoveFormField(const FieldHandle& field, const FieldHandle& widget)
     PDL_PAGE_CHECK();
     if (field.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);
+    // Told before the first change: a widget not on this page, or a tree
+    // that does not list a node where its parent says, changes nothing.
+    if (widget.IsEmpty() || !PageListsWidget(m_PageADP, widget))
+        PDL_THROW(ERR_OBJECT_NOT_FOUND);
+    CheckFieldTreeRemovals({{field, widget}});
     // The widget leaves every page that shows it, as its field leaves the
     // form: no page keeps an entry of a deleted object.
     const std::vector<PageHandle> others =
-        widget.IsEmpty() || !widget.IsIndirect() ? std::vector<PageHandle>()
-                                                 : m_Core->OtherPagesListing(widget.GetObjID(), m_PageADP);
+        !widget.IsIndirect() ? std::vector<PageHandle>() : m_Core->OtherPagesListing(widget.GetObjID(), m_PageADP);
+    // Taken before anything is deleted.
+    const bool signature = SignatureFlagSet(*m_Core) && IsSignatureFormField(field);
     PageRemoveAnnot(m_PageADP, widget);
     TakeWidgetOff(m_PageADP, widget);
     for (const PageHandle& other : others)
         TakeWidgetOff(other, widget);
-    // Taken before anything is deleted.
-    ADP::Dictionary_InteractiveFormPtr form = FormOf(*m_Core);
-    const bool signature = !form.IsEmpty() && (form->SigFlags & PageSignaturesExist) && IsSignatureField(field);
+    RemoveFromFieldTree(*m_Core, field, widget);
+    if (signature)
+        ClearSignatureFlagWithoutSignatures(*m_Core);
+}
 
-    FieldHandle child = SamePageNode(field, widget) ? field : widget;
-    FieldHandle parent = SamePageNode(field, widget) ? FieldHandle(field)->Parent : field;
-    // A /Parent chain that comes back to a node ends the walk there.
-    std::unordered_set<const void*> visited;
-    bool emptied = true;
-    while (!parent.IsEmpty()) {
-        if (!visited.insert(parent.GetRef()).second) {
-            emptied = false;
-            break;
-        }
-        if (!HoldsEntry(parent->Kids, child))
-            PDL_THROW(ERR_INCONSISTENCY);
-        parent.MarkModified();
-        RemoveEntries(parent->Kids, child);
-        DeleteIndirect(*m_Core, child);
-        if (!parent->Kids.empty()) {
-            emptied = false;
-            break;
-        }
-        child = parent;
-        parent = FieldHandle(child->Parent);
+void Page::RemoveFormFields(const std::vector<FormField::Ptr>& fields)
+{
+    // Every handle is told before the first removal; handles that name one
+    // widget (one for each page that lists it) are one removal.
+    std::vector<FormField::Ptr> removals;
+    std::vector<Core::FieldWidgetPair> pairs;
+    std::unordered_set<const void*> widgets;
+    for (const FormField::Ptr& field : fields) {
+        if (!field)
+            PDL_THROW(ERR_WRONG_PARAM);
+        const Ptr page = field->GetPage();
+        const FieldHandle& widget = field->GetWidgetADP();
+        if (!widgets.insert(widget.GetRef()).second)
+            continue;
+        if (!PageListsWidget(page->GetPageADP(), widget))
+            PDL_THROW(ERR_OBJECT_NOT_FOUND);
+        removals.push_back(field);
+        pairs.push_back({field->GetFieldADP(), widget});
     }
-    if (emptied && !form.IsEmpty() && HoldsEntry(form->Fields, child)) {
-        RemoveEntries(m_Core->AcroFormForChange(false)->Fields, child);
-        DeleteIndirect(*m_Core, child);
-    }
-
-    if (signature) {
-        FormFieldList fields;
-        m_Core->EnumTerminalFormFields(fields);
-        for (const auto& entry : fields)
-            if (IsSignatureField(entry.first))
-                return;
-        m_Core->AcroFormForChange(false)->SigFlags &= ~PageSignaturesExist;
-    }
+    CheckFieldTreeRemovals(pairs);
+    for (const FormField::Ptr& field : removals)
+        field->GetPage()->RemoveFormField(field);
 }
 
 void Page::RemoveFormField(std::uint32_t index)

@@ -500,9 +500,11 @@ QVT_API QVTError QVTDocCreatePage(QVTDocument document, int position, QVTPage* p
  * outline items that lead to them; a non-zero `deep` also removes their
  * contents and the images and forms that only they use. What the rest of
  * the document still reaches stays: an annotation another page also lists
- * (it stays there), the popup of an annotation that stays, a widget and its
- * field, what a name tree names; what only the deleted pages shared goes
- * with them. A document keeps at least one page. Errors: 2 for first or count below 1 (data: that value), a
+ * (it stays there), the popup of an annotation that stays, a field that a
+ * kept page shows (whole, its widgets on the deleted pages too), what a name
+ * tree names; what only the deleted pages shared goes with them. A field
+ * whose every widget was on the deleted pages leaves the form, with the
+ * parents it leaves without kids. A document keeps at least one page. Errors: 2 for first or count below 1 (data: that value), a
  * run past the last page (data: first, count) or a count equal to the number
  * of pages (data: count); 3018 for a page that the page tree lists twice,
  * or whose place in it cannot be told (data: its number). Pages are deleted
@@ -1443,10 +1445,14 @@ QVT_API QVTError QVTPageCreateRadioButtonField(QVTPage page, const wchar_t* name
 /*
  * Removes the fields of `count` handles from their pages and from the field
  * tree; a parent left without kids goes too, a field with other widgets
- * keeps them. A widget that several pages list leaves all of them. Every element is checked before the first removal, so a bad
- * one removes nothing. The handles stay open. Errors: 2 for a NULL array, a
- * count below 1 (data: it) or a NULL element (data: its index); 4001 for an
- * element of another family.
+ * keeps them. A widget that several pages list leaves all of them, and the
+ * handles that name it (one for each such page) are one element. Every
+ * element is checked before the first removal, so a bad one removes
+ * nothing. The handles stay open. Errors: 2 for a NULL array, a count below
+ * 1 (data: it) or a NULL element (data: its index); 4001 for an element of
+ * another family; 3018 for a handle whose field an earlier call deleted;
+ * 3006 for a widget its page no longer lists; 3005 for a field tree whose
+ * /Kids lack a node that names it as its /Parent.
  */
 QVT_API QVTError QVTDeleteFields(const QVTField* fields, int count);
 /* One of QVT_FIELD_TEXT_BOX ... QVT_FIELD_SIGNATURE. */

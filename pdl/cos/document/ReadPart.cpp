@@ -300,6 +300,32 @@ bool Document::ReadPart::FindPlainTextAt(const CRTEntry& entry, unsigned maxDept
     return false;
 }
 
+bool Document::ReadPart::ValueEndInFile(const CRTEntry& entry, std::int64_t& end) const
+{
+    if (entry.m_Container != 0)
+        return false;
+    for (const std::int64_t window : {kPlainTextWindow, kLargePlainTextWindow}) {
+        std::string bytes;
+        bool cut = false;
+        if (!FirstBytesToTell(entry, window, bytes, cut))
+            return false;
+        PlainScan scan(bytes, 0, kMaxPlaceDepth);
+        scan.AllowRepeatedKeys();
+        if (scan.Header(entry.m_ID)) {
+            scan.SkipWhiteSpace();
+            if (scan.Value(0)) {
+                end = entry.GetOffset() + static_cast<std::int64_t>(scan.Position());
+                return true;
+            }
+        }
+        // A scan that gave up well before the window's end would give up in
+        // a longer one too.
+        if (!cut || scan.Position() + kWindowEndMargin < bytes.size())
+            return false;
+    }
+    return false;
+}
+
 bool Document::ReadPart::PlainLengthObject(const ObjID& id, std::int64_t& value) const
 {
     // "N G obj", the digits and "endobj", each apart by white space, in the

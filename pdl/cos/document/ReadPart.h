@@ -98,7 +98,8 @@ public:
     // object stream counts only where the texts of all the objects the
     // table places in it are plain and share no byte: an index may place an
     // object inside another's text, whose references it then reads too.
-    // False when the scan cannot tell: an object is in the object stream
+    // False when the scan cannot tell: the places in the file's bytes do not
+    // stand apart (PlacesStandApart), an object is in the object stream
     // being written, or one the table names cannot be looked into (it is
     // read as a read reads it; one that fails holds no object a read gives).
     bool FindReferenceHolders(const std::vector<TextPlace>& places, const std::unordered_set<ObjNo>& numbers,
@@ -159,6 +160,16 @@ public:
     // lies in its data, whatever its kind (FindReferenceHolders), when the
     // text is plain (PlainScan; a repeated key allowed); false otherwise.
     bool FindPlaceInStream(const CRTEntry& entry, TextPlace& place) const;
+    // Whether the places in the file's bytes (`held`, sorted by begin) stand
+    // apart from the other objects of the table: no other object's offset
+    // lies inside one, and the text of the object just before each ends
+    // where the place begins. Where texts run over one another, a reference
+    // in the shared bytes may be either object's. False when not sure.
+    bool PlacesStandApart(const std::vector<TextPlace>& held) const;
+    // Where the value of an object outside object streams ends in the file
+    // (a stream's at its dictionary), when its header and value are plain
+    // (PlainScan; a repeated key allowed); false otherwise.
+    bool ValueEndInFile(const CRTEntry& entry, std::int64_t& end) const;
     // Nesting that FindPlaceInStream follows at most.
     static constexpr unsigned kMaxPlaceDepth = 32;
 

@@ -9,6 +9,8 @@
 #include "pdl/cos/document/SavePart.h"
 
 #include <algorithm>
+#include <iterator>
+#include <utility>
 
 #include "CEL/Error.h"
 #include "pdl/cos/Common.h"
@@ -114,6 +116,46 @@ bool Document::ReadPart::FindPlaceInStream(const CRTEntry& entry, TextPlace& pla
     }
 }
 
+bool Document::ReadPart::PlacesStandApart(const Places& held) const
+{
+    if (held.empty())
+        return true;
+    // Per place, the object that the table places last before it.
+    std::vector<std::pair<std::int64_t, ObjID>> before(held.size(), std::make_pair(std::int64_t(-1), ObjID()));
+    for (const CRTEntry& entry : m_Document.m_CRT->Entries()) {
+        if (!entry.IsInUse() || entry.m_Container != 0)
+            continue;
+        const std::int64_t offset = entry.GetOffset();
+        const auto after = std::upper_bound(held.begin(), held.end(), offset,
+                                            [](std::int64_t at, const TextPlace& place) { return at < place.begin; });
+        if (after != held.begin() && offset < std::prev(after)->end && !(std::prev(after)->id == entry.m_ID))
+            return false;
+        if (after != held.end()) {
+            std::pair<std::int64_t, ObjID>& last = before[static_cast<std::size_t>(after - held.begin())];
+            if (offset > last.first)
+                last = std::make_pair(offset, entry.m_ID);
+        }
+    }
+    for (std::size_t i = 1; i < before.size(); ++i)
+        if (before[i - 1].first > before[i].first)
+            before[i] = before[i - 1];
+    std::unordered_set<ObjNo> placed;
+    for (const TextPlace& place : held)
+        placed.insert(place.id.objNo);
+    for (std::size_t i = 0; i < held.size(); ++i) {
+        if (before[i].first < 0)
+            continue;
+        // A place before it ends before it, or its offset would lie inside.
+        const ObjID& previous = before[i].second;
+        if (placed.count(previous.objNo) != 0)
+            continue;
+        std::int64_t end = 0;
+        if (!ValueEndInFile(m_Document.CRTGetObjEntry(previous), end) || end > held[i].begin)
+            return false;
+    }
+    return true;
+}
+
 bool Document::ReadPart::FindReferenceHolders(const std::vector<TextPlace>& places,
                                               const std::unordered_set<ObjNo>& numbers,
                                               std::unordered_map<ObjNo, std::vector<ObjID>>& holders,
@@ -144,8 +186,14 @@ bool Document::ReadPart::FindReferenceHolders(const std::vector<TextPlace>& plac
     for (auto& container : byContainer) {
         Places& held = container.second;
         std::sort(held.begin(), held.end(), ByBegin);
-        if (container.first == 0)
+        // The file's bytes: an offset of the table may fall inside a place's
+        // text, whose references it would then read too, or a place may
+        // begin inside the text of the object before it.
+        if (container.first == 0) {
+            if (!PlacesStandApart(held))
+                return false;
             continue;
+        }
         // A place in an object stream is sure only when the texts of all its
         // objects tile the data: an index may place an object inside
         // another's text, whose references it would then read too. The

@@ -83,6 +83,18 @@ inline std::string CorpusFaultFile(const std::string& name)
     return std::string();
 }
 
+// A file of the faults folder that is mended while it waits in next/ and
+// then moves to hostile/: its path in either, hostile/ first; "" in neither.
+inline std::string MendedFaultFile(const std::string& name)
+{
+    for (const char* folder : {"hostile/", "next/"}) {
+        const std::string path = CorpusFaultFile(folder + name);
+        if (!path.empty())
+            return path;
+    }
+    return std::string();
+}
+
 // The path of file `name` of the public test files (ExternalDirectory); ""
 // when it is not there.
 inline std::string ExternalFile(const std::string& name)

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "pdl/cos/CorpusSupport.h"
@@ -49,6 +50,23 @@ TEST_F(CorpusDalShortcuts, EveryFileOfTheCorpusAndTheFaults)
     }
     for (const std::string& path : COS::Testing::HostileFaultFiles()) {
         SCOPED_TRACE(path);
+        EXPECT_EQ("", Check(COS::Testing::ReadFile(path)));
+    }
+}
+
+// The files mended in the faults folder's next/, which the corpus check
+// reads once they move to hostile/: objects the table places inside
+// another's text.
+TEST_F(CorpusDalShortcuts, TheFilesOfObjectsInsideOthers)
+{
+    for (const char* name :
+         {"delete-prefilter-overlap-annot-lost.pdf", "delete-prefilter-object-in-string-popup-lost.pdf"}) {
+        SCOPED_TRACE(name);
+        const std::string path = COS::Testing::MendedFaultFile(name);
+        if (path.empty()) {
+            std::printf("skipped %s: not in the faults folder\n", name);
+            continue;
+        }
         EXPECT_EQ("", Check(COS::Testing::ReadFile(path)));
     }
 }

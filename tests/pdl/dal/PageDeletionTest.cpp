@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <functional>
 #include <map>
 #include <regex>
@@ -222,6 +223,19 @@ protected:
         return FilePath("source.pdf");
     }
 
+    // Saves the document opened as `name`.pdf of the scratch folder in place,
+    // or to a new file; the path of the save.
+    std::string SaveEitherWay(Document& doc, const std::string& name, bool inPlace)
+    {
+        if (inPlace) {
+            doc.Save(nullptr);
+            return FilePath(name + ".pdf");
+        }
+        const std::string path = FilePath(name + "-saved.pdf");
+        doc.SaveTo(FileStream(path, true), nullptr);
+        return path;
+    }
+
     // The edit on the fixture, saved in place (appended to the file, but
     // where a deep deletion writes it anew) and to a new file (written anew,
     // objects having been deleted): both read in qpdf as `kinds` says, with
@@ -237,13 +251,7 @@ protected:
             edit(*doc);
             EXPECT_TRUE(TreeConsistent(*doc)) << name;
             EXPECT_EQ(kinds, DocumentKinds(*doc)) << name;
-            std::string path = FilePath(name + ".pdf");
-            if (inPlace) {
-                doc->Save(nullptr);
-            } else {
-                path = FilePath(name + "-saved.pdf");
-                doc->SaveTo(FileStream(path, true), nullptr);
-            }
+            const std::string path = SaveEitherWay(*doc, name, inPlace);
             EXPECT_TRUE(QvtTest::QpdfReadsSave(path, Source(), nullptr, QvtTest::QpdfJudges::Warnings)) << name;
             const QpdfObjects file = ReadQpdfObjects(path);
             EXPECT_EQ(kinds, QpdfKinds(file)) << name;
@@ -271,10 +279,10 @@ TEST_F(PageDeletion, WhatAKeptPageOrANameTreeReachesStays)
     };
     const Case cases[] = {
         // The link, the note and its popup stay for page 1, the free text's
-        // popup for the free text, the field for page 3; the reply and the
-        // square were page 2's alone.
-        {"page-2", 2, 1, false, {kAll[0], kAll[2], kAll[3], kAll[4]}, "shared@2", {20, 23, 24, 27, 28, 30, 31},
-         {25, 26}},
+        // popup for the free text, the field for page 3; the reply, the
+        // square and the field "own" were page 2's alone.
+        {"page-2", 2, 1, false, {kAll[0], kAll[2], kAll[3], kAll[4]}, "shared@2", {20, 23, 24, 27, 28, 30},
+         {25, 26, 31}},
         // What page 1 lists stays for page 2, the free text as its popup
         // there names it.
         {"page-1", 1, 1, false, {kAll[1], kAll[2], kAll[3], kAll[4]}, "shared@1 own@1 shared@2", {20, 23, 24, 27, 28},
@@ -369,6 +377,75 @@ TEST_F(PageDeletion, TheSharedLinkOfTheFaultFileStays)
         doc->SaveTo(FileStream(saved, true), nullptr);
         EXPECT_TRUE(QvtTest::QpdfReadsSave(saved, path, nullptr, QvtTest::QpdfJudges::Warnings)) << n;
         EXPECT_EQ(std::vector<std::string>{"Link"}, QpdfKinds(ReadQpdfObjects(saved))) << n;
+    }
+}
+
+// Two pages that list one square (7). The table places page 2 (5) inside a
+// hexadecimal string of page 1 (3): page 1's read skips the bytes up to the
+// first ">" of page 2's text, and then takes page 2's /Annots [7 0 R] as its
+// own.
+std::string PageInsideAnotherFixture()
+{
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 /MediaBox [0 0 200 200] >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /Junk <")
+        .Obj(5, "<< /Type /Page /Parent 2 0 R /X <41> /Annots [7 0 R] >>")
+        .Obj(7, "<< /Type /Annot /Subtype /Square /Rect [10 10 40 40] >>")
+        .XRef("/Size 8 /Root 1 0 R");
+    return pdf.Text();
+}
+
+// Where the table places an object inside another's text, the references
+// of the shared bytes may be either's: the deletion walks, and keeps what
+// the page kept still reaches. The faults folder's files: page 1's /Annots
+// array lies inside a string of page 2, or the square kept on page 2 inside
+// a string of the one deleted with page 1, both naming a popup; the
+// fixture: a deleted page inside a kept one. Deep or not, in place or to a
+// new file, undone and done again.
+TEST_F(PageDeletion, AnObjectInsideAnotherOnesTextKeepsWhatItNames)
+{
+    struct Case {
+        const char* label;
+        std::string bytes;
+        std::uint32_t page;
+        std::vector<std::string> before, after;
+        int kept;
+    };
+    std::vector<Case> cases = {{"inside-a-kept-page", PageInsideAnotherFixture(), 2, {"Square", "Square"}, {"Square"}, 7}};
+    for (const auto& file : {std::make_pair("delete-prefilter-overlap-annot-lost.pdf", 2u),
+                             std::make_pair("delete-prefilter-object-in-string-popup-lost.pdf", 1u)}) {
+        const std::string path = COS::Testing::MendedFaultFile(file.first);
+        if (path.empty()) {
+            std::printf("skipped %s: not in the faults folder\n", file.first);
+            continue;
+        }
+        cases.push_back({file.first, ReadFile(path), file.second, {"Square", "Square"}, {"Square"},
+                         file.second == 2 ? 7 : 12});
+    }
+    for (const Case& c : cases) {
+        WriteFile(FilePath("source.pdf"), c.bytes);
+        for (const bool deep : {false, true})
+            for (const bool inPlace : {true, false}) {
+                const std::string name =
+                    std::string(c.label) + (deep ? "-deep" : "") + (inPlace ? "-in-place" : "-to-file");
+                SCOPED_TRACE(name);
+                Document::Ptr doc = OpenBytes(c.bytes, 4, name + ".pdf");
+                EXPECT_EQ("", FuzzTesting::CheckReachShortcut(*doc, {c.page}));
+                doc->TakeSnapshot();
+                doc->DeletePages(c.page, 1, deep);
+                EXPECT_EQ(c.after, DocumentKinds(*doc));
+                EXPECT_TRUE(ObjectSkeleton(doc->GetCore()->DocumentADP, COS::ObjID(c.kept, 0)));
+                doc->Undo(true);
+                EXPECT_EQ(c.before, DocumentKinds(*doc));
+                doc->Redo();
+                EXPECT_EQ(c.after, DocumentKinds(*doc));
+                const std::string path = SaveEitherWay(*doc, name, inPlace);
+                EXPECT_TRUE(QvtTest::QpdfReadsSave(path, FilePath("source.pdf"), nullptr));
+                const QpdfObjects file = ReadQpdfObjects(path);
+                EXPECT_EQ(c.after, QpdfKinds(file));
+                EXPECT_TRUE(QpdfHas(file, c.kept));
+            }
     }
 }
 
