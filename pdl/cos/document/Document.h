@@ -244,7 +244,6 @@ public:
     bool EncodeIndirectObjectInternal(Object& stream, FilterType filter, bool image, std::uint32_t width,
                                       std::uint32_t height, std::uint8_t bitsPerComponent,
                                       const std::string& colorSpace, bool fastFlate = false) const;
-    void CRTSave(CEL::ProgressMonitor* monitor);
     void SwitchStream(IO::Stream::Ptr target, CEL::ProgressMonitor* monitor);
     bool Finalize(CEL::ProgressMonitor* monitor);
 

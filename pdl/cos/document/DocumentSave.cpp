@@ -417,11 +417,6 @@ bool Document::EncodeIndirectObjectInternal(Object& stream, FilterType filter, b
                                                 fastFlate);
 }
 
-void Document::CRTSave(CEL::ProgressMonitor* monitor)
-{
-    m_Save->CRTSave(monitor);
-}
-
 void Document::SwitchStream(IO::Stream::Ptr target, CEL::ProgressMonitor* monitor)
 {
     m_Save->SwitchStream(target, monitor);
