@@ -30,7 +30,8 @@
  * operation.
  *
  * Text and numbers. Text arguments and results are wide strings (wchar_t,
- * UTF-32); file paths, passwords and the other char strings are UTF-8. Text
+ * UTF-32); file paths and the other char strings are UTF-8, passwords bytes
+ * (UTF-8 or Latin-1, as the open and QVTDocEncrypt say). Text
  * going into a file and read back from it is converted as the file format
  * says (text strings as PDFDocEncoding or UTF-16BE, names and byte strings
  * as UTF-8), never through the process locale; numbers are read and written
@@ -355,6 +356,14 @@ QVT_API QVTError QVTDocCreate(const wchar_t* creator, int undoDepth, QVTBool tex
  * *document = the PDF file at `path` (UTF-8), opened for reading only when
  * readOnly is non-zero, else for reading and writing. `password` (NULL for
  * the empty one) opens an encrypted file, as its user or owner password.
+ * A password of other characters than ASCII is tried as its bytes, then as
+ * the same characters in the other encoding: a UTF-8 password's Latin-1
+ * bytes (where each of its characters is in Latin-1), Latin-1 bytes (that
+ * are no UTF-8) as UTF-8; so it opens a file whether its writer stored the
+ * password as UTF-8 or as Latin-1, as qpdf reads passwords (pdfinfo tries
+ * the bytes as given only). A password of more than 32 bytes, or with a
+ * byte below 0x20 or from 0x7F to 0x9F, fails with 3008 (data: its length,
+ * or the byte's position counted from 0).
  * Cancelling through the callback fails with 1014. Errors: 2 for a NULL
  * path or an undo depth below 0 (data: the depth); 1006 for a path that is
  * not UTF-8; 3037 for a file that cannot be opened in that mode (data: the
@@ -460,11 +469,14 @@ QVT_API QVTError QVTDocSaveToMemory(QVTDocument document, QVTMemory* memory, QVT
  * is no array) is an empty page, and a wrong /Count gives way to the pages
  * counted; the document then counts as changed, and a save writes the tree
  * so read. Without a progress callback the open reads the tree only as far
- * as calls need its pages, and none of these repairs fails a later call:
- * only the open fails on a damaged tree, with or without a callback, when
- * the catalog's /Pages leads to no node of a tree: 3020 (data: "Kids") or
- * 3019 for a node without kids of its own, 3005 or 3019 for another object
- * (a page that no node up its /Parent chain holds, or no dictionary).
+ * as calls need its pages, and none of these repairs fails a later call.
+ * A catalog without /Pages, or whose /Pages names no object, opens with 0
+ * pages (a save writes an empty tree; a new page goes into it). Only the
+ * open fails on a damaged tree, with or without a callback, when the
+ * catalog's /Pages leads to an object that is no node of a tree: 3020
+ * (data: "Kids") or 3019 for a node without kids of its own, 3005 or 3019
+ * for another object (a page that no node up its /Parent chain holds, or no
+ * dictionary).
  */
 
 /* *count = the number of pages. */
@@ -636,7 +648,9 @@ QVT_API QVTError QVTDocGetPermissions(QVTDocument document, int* permissions);
  * The next save (a full rewrite) encrypts the document with the standard
  * password security handler; nothing is written now and QVTDocIsModified
  * then reports 1. Passwords are bytes (UTF-8 or Latin-1), at most 32 each,
- * none below 0x20 nor from 0x7F to 0x9F; the user password may be NULL or
+ * none below 0x20 nor from 0x7F to 0x9F, stored as given: a UTF-8 password
+ * opens the file typed as UTF-8 in pdfinfo, as UTF-8 or Latin-1 in qpdf and
+ * in this library's open; the user password may be NULL or
  * empty (anyone opens the file), the owner password not NULL but empty (the
  * user password then stands in for it), yet not both empty. `permissions`:
  * the bits above granted to a user; higher bits are ignored. AES with a

@@ -298,6 +298,10 @@ TEST_F(DocFile, MissingFileAndWrongPasswordFail)
 TEST_F(DocFile, FirstFailuresSayWhatToDo)
 {
     const std::string empty = WriteScratch("empty.pdf", "");
+    std::ifstream whole(TestData("pypdf-minimal-document.pdf"), std::ios::binary);
+    std::string bytes((std::istreambuf_iterator<char>(whole)), std::istreambuf_iterator<char>());
+    bytes.resize(bytes.size() / 2);
+    const std::string half = WriteScratch("half.pdf", bytes);
     const std::string missing = Scratch("no-such-font.ttf");
     QVTDocument created = nullptr;
     ASSERT_EQ(Failure(QVTDocCreate(nullptr, 0, 0, &created)), "");
@@ -313,6 +317,8 @@ TEST_F(DocFile, FirstFailuresSayWhatToDo)
     } cases[] = {
         {"an empty file", QVTDocOpenFromFile(empty.c_str(), 1, 0, 0, nullptr, &opened, nullptr, nullptr), 3008,
          L"the file is empty", std::wstring(empty.begin(), empty.end()), L"<null>"},
+        {"a file cut in half", QVTDocOpenFromFile(half.c_str(), 1, 0, 0, nullptr, &opened, nullptr, nullptr), 3018,
+         L"the file ends at byte 8489 with no trailer, and none of its ", L"8489", L"<null>"},
         {"a font file that is not there", QVTDocAddFontFromFile(created, missing.c_str(), 1, &font), 3037,
          L"the file cannot be opened: No such file or directory", std::wstring(missing.begin(), missing.end()),
          L"STD::2:ENOENT"},
@@ -518,4 +524,38 @@ TEST_F(DocFile, EncryptedCorpusFilesOpenWithEitherPassword)
         }
     }
     EXPECT_GE(opened, 16);
+}
+
+// A password of other characters than ASCII opens a file whether its writer
+// stored it as UTF-8 or as Latin-1 bytes, typed either way, as qpdf opens
+// them (pdfinfo takes only the bytes as stored); other characters fail.
+TEST_F(DocFile, PasswordsBeyondAsciiOpenAsUtf8OrLatin1)
+{
+    const std::string utf8 = "\xc3\xa9t\xc3\xa9", latin1 = "\xe9t\xe9";
+    const struct {
+        const char* file;
+        std::string password;
+        int code;
+    } cases[] = {
+        {"qpdf-enc-latin1-password.pdf", latin1, 0},
+        {"qpdf-enc-latin1-password.pdf", utf8, 0},
+        {"qpdf-enc-utf8-password.pdf", utf8, 0},
+        {"qpdf-enc-utf8-password.pdf", latin1, 0},
+        {"qpdf-enc-latin1-password.pdf", "ete", 3026},
+        // U+0129 has no Latin-1 byte: its UTF-8 bytes are tried alone.
+        {"qpdf-enc-latin1-password.pdf", "\xc4\xa9t\xc4\xa9", 3026},
+        {"qpdf-enc-utf8-password.pdf", "\xc3\xa9t", 3026},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string(c.file) + " with " + c.password);
+        QVTDocument document = nullptr;
+        EXPECT_EQ(Take(QVTDocOpenFromFile(TestData(c.file).c_str(), 1, 0, 0, c.password.c_str(), &document, nullptr,
+                                          nullptr))
+                      .code,
+                  c.code);
+        Owned owned(document);
+        if (document) {
+            EXPECT_EQ(Pages(document), 1);
+        }
+    }
 }

@@ -339,17 +339,22 @@ TEST_F(QvtDocSecurity, RefusedSettingsKeepTheFormerChoice)
         QVTBool strings;
         QVTBool streams;
         std::wstring data;
+        std::wstring sentence; // what the description says is wrong
     };
     const std::string long33(33, 'o');
     const std::string user33(33, 'u');
     const Case cases[] = {
-        {"owner of 33 bytes", long33, "user", 1, 1, L"33"},
-        {"user of 33 bytes", "owner", user33.c_str(), 1, 1, L"33"},
+        {"owner of 33 bytes", long33, "user", 1, 1, L"33",
+         L"the owner password is 33 bytes long; a password holds at most 32 bytes"},
+        {"user of 33 bytes", "owner", user33.c_str(), 1, 1, L"33",
+         L"the user password is 33 bytes long; a password holds at most 32 bytes"},
         // The position of the refused byte, never the byte itself.
-        {"tab in the user password", "owner", "ab\tc", 1, 1, L"2"},
-        {"control byte in the owner password", "ow\x85ner", "user", 1, 1, L"2"},
-        {"both passwords empty", "", nullptr, 1, 1, L"<null>"},
-        {"neither switch", "owner", "user", 0, 0, L"<null>"},
+        {"tab in the user password", "owner", "ab\tc", 1, 1, L"2",
+         L"the user password holds a control byte at position 2 (counted from 0)"},
+        {"control byte in the owner password", "ow\x85ner", "user", 1, 1, L"2",
+         L"the owner password holds a control byte at position 2 (counted from 0)"},
+        {"both passwords empty", "", nullptr, 1, 1, L"<null>", L"both are empty"},
+        {"neither switch", "owner", "user", 0, 0, L"<null>", L""},
     };
     for (bool encryptedBefore : {false, true}) {
         Owned doc = NewDocument();
@@ -358,7 +363,10 @@ TEST_F(QvtDocSecurity, RefusedSettingsKeepTheFormerChoice)
         }
         for (const Case& c : cases) {
             SCOPED_TRACE(c.name);
-            ExpectError(QVTDocEncrypt(doc.get(), c.owner.c_str(), c.user, 0xFF, c.strings, c.streams), 3008, c.data);
+            QVTError error = QVTDocEncrypt(doc.get(), c.owner.c_str(), c.user, 0xFF, c.strings, c.streams);
+            EXPECT_NE(std::wstring::npos, QvtTest::Description(error, true).find(c.sentence))
+                << QvtTest::Description(error, true);
+            ExpectError(error, 3008, c.data);
             EXPECT_EQ(encryptedBefore ? 1 : 0, IsEncrypted(doc.get()));
         }
         if (encryptedBefore) {

@@ -1,7 +1,9 @@
 // The library exports exactly the functions that the public header declares,
 // each with the version node that the committed list qvt/exports.map gives it,
 // and every function of a release that has shipped (qvt/exports-*.txt).
+#include <algorithm>
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -202,6 +204,128 @@ std::vector<int> LibraryVersion()
     return {std::stoi(match[1]), std::stoi(match[2]), std::stoi(match[3])};
 }
 
+// The text of a file; empty where it cannot be read.
+std::string ReadFile(const std::string& path)
+{
+    std::ifstream file(path);
+    return std::string((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+}
+
+// The releases whose lists are frozen beside the header: qvt/exports-3.0.txt
+// is release 3.0 with the node QVT_3, qvt/exports-3.1.txt 3.1 with QVT_3.1.
+struct Release {
+    std::string Number;
+    std::string Node;
+};
+
+std::vector<Release> Releases()
+{
+    std::vector<Release> releases;
+    const std::regex release(R"(exports-(\d+)\.(\d+)\.txt)");
+    for (const auto& entry : std::filesystem::directory_iterator(SourcePath("qvt"))) {
+        const std::string file = entry.path().filename().string();
+        std::smatch match;
+        if (std::regex_match(file, match, release))
+            releases.push_back({match[1].str() + "." + match[2].str(),
+                "QVT_" + match[1].str() + (match[2].str() == "0" ? std::string() : "." + match[2].str())});
+    }
+    return releases;
+}
+
+// The lines of a frozen list of qvt/ other than its comments ("# ...").
+std::vector<std::string> FrozenLines(const std::string& file)
+{
+    std::istringstream text(ReadFile(SourcePath("qvt/" + file)));
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(text, line);)
+        if (!line.empty() && line[0] != '#')
+            lines.push_back(line);
+    return lines;
+}
+
+bool IsWordByte(char c)
+{
+    return std::isalnum(static_cast<unsigned char>(c)) || c == '_';
+}
+
+// A declaration in one spelling: a space only between two words, and the
+// parameters' names left out ("QVT_API QVTError QVTDocGetPageCount(QVTDocument,int*);").
+std::string Canonical(const std::string& statement)
+{
+    std::string text;
+    bool space = false;
+    for (const char c : statement) {
+        if (std::isspace(static_cast<unsigned char>(c))) {
+            space = true;
+            continue;
+        }
+        if (space && !text.empty() && IsWordByte(text.back()) && IsWordByte(c))
+            text += ' ';
+        text += c;
+        space = false;
+    }
+    const std::size_t open = text.find('(');
+    if (text.rfind("QVT_API ", 0) != 0 || open == std::string::npos)
+        return text;
+    const std::size_t close = text.rfind(')');
+    std::string result = text.substr(0, open + 1);
+    std::istringstream parameters(text.substr(open + 1, close - open - 1));
+    const std::regex named(R"((.*(?:\w |\*))[A-Za-z_]\w*)");
+    const std::regex qualifier(R"((.*[ *])?(const|volatile|unsigned|signed|struct|enum) ?)");
+    bool first = true;
+    for (std::string parameter; std::getline(parameters, parameter, ',');) {
+        std::smatch match;
+        // The last word is the parameter's name where a type stands before it.
+        if (std::regex_match(parameter, match, named) && !std::regex_match(match[1].str(), qualifier)) {
+            parameter = match[1];
+            if (parameter.back() == ' ')
+                parameter.pop_back();
+        }
+        result += (first ? "" : ",") + parameter;
+        first = false;
+    }
+    return result + text.substr(close);
+}
+
+// The typedefs and QVT_API functions of a C header (or of a frozen list of
+// them, a statement a line) in their canonical spelling, by the name each
+// declares; comments and preprocessor lines left out.
+std::map<std::string, std::string> Declarations(const std::string& source)
+{
+    std::string text;
+    for (std::size_t i = 0; i < source.size(); ++i) {
+        if (source.compare(i, 2, "/*") == 0) {
+            const std::size_t close = source.find("*/", i + 2);
+            i = close == std::string::npos ? source.size() : close + 1;
+            text += ' ';
+        } else if (source.compare(i, 2, "//") == 0 || (source[i] == '#' && (i == 0 || source[i - 1] == '\n'))) {
+            i = std::min(source.find('\n', i), source.size()) - 1;
+        } else {
+            text += source[i];
+        }
+    }
+    for (std::size_t at; (at = text.find("extern \"C\" {")) != std::string::npos;)
+        text.replace(at, 12, " ");
+    std::map<std::string, std::string> declarations;
+    int depth = 0;
+    std::size_t start = 0;
+    const std::regex function(R"(\b(QVT\w+)\()"), pointer(R"(\(\*(\w+)\))"), last(R"((\w+);$)");
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        depth += text[i] == '{' ? 1 : text[i] == '}' ? -1 : 0;
+        if (text[i] != ';' || depth != 0)
+            continue;
+        const std::string statement = Canonical(text.substr(start, i + 1 - start));
+        start = i + 1;
+        std::smatch match;
+        if (statement.rfind("QVT_API ", 0) == 0 && std::regex_search(statement, match, function))
+            declarations[match[1]] = statement;
+        else if (statement.rfind("typedef ", 0) == 0
+            && (std::regex_search(statement, match, pointer) || std::regex_search(statement, match, last)))
+            declarations[match[1]] = statement;
+    }
+    return declarations;
+}
+
 } // namespace
 
 TEST(QvtExports, LibraryExportsExactlyTheHeaderDeclarations)
@@ -248,40 +372,92 @@ TEST(QvtExports, ExportListNamesEveryFunctionWithItsVersion)
 
 // Each release's names, frozen in qvt/exports-<major>.<minor>.txt when it
 // ships, stay exported under that release's node (QVT_3 for 3.0, QVT_3.1 for
-// 3.1): a function renamed or removed in the header, the list and the library
-// together still fails here.
-TEST(QvtExports, EveryReleasedFunctionStaysExported)
+// 3.1), and the node in qvt/exports.map lists those names and no other: a
+// function renamed or removed in the header, the list and the library
+// together still fails here, and so does a new function put into a released
+// node (it goes into a node of its own).
+TEST(QvtExports, EveryReleasedNodeHoldsExactlyItsFrozenNames)
 {
     const std::map<std::string, std::string> exported = ExportedVersions();
     const ExportList list = ReadExportList(SourcePath("qvt/exports.map"));
-    const std::regex release(R"(exports-(\d+)\.(\d+)\.txt)");
-    int releases = 0;
+    const std::vector<Release> releases = Releases();
+    EXPECT_LE(1u, releases.size()) << "no qvt/exports-<major>.<minor>.txt";
+    for (const Release& release : releases) {
+        const std::vector<std::string> names = FrozenLines("exports-" + release.Number + ".txt");
+        EXPECT_LT(0u, names.size()) << release.Number;
+        Names frozen, listed;
+        for (const std::string& name : names) {
+            frozen[name] = release.Node;
+            const auto it = exported.find(name);
+            EXPECT_TRUE(it != exported.end() && it->second == release.Node)
+                << "exports-" << release.Number << ".txt: " << name << " is "
+                << (it == exported.end() ? std::string("not exported") : "exported under " + it->second);
+        }
+        for (const auto& [name, node] : list.Nodes)
+            if (node == release.Node)
+                listed[name] = node;
+        EXPECT_EQ(std::vector<std::string>(), Differences(frozen, listed))
+            << "exports-" << release.Number << ".txt / " << release.Node << " in qvt/exports.map";
+    }
+}
+
+// The declarations each release shipped (qvt/declarations-<major>.<minor>.txt)
+// stand in the header unchanged, save for the names of parameters: a changed
+// type of a parameter, of a result or of a typedef fails here, whatever the
+// library exports. Every function of a release's names has its declaration.
+TEST(QvtExports, ReleasedDeclarationsStandUnchanged)
+{
+    const std::map<std::string, std::string> header = Declarations(ReadFile(SourcePath("qvt/include/qvt.h")));
+    ASSERT_LE(13u, header.size());
+    for (const Release& release : Releases()) {
+        const std::string file = "declarations-" + release.Number + ".txt";
+        std::string text;
+        for (const std::string& line : FrozenLines(file))
+            text += line + "\n";
+        const std::map<std::string, std::string> frozen = Declarations(text);
+        for (const std::string& name : FrozenLines("exports-" + release.Number + ".txt"))
+            EXPECT_EQ(1u, frozen.count(name)) << file << " does not declare " << name;
+        for (const auto& [name, declaration] : frozen) {
+            const auto it = header.find(name);
+            EXPECT_TRUE(it != header.end() && it->second == declaration)
+                << name << ": " << file << " `" << declaration << "`, qvt.h "
+                << (it == header.end() ? std::string("nothing") : "`" + it->second + "`");
+        }
+    }
+}
+
+// A frozen list is never edited, not even together with the header, the
+// export list and the library: each list's fingerprint (FNV-1a of its lines
+// other than comments, each ended by a newline, as scripts/freeze-release.py
+// prints it when it writes the list) is held here, a row added at each
+// release and never changed.
+TEST(QvtExports, FrozenListsAreNeverEdited)
+{
+    const std::map<std::string, std::string> fingerprints = {
+        {"exports-3.0.txt", "64eee887e03128ae"},
+        {"declarations-3.0.txt", "cf74fc97af50ab5a"},
+    };
+    std::set<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(SourcePath("qvt"))) {
         const std::string file = entry.path().filename().string();
-        std::smatch match;
-        if (!std::regex_match(file, match, release))
-            continue;
-        ++releases;
-        const std::string node =
-            "QVT_" + match[1].str() + (match[2].str() == "0" ? std::string() : "." + match[2].str());
-        std::ifstream names(entry.path());
-        std::string name;
-        int count = 0;
-        while (std::getline(names, name)) {
-            if (name.empty() || name[0] == '#')
-                continue;
-            ++count;
-            const auto it = exported.find(name);
-            EXPECT_TRUE(it != exported.end() && it->second == node)
-                << file << ": " << name << " is "
-                << (it == exported.end() ? std::string("not exported") : "exported under " + it->second);
-            const auto listed = list.Nodes.find(name);
-            EXPECT_TRUE(listed != list.Nodes.end() && listed->second == node)
-                << file << ": " << name << " is not under " << node << " in qvt/exports.map";
-        }
-        EXPECT_LT(0, count) << file;
+        if (std::regex_match(file, std::regex(R"((exports|declarations)-\d+\.\d+\.txt)")))
+            files.insert(file);
     }
-    EXPECT_LE(1, releases) << "no qvt/exports-<major>.<minor>.txt";
+    for (const auto& [file, fingerprint] : fingerprints)
+        EXPECT_EQ(1u, files.count(file)) << "qvt/" << file << " is gone";
+    for (const std::string& file : files) {
+        const auto it = fingerprints.find(file);
+        EXPECT_TRUE(it != fingerprints.end()) << "qvt/" << file << " has no fingerprint here";
+        if (it == fingerprints.end())
+            continue;
+        std::uint64_t value = 0xcbf29ce484222325u;
+        for (const std::string& line : FrozenLines(file))
+            for (const unsigned char byte : line + "\n")
+                value = (value ^ byte) * 0x100000001b3u;
+        char hex[17];
+        std::snprintf(hex, sizeof hex, "%016llx", static_cast<unsigned long long>(value));
+        EXPECT_EQ(it->second, std::string(hex)) << "qvt/" << file << " was edited after its release";
+    }
 }
 
 // The image-file library is opened when an image is first read or written,

@@ -49,7 +49,6 @@ class ObjectStreamCache;
 class ObjectWriter;
 struct PlainText;
 class SecurityHandler;
-class SignRequest;
 struct SigStatus;
 
 class Document : public ObjectSource, private boost::noncopyable {
@@ -114,7 +113,6 @@ public:
     void SetObjectStreamsWide(bool wide) const;
     const ObjectWriter& GetObjectWriter() const;
     const EncryptionState& GetEncryption() const;
-    const SignRequest& GetSignRequest() const;
 
     // Trailer value checks; they use no member.
     bool CheckTrailerCatalog(const ConstObjectPtr& value) const;
@@ -240,17 +238,12 @@ public:
     void WriteIndirectObjectBytes(const ObjID& id, const std::string& bytes);
     bool WriteIndirectObjectText(const ObjID& id, const std::string& text);
     bool WriteIndirectStreamText(const ObjID& id, const std::string& text);
-    void WriteCRTOrObjectStream(const ObjID& id, Object& object, bool encrypt);
-    void CreateObjectStream();
-    void FlushCompressedObjects();
     Compression GetCompression() const;
     void SetCompression(const Compression& compression);
     bool EncodeIndirectObject(Object& stream, const ObjectSource* source, bool identity) const;
     bool EncodeIndirectObjectInternal(Object& stream, FilterType filter, bool image, std::uint32_t width,
                                       std::uint32_t height, std::uint8_t bitsPerComponent,
                                       const std::string& colorSpace, bool fastFlate = false) const;
-    void CRTSave(CEL::ProgressMonitor* monitor);
-    void StandInForFreedCompressed();
     void SwitchStream(IO::Stream::Ptr target, CEL::ProgressMonitor* monitor);
     bool Finalize(CEL::ProgressMonitor* monitor);
 

@@ -369,11 +369,6 @@ const ObjectWriter& Document::GetObjectWriter() const
     return m_Save->GetWriter();
 }
 
-const SignRequest& Document::GetSignRequest() const
-{
-    return m_Save->GetSignRequest();
-}
-
 void Document::WriteIndirectObject(const ObjID& id, const Object& object, const ObjectSource* values)
 {
     m_Save->WriteIndirectObject(id, object, values);
@@ -399,21 +394,6 @@ bool Document::WriteIndirectStreamText(const ObjID& id, const std::string& text)
     return m_Save->WriteIndirectStreamText(id, text);
 }
 
-void Document::WriteCRTOrObjectStream(const ObjID& id, Object& object, bool encrypt)
-{
-    m_Save->WriteCRTOrObjectStream(id, object, encrypt);
-}
-
-void Document::CreateObjectStream()
-{
-    m_Save->CreateObjectStream();
-}
-
-void Document::FlushCompressedObjects()
-{
-    m_Save->FlushCompressedObjects();
-}
-
 Compression Document::GetCompression() const
 {
     return m_Save->GetCompression();
@@ -435,16 +415,6 @@ bool Document::EncodeIndirectObjectInternal(Object& stream, FilterType filter, b
 {
     return m_Save->EncodeIndirectObjectInternal(stream, filter, image, width, height, bitsPerComponent, colorSpace,
                                                 fastFlate);
-}
-
-void Document::CRTSave(CEL::ProgressMonitor* monitor)
-{
-    m_Save->CRTSave(monitor);
-}
-
-void Document::StandInForFreedCompressed()
-{
-    m_Save->StandInForFreedCompressed();
 }
 
 void Document::SwitchStream(IO::Stream::Ptr target, CEL::ProgressMonitor* monitor)

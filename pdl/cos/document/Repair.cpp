@@ -393,8 +393,20 @@ void Document::LoadPart::CRTLoadDamaged(CEL::ProgressMonitor* monitor)
             m_Document.m_CatalogID = found;
         }
     }
-    if (m_Document.m_CatalogID.objNo == 0)
-        PDL_THROW(ERR_PDF_STRUCTURE);
+    if (m_Document.m_CatalogID.objNo == 0) {
+        // The sentence says where the file ends and what it misses: with no
+        // trailer left either, most likely its end was cut off.
+        const auto length = static_cast<unsigned long long>(m_Document.m_Stream->GetLength());
+        const auto objects = static_cast<unsigned long long>(headers.size());
+        if (trailer < 0 && !lastXRef)
+            PDL_THROW_SAID(L"the file ends at byte {1} with no trailer, and none of its {2} objects is the catalog "
+                           L"(/Type /Catalog): it may be cut short, the part that holds the catalog and the trailer "
+                           L"missing",
+                           ERR_PDF_STRUCTURE, length, objects);
+        PDL_THROW_SAID(L"the file of {1} bytes has no catalog: its trailer names none (/Root) and none of its {2} "
+                       L"objects is one (/Type /Catalog)",
+                       ERR_PDF_STRUCTURE, length, objects);
+    }
 }
 
 // Whether a table that reads fine is wrong about the catalog: the object

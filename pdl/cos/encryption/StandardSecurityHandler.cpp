@@ -19,16 +19,30 @@ const std::int32_t kNothingGranted = static_cast<std::int32_t>(StandardSecurityH
 // Permissions revision 2 cannot express, so it must grant them all.
 const std::uint32_t kRevision3Permissions = 256 | 512 | 1024 | 2048;
 
+// Which password a check is about, named by its error's sentence.
+enum PasswordRole { UserPassword, OwnerPassword, OpeningPassword };
+
 // At most 32 bytes, each in 0x20-0x7E or 0xA0-0xFF. The error data never
 // holds password bytes: the length, or the position of the refused byte.
-void CheckPassword(const std::string& password)
+void CheckPassword(const std::string& password, PasswordRole role)
 {
+    static const wchar_t* const kTooLong[] = {
+        L"the user password is {1} bytes long; a password holds at most 32 bytes",
+        L"the owner password is {1} bytes long; a password holds at most 32 bytes",
+        L"the password is {1} bytes long; a password holds at most 32 bytes"};
+    static const wchar_t* const kControlByte[] = {
+        L"the user password holds a control byte at position {1} (counted from 0); its bytes are 0x20 to 0x7E and "
+        L"0xA0 to 0xFF",
+        L"the owner password holds a control byte at position {1} (counted from 0); its bytes are 0x20 to 0x7E and "
+        L"0xA0 to 0xFF",
+        L"the password holds a control byte at position {1} (counted from 0); its bytes are 0x20 to 0x7E and 0xA0 "
+        L"to 0xFF"};
     if (password.size() > 32)
-        PDL_THROW(ERR_WRONG_PARAM, static_cast<unsigned long long>(password.size()));
+        PDL_THROW_SAID(kTooLong[role], ERR_WRONG_PARAM, static_cast<unsigned long long>(password.size()));
     for (std::size_t i = 0; i < password.size(); ++i) {
         const unsigned char c = static_cast<unsigned char>(password[i]);
         if (c < 0x20 || (c > 0x7E && c < 0xA0))
-            PDL_THROW(ERR_WRONG_PARAM, static_cast<unsigned long long>(i));
+            PDL_THROW_SAID(kControlByte[role], ERR_WRONG_PARAM, static_cast<unsigned long long>(i));
     }
 }
 
@@ -67,10 +81,10 @@ StandardSecurityHandler::StandardSecurityHandler(const std::string& userPassword
 {
     try {
         if (!userPassword.empty())
-            CheckPassword(userPassword);
+            CheckPassword(userPassword, UserPassword);
         else if (ownerPassword.empty())
             PDL_THROW_SAID(L"at least one of the two passwords must be given: both are empty", ERR_WRONG_PARAM);
-        CheckPassword(ownerPassword);
+        CheckPassword(ownerPassword, OwnerPassword);
         if (permissions & ~PermissionMask)
             PDL_THROW(ERR_WRONG_PARAM, permissions);
         if (!encryptStrings && !encryptStreams && !encryptEmbeddedFiles)
@@ -98,7 +112,7 @@ StandardSecurityHandler::StandardSecurityHandler(const std::string& password)
       m_EncryptDictVersion(0)
 {
     try {
-        CheckPassword(password);
+        CheckPassword(password, OpeningPassword);
     }
     catch (...) {
         SecureWipe(m_Password);

@@ -9,6 +9,10 @@
 // length from its crypt filters (a filter /Length in bytes or in bits, or
 // 128 bits for AESV2).
 
+#include <cstdint>
+#include <string>
+
+#include "CEL/ConvertUTF.h"
 #include "pdl/cos/Object.h"
 #include "pdl/cos/ObjectChecks.h"
 #include "pdl/cos/SecureWipe.h"
@@ -30,6 +34,47 @@ EncryptionData PasswordEntry(const Object& dictionary, const char* key)
     if (value->type != Object::String || value->text.size() != 32)
         PDL_THROW(ERR_PDF_SYNTAX);
     return PasswordBytes(value->text);
+}
+
+// The password's characters in the other of the two encodings a password
+// of other characters than ASCII is stored in: Latin-1 for UTF-8 text whose
+// characters all have a Latin-1 byte, UTF-8 for bytes that are no UTF-8
+// (read as Latin-1); empty for ASCII and for UTF-8 beyond Latin-1. A
+// password holds at most 32 bytes.
+std::string OtherPasswordEncoding(const std::string& password)
+{
+    std::uint32_t characters[32];
+    if (password.size() > 32)
+        return std::string();
+    const auto* source = reinterpret_cast<const std::uint8_t*>(password.data());
+    std::uint32_t* target = characters;
+    const bool utf8 = ConvertUTF8toUTF32(&source, source + password.size(), &target, characters + 32,
+                                         UTF_CONV_STRICT) == UTF_CONV_OK;
+    std::string other;
+    bool ascii = true;
+    if (utf8) {
+        for (const std::uint32_t* c = characters; c != target; ++c) {
+            if (*c > 0xFF) {
+                SecureWipe(characters, sizeof characters);
+                SecureWipe(other);
+                return std::string();
+            }
+            ascii = ascii && *c < 0x80;
+            other += static_cast<char>(*c);
+        }
+    } else {
+        for (const char byte : password) {
+            const unsigned char c = static_cast<unsigned char>(byte);
+            if (c >= 0x80)
+                other += static_cast<char>(0xC0 | (c >> 6));
+            other += static_cast<char>(c < 0x80 ? c : 0x80 | (c & 0x3F));
+        }
+        ascii = false;
+    }
+    SecureWipe(characters, sizeof characters);
+    if (ascii)
+        SecureWipe(other);
+    return ascii ? std::string() : other;
 }
 
 // A crypt filter /Length: 5 to 16 counts bytes, a multiple of 8 from 40 to
@@ -152,22 +197,26 @@ void StandardSecurityHandler::OnDocumentOpen(const Object& dictionary, PDFVersio
 
     const EncryptionData identifier = PasswordBytes(firstID);
     const std::uint32_t P = static_cast<std::uint32_t>(m_Permissions);
-    EncryptionData password = PasswordBytes(m_Password);
-    WipeStringOnExit wipePassword(password);
-    EncryptionData key;
-    WipeStringOnExit wipeKey(key);
-
-    if (Encrypt_Algorithm_3_6(password, identifier, m_KeyBits, R, O, U, P, metadataEncrypted, key)) {
-        SecureWipe(m_Key);
-        m_Key.swap(key);
-        m_IsOwner = false;
-        return;
-    }
-    if (Encrypt_Algorithm_3_7(password, identifier, m_KeyBits, R, O, U, P, metadataEncrypted, key)) {
-        SecureWipe(m_Key);
-        m_Key.swap(key);
-        m_IsOwner = true;
-        return;
+    // The bytes as given, then the same characters in the other encoding
+    // (a UTF-8 password's Latin-1 bytes, a Latin-1 password's UTF-8 ones),
+    // as qpdf tries them: writers store a password of other characters than
+    // ASCII either way.
+    std::string other = OtherPasswordEncoding(m_Password);
+    WipeStringOnExit wipeOther(other);
+    for (const std::string* text : {&m_Password, &other}) {
+        if (text == &other && other.empty())
+            break;
+        EncryptionData password = PasswordBytes(*text);
+        WipeStringOnExit wipePassword(password);
+        EncryptionData key;
+        WipeStringOnExit wipeKey(key);
+        const bool user = Encrypt_Algorithm_3_6(password, identifier, m_KeyBits, R, O, U, P, metadataEncrypted, key);
+        if (user || Encrypt_Algorithm_3_7(password, identifier, m_KeyBits, R, O, U, P, metadataEncrypted, key)) {
+            SecureWipe(m_Key);
+            m_Key.swap(key);
+            m_IsOwner = !user;
+            return;
+        }
     }
     PDL_THROW(ERR_PDF_WRONG_PASSWORD);
 }

@@ -166,6 +166,41 @@ bool Colors::ConvertImageRow(std::uint32_t x, std::uint32_t cols, const ADP::Col
                         outAlpha, outBpc, outStride, out, outSize, ucr, bg, cache);
 }
 
+void Colors::ImageJob::CheckRectangle() const
+{
+    const std::uint32_t nIn = NIn(), nOut = NOut();
+    if (!decode.empty() && decode.size() != 2 * static_cast<std::size_t>(nIn))
+        PDL_THROW(PDL::ERR_WRONG_PARAM, static_cast<unsigned long long>(decode.size()));
+    if (!ValidDepth(bpc))
+        PDL_THROW(PDL::ERR_WRONG_PARAM);
+    if (height == 0 || width == 0 || !samples)
+        PDL_THROW(PDL::ERR_WRONG_PARAM);
+    if (cols == 0 || static_cast<std::uint64_t>(x) + cols > width)
+        PDL_THROW(PDL::ERR_WRONG_PARAM);
+    if (rows == 0 || static_cast<std::uint64_t>(y) + rows > height)
+        PDL_THROW(PDL::ERR_WRONG_PARAM);
+    if (!out)
+        PDL_THROW(PDL::ERR_WRONG_PARAM);
+    if (outBpc != 8 && outBpc != 16)
+        PDL_THROW(PDL::ERR_WRONG_PARAM, outBpc);
+    // A space of no components (an ICC stream of N 0) has no samples to read.
+    if (comps == 0)
+        PDL_THROW(PDL::ERR_WRONG_PARAM);
+    const std::uint64_t outRow = static_cast<std::uint64_t>(Samples::CalcMinStride(cols, nOut, outBpc));
+    if (outRow * rows > outSize)
+        PDL_THROW(PDL::ERR_SMALL_BUFFER, static_cast<unsigned long long>(outSize));
+    if (outStride < 0 || static_cast<std::uint64_t>(outStride) < outRow)
+        PDL_THROW(PDL::ERR_WRONG_PARAM, outStride);
+    if (static_cast<std::uint64_t>(outStride) * rows > outSize)
+        PDL_THROW(PDL::ERR_SMALL_BUFFER, static_cast<unsigned long long>(outSize));
+    // The source must hold every row of the rectangle.
+    const std::uint64_t inRow = static_cast<std::uint64_t>(Samples::CalcMinStride(width, nIn, bpc));
+    if (stride < 0 || static_cast<std::uint64_t>(stride) < inRow)
+        PDL_THROW(PDL::ERR_WRONG_PARAM, stride);
+    if ((static_cast<std::uint64_t>(y) + rows - 1) * static_cast<std::uint64_t>(stride) + inRow > samplesSize)
+        PDL_THROW(PDL::ERR_SMALL_BUFFER, static_cast<unsigned long long>(samplesSize));
+}
+
 void Colors::ConvertImageIn(const ImageJob& given, unsigned depth) const
 {
     if (given.cs.IsEmpty())
@@ -175,38 +210,7 @@ void Colors::ConvertImageIn(const ImageJob& given, unsigned depth) const
     job.outComps = GetCompNum(job.target);
     if (job.outComps == 0)
         PDL_THROW(PDL::ERR_INCONSISTENCY, static_cast<int>(job.target));
-    const std::uint32_t nIn = job.NIn(), nOut = job.NOut();
-    if (!job.decode.empty() && job.decode.size() != 2 * static_cast<std::size_t>(nIn))
-        PDL_THROW(PDL::ERR_WRONG_PARAM, static_cast<unsigned long long>(job.decode.size()));
-    if (!ValidDepth(job.bpc))
-        PDL_THROW(PDL::ERR_WRONG_PARAM);
-    if (job.height == 0 || job.width == 0 || !job.samples)
-        PDL_THROW(PDL::ERR_WRONG_PARAM);
-    if (job.cols == 0 || static_cast<std::uint64_t>(job.x) + job.cols > job.width)
-        PDL_THROW(PDL::ERR_WRONG_PARAM);
-    if (job.rows == 0 || static_cast<std::uint64_t>(job.y) + job.rows > job.height)
-        PDL_THROW(PDL::ERR_WRONG_PARAM);
-    if (!job.out)
-        PDL_THROW(PDL::ERR_WRONG_PARAM);
-    if (job.outBpc != 8 && job.outBpc != 16)
-        PDL_THROW(PDL::ERR_WRONG_PARAM, job.outBpc);
-    // A space of no components (an ICC stream of N 0) has no samples to read.
-    if (job.comps == 0)
-        PDL_THROW(PDL::ERR_WRONG_PARAM);
-    const std::uint64_t outRow = static_cast<std::uint64_t>(Samples::CalcMinStride(job.cols, nOut, job.outBpc));
-    if (outRow * job.rows > job.outSize)
-        PDL_THROW(PDL::ERR_SMALL_BUFFER, static_cast<unsigned long long>(job.outSize));
-    if (job.outStride < 0 || static_cast<std::uint64_t>(job.outStride) < outRow)
-        PDL_THROW(PDL::ERR_WRONG_PARAM, job.outStride);
-    if (static_cast<std::uint64_t>(job.outStride) * job.rows > job.outSize)
-        PDL_THROW(PDL::ERR_SMALL_BUFFER, static_cast<unsigned long long>(job.outSize));
-    // The source must hold every row of the rectangle.
-    const std::uint64_t inRow = static_cast<std::uint64_t>(Samples::CalcMinStride(job.width, nIn, job.bpc));
-    if (job.stride < 0 || static_cast<std::uint64_t>(job.stride) < inRow)
-        PDL_THROW(PDL::ERR_WRONG_PARAM, job.stride);
-    if ((static_cast<std::uint64_t>(job.y) + job.rows - 1) * static_cast<std::uint64_t>(job.stride) + inRow >
-        job.samplesSize)
-        PDL_THROW(PDL::ERR_SMALL_BUFFER, static_cast<unsigned long long>(job.samplesSize));
+    job.CheckRectangle();
     if (depth > kMaxColorNesting)
         PDL_THROW(PDL::ERR_PDF_STRUCTURE);
 
@@ -220,7 +224,7 @@ void Colors::ConvertImageIn(const ImageJob& given, unsigned depth) const
                           : rgb ? job.target == m_DefaultRGBCS
                                 : job.target == ColorSpace::CMYK && m_DefaultCMYKCS == ColorSpace::CMYK;
         if (same && job.alpha == job.outAlpha) {
-            Samples::SamplesIntToInt(job.width, job.height, job.x, job.cols, job.y, job.rows, nIn, job.decode,
+            Samples::SamplesIntToInt(job.width, job.height, job.x, job.cols, job.y, job.rows, job.NIn(), job.decode,
                                      job.bpc, job.stride, job.samples, job.samplesSize, job.outBpc, job.outStride,
                                      job.out, job.outSize);
             return;

@@ -45,6 +45,9 @@ struct Colors::ImageJob {
     // components: tables hold 8-bit colours of at most 8 bits of samples a
     // pixel; alpha and 16-bit output take the transform.
     bool TableServes(std::uint32_t n) const { return !alpha && !outAlpha && outBpc == 8 && n * bpc <= 8; }
+    // Throws where the job's values do not describe a rectangle its
+    // samples and output hold (the counts of components set).
+    void CheckRectangle() const;
     // The rectangle as the table builders read it.
     SampleTableJob Table() const
     {

@@ -498,6 +498,31 @@ std::uint64_t HashBytes(const std::uint8_t* bytes, std::size_t size)
     return hash;
 }
 
+// The key by which a pattern cell's image finds the spans an earlier cell
+// drew: its converted pixels, its mask, the scales and the kind of drawing.
+void KeepCellSpans(ImageStore& store, ImageDraw& draw, const std::uint8_t* mask, int maskWidth, int maskHeight,
+                   int format)
+{
+    ImageStore::CellSpanKey& key = draw.cellKey;
+    key.m_Pixels = draw.wholeImage;
+    if (draw.mask) {
+        const std::size_t maskBytes = std::size_t(maskWidth) * std::size_t(maskHeight);
+        key.m_Mask = store.MaskNumber(HashBytes(mask, maskBytes), mask, maskBytes);
+        key.m_MaskWidth = std::uint32_t(maskWidth);
+        key.m_MaskHeight = std::uint32_t(maskHeight);
+    }
+    const agg::trans_affine* inverses[2] = {&draw.imageInverse, &draw.maskInverse};
+    for (int i = 0; i < 2; ++i) {
+        key.m_Scales[4 * i] = inverses[i]->sx;
+        key.m_Scales[4 * i + 1] = inverses[i]->shy;
+        key.m_Scales[4 * i + 2] = inverses[i]->shx;
+        key.m_Scales[4 * i + 3] = inverses[i]->sy;
+    }
+    key.m_Kind[0] = (draw.resampleImage ? 1 : 0) + (draw.mask ? (draw.resampleMask ? 4 : 2) : 0);
+    key.m_Kind[1] = format;
+    key.m_Kind[2] = static_cast<int>(draw.axis);
+}
+
 } // namespace
 
 // --- Helpers shared with the stencil masks (RendererImageSupport.h) ---
@@ -1107,24 +1132,7 @@ void Renderer::DrawImage(const Options& options, Core& core, std::uint32_t width
     // drawing clears the store first, so a span kept would never be found.
     if (m_InPatternCell && draw.wholeImage && m_PatternShortcuts && store.CellSpansPay()) {
         draw.cellSpans = &store;
-        ImageStore::CellSpanKey& key = draw.cellKey;
-        key.m_Pixels = draw.wholeImage;
-        if (draw.mask) {
-            const std::size_t maskBytes = std::size_t(maskWidth) * std::size_t(maskHeight);
-            key.m_Mask = store.MaskNumber(HashBytes(mask, maskBytes), mask, maskBytes);
-            key.m_MaskWidth = std::uint32_t(maskWidth);
-            key.m_MaskHeight = std::uint32_t(maskHeight);
-        }
-        const agg::trans_affine* inverses[2] = {&draw.imageInverse, &draw.maskInverse};
-        for (int i = 0; i < 2; ++i) {
-            key.m_Scales[4 * i] = inverses[i]->sx;
-            key.m_Scales[4 * i + 1] = inverses[i]->shy;
-            key.m_Scales[4 * i + 2] = inverses[i]->shx;
-            key.m_Scales[4 * i + 3] = inverses[i]->sy;
-        }
-        key.m_Kind[0] = (draw.resampleImage ? 1 : 0) + (draw.mask ? (draw.resampleMask ? 4 : 2) : 0);
-        key.m_Kind[1] = static_cast<int>(TargetFormat());
-        key.m_Kind[2] = static_cast<int>(draw.axis);
+        KeepCellSpans(store, draw, mask, maskWidth, maskHeight, static_cast<int>(TargetFormat()));
     }
 
     ImageStore::TableKey table;

@@ -198,9 +198,43 @@ private:
     int m_choice;
 };
 
-inline long long gradient_radial_shading::calculate(long long x, long long y, long long d) const
+// The function worked out whole at each point, by the operations
+// gradient_radial_prepared splits into those of the circles and those of the
+// point: the road a shading's pixels take without the prepared values, which
+// the tests compare with them.
+inline long long gradient_radial_shading::calculate(long long x, long long y, long long) const
 {
-    return gradient_radial_prepared(*this).calculate(x, y, d);
+    const double x0 = m_x0, y0 = m_y0, r0 = m_r0, x1 = m_x1, y1 = m_y1, r1 = m_r1;
+    const double dx = x1 - x0, dy = y1 - y0, dr = r1 - r0;
+    const double a = dx * dx + dy * dy - dr * dr;
+    const double px = double(x) - x0, py = double(y) - y0;
+    const double b = -2 * (dx * px + dy * py + dr * r0);
+    const double c = px * px + py * py - r0 * r0;
+    const auto radius = [&](double t) { return r1 * t + (1 - t) * r0; };
+    double t;
+    if (a == 0) {
+        if (b == 0)
+            return gradient_no_value;
+        t = -c / b;
+    } else {
+        const double discriminant = b * b - 4 * a * c;
+        if (!(discriminant >= 0))
+            return gradient_no_value;
+        const double s = std::sqrt(discriminant);
+        bool takeLarger = m_extend_larger || m_r1 > m_r0;
+        if (!m_extend_larger && std::sqrt(dx * dx + dy * dy) >= std::fabs(dr)) {
+            const double ex = double(x) - x1, ey = double(y) - y1;
+            takeLarger = ex * ex + ey * ey > r1 * r1;
+        }
+        const bool first = takeLarger == (a > 0);
+        t = first ? (s - b) / (2 * a) : (-b - s) / (2 * a);
+        if (radius(t) < 0)
+            t = first ? (-b - s) / (2 * a) : (s - b) / (2 * a);
+    }
+    const double value = radius(t);
+    if (!(value == value) || gradient_round(value) < 0)
+        return gradient_no_value;
+    return gradient_round(value);
 }
 
 // The colour of a pixel that no gradient value reaches: transparent where

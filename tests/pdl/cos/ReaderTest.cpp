@@ -6,10 +6,12 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "CEL/NumberParsing.h"
 #include "pdl/cos/Common.h"
 #include "pdl/cos/Reader.h"
 #include "pdl/io/File.h"
@@ -157,6 +159,45 @@ TEST_F(ReaderTest, FoldsReferencesOnlyWhenTheWholePatternHolds)
             EXPECT_TRUE(Same(expected, reader->Read(false, c.fold)));
         EXPECT_FALSE(reader->TryRead(false, c.fold));
     }
+}
+
+// A reference's number and generation of up to 18 digits are read straight
+// from the digits; they give what the number objects the digits make give
+// (the number saturating past 64 bits, the generation the low 16 bits of the
+// integer parser's 32), at every length about the 18 and with leading zeros.
+TEST_F(ReaderTest, ReferenceDigitsReadAsTheirNumberObjects)
+{
+    std::mt19937 random(165);
+    const auto digits = [&random](std::size_t length) {
+        std::string text;
+        for (std::size_t i = 0; i < length; ++i)
+            text += static_cast<char>('0' + random() % 10);
+        return text;
+    };
+    int compared = 0;
+    for (std::size_t numberLength = 1; numberLength <= 24; ++numberLength) {
+        for (std::size_t generationLength = 1; generationLength <= 24; generationLength += 1 + generationLength / 4) {
+            for (int i = 0; i < 6; ++i) {
+                std::string number = digits(numberLength), generation = digits(generationLength);
+                if (i == 1)
+                    number = std::string(numberLength, '9');
+                if (i == 2)
+                    generation = std::string(generationLength - 1, '0') + "7";
+                Object numberObject;
+                numberObject.type = Object::Numeric;
+                numberObject.text = number;
+                const ObjNo expectedNumber = static_cast<ObjNo>(numberObject.ToInt());
+                const std::uint16_t expectedGeneration =
+                    static_cast<std::uint16_t>(CEL::Str2Int(generation, true, 10));
+                const std::string text = number + " " + generation + " R ";
+                SCOPED_TRACE(text);
+                BytesReader reader(text);
+                EXPECT_TRUE(Same(Ref(expectedNumber, expectedGeneration), reader->Read(false, true)));
+                ++compared;
+            }
+        }
+    }
+    EXPECT_GT(compared, 1000);
 }
 
 TEST_F(ReaderTest, FailedFoldLeavesThePositionAfterTheFirstToken)

@@ -6,6 +6,9 @@
 #include "pdl/cos/xref/CRTSnapshots.h"
 
 #include <algorithm>
+#include <map>
+#include <random>
+#include <set>
 
 #include "pdl/io/StringBuffer.h"
 
@@ -410,4 +413,66 @@ TEST_F(HiddenNumbersTest, HiddenNumbersNearAndFarBeyondTheEntries)
     EXPECT_FALSE(table.IsHidden(far - 1));
     table.Hide(13);
     hidden({3, 5, 7, 9, 13, far});
+}
+
+// The object streams a chain of sections names are hidden as a walk of every
+// entry decides them one by one: each container of a section hidden unless a
+// newer section gave its number to an object in use (stored directly and not
+// said to be the object stream still, or compressed). Random chains of two to
+// five sections whose entries share containers in runs and apart, containers
+// that newer sections redefine, and containers far beyond the table's marks.
+TEST_F(TableTest, ObjectStreamsAreHiddenAsAWalkOfEveryEntryHidesThem)
+{
+    std::mt19937 random(165);
+    const auto evenOffset = [](const void*, const CRTEntry& entry) { return entry.GetOffset() % 2 == 0; };
+    for (int round = 0; round < 60; ++round) {
+        const bool asked = round % 2 == 1;
+        std::vector<std::vector<CRTEntry>> sections(2 + random() % 4);
+        for (std::vector<CRTEntry>& section : sections) {
+            const std::size_t count = 5 + random() % 60;
+            ObjNo container = 0;
+            for (std::size_t i = 0; i < count; ++i) {
+                const ObjNo number = 1 + random() % 120;
+                if (random() % 3 == 0) {
+                    section.emplace_back(ObjID(number, 0), 0, std::int64_t(random() % 1000), random() % 5 != 0,
+                                         false);
+                    continue;
+                }
+                if (container == 0 || random() % 4 == 0)
+                    container = random() % 8 == 0 ? 1000000 + random() % 3 : 1 + random() % 140;
+                section.emplace_back(ObjID(number, 0), container, std::int64_t(i), true, false);
+            }
+        }
+        CrossRefTable table;
+        table.BeginLoad();
+        // As the loader does, each section begins with BeginSection.
+        for (const std::vector<CRTEntry>& section : sections) {
+            table.BeginSection();
+            for (const CRTEntry& entry : section)
+                table.AddEntry(entry, false);
+        }
+        table.FinishLoad(asked ? +evenOffset : nullptr, nullptr);
+        table.EndLoad();
+
+        // The walk: the first entry of a number is its (newest section's).
+        std::map<ObjNo, std::pair<std::size_t, CRTEntry>> first;
+        for (std::size_t s = 0; s < sections.size(); ++s)
+            for (const CRTEntry& entry : sections[s])
+                first.emplace(entry.m_ID.objNo, std::make_pair(s, entry));
+        std::set<ObjNo> expected;
+        for (const auto& [number, kept] : first) {
+            const ObjNo container = kept.second.m_Container;
+            if (container == 0)
+                continue;
+            const auto later = first.find(container);
+            const bool redefined = kept.first > 0 && later != first.end() && later->second.first < kept.first &&
+                                   later->second.second.IsInUse() &&
+                                   (later->second.second.m_Container != 0 || !asked ||
+                                    !evenOffset(nullptr, later->second.second));
+            if (!redefined)
+                expected.insert(container);
+        }
+        const std::set<ObjNo> hidden(table.Hidden().begin(), table.Hidden().end());
+        ASSERT_EQ(expected, hidden) << "round " << round;
+    }
 }

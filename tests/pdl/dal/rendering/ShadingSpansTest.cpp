@@ -1,6 +1,10 @@
 // The span generation of shadings on its own: the two-circle gradient
 // function, the gradient span's index arithmetic and interpolation far from
 // the origin, and the CMYK Gouraud span drawn into a CMYK target.
+#include <algorithm>
+#include <random>
+#include <vector>
+
 #include <gtest/gtest.h>
 
 #include <agg_array.h>
@@ -65,6 +69,49 @@ TEST(GradientRadialShading, RadiusOfTheCircleThroughThePoint)
         EXPECT_EQ(c.radius, c.g.calculate(c.x, c.y, 0)) << c.x << "," << c.y << " r0 " << c.g.m_r0;
     // Far points give far radii, not an overflow.
     EXPECT_GT(Circles(0, 0, 0, 160, 0, 0).calculate(1LL << 40, 0, 0), 1LL << 39);
+}
+
+// The values prepared once for all of a shading's pixels give, at every
+// point, what the function worked out whole at the point gives: circles
+// nested growing and shrinking, apart, touching from inside, concentric and
+// of radius 0, each with and without the larger end extended, at random
+// sizes far and near, over a grid about both circles.
+TEST(GradientRadialShading, PreparedValuesAreThoseWorkedOutAtEachPoint)
+{
+    std::vector<gradient_radial_shading> shadings = {
+        Circles(0, 0, 0, 160, 0, 0),       Circles(32, 8, 0, 0, 0, 0),     Circles(16, 0, 0, 32, 160, 0),
+        Circles(16, 0, 0, 32, 16, 0),      Circles(16, 0, 0, 16, 0, 0),    Circles(0, 0, 0, 16, 32, 0),
+        Circles(1600, 0, 0, 6400, 16000, 0), Circles(0, 0, 0, 0, 100, 100),
+    };
+    std::mt19937 random(165);
+    std::uniform_int_distribution<int> coordinate(-40000, 40000), radius(0, 30000);
+    for (int i = 0; i < 40; ++i)
+        shadings.push_back(Circles(radius(random), coordinate(random), coordinate(random), radius(random),
+                                   coordinate(random), coordinate(random)));
+    int compared = 0, valued = 0;
+    for (gradient_radial_shading g : shadings) {
+        for (const bool extend : {false, true}) {
+            g.m_extend_larger = extend;
+            const gradient_radial_prepared prepared(g);
+            const long long left = std::min(g.m_x0 - g.m_r0, g.m_x1 - g.m_r1) - 64;
+            const long long right = std::max(g.m_x0 + g.m_r0, g.m_x1 + g.m_r1) + 64;
+            const long long top = std::min(g.m_y0 - g.m_r0, g.m_y1 - g.m_r1) - 64;
+            const long long bottom = std::max(g.m_y0 + g.m_r0, g.m_y1 + g.m_r1) + 64;
+            for (int row = 0; row <= 24; ++row) {
+                for (int column = 0; column <= 24; ++column) {
+                    const long long x = left + (right - left) * column / 24, y = top + (bottom - top) * row / 24;
+                    const long long whole = g.calculate(x, y, 0);
+                    ASSERT_EQ(whole, prepared.calculate(x, y, 0))
+                        << "r0 " << g.m_r0 << " (" << g.m_x0 << "," << g.m_y0 << ") r1 " << g.m_r1 << " ("
+                        << g.m_x1 << "," << g.m_y1 << ") extend " << extend << " at " << x << "," << y;
+                    ++compared;
+                    valued += whole != gradient_no_value;
+                }
+            }
+        }
+    }
+    EXPECT_EQ(compared, 96 * 625);
+    EXPECT_GT(valued, compared / 2);
 }
 
 struct Ramp {
