@@ -429,8 +429,9 @@ private:
     // they are kept by font.
     void OnFontChanged();
     // One string of a TJ: its codes shown and the text matrix advanced.
+    // `fontType` and `horizontal` are the model's.
     void ShowString(const Options& options, Core& core, const ResourcesPtr& resources, FontKit::BasicFont& model,
-                    bool horizontal, const std::string& codes, bool suppressed);
+                    int fontType, bool horizontal, const std::string& codes, bool suppressed);
     // The outlines a string appended to the path painted as the text
     // rendering mode says, and kept for the text clip when `clips`.
     void PaintTextPath(const Options& options, Core& core, const ResourcesPtr& resources, std::int32_t mode,
@@ -804,9 +805,16 @@ private:
     // with their document: held, so that the document's font cache, which
     // keeps ten unheld models, does not build them again while a page that
     // alternates more fonts is drawn. At most kHeldModels.
+    // Each with its font type and writing mode, which a model keeps for its
+    // life: asked of it once.
     static const std::size_t kHeldModels = 32;
-    std::vector<std::pair<ADP::Memory::SwapablePtr<ADP::Dictionary_Font>, boost::shared_ptr<FontKit::BasicFont> > >
-        m_Models;
+    struct HeldModel {
+        ADP::Memory::SwapablePtr<ADP::Dictionary_Font> font;
+        boost::shared_ptr<FontKit::BasicFont> model;
+        int type;
+        bool horizontal;
+    };
+    std::vector<HeldModel> m_Models;
     const Core* m_ModelCore = nullptr;
     // The Type 3 fonts whose glyph procedures run now: none enters itself.
     std::vector<const void*> m_ActiveType3Fonts;

@@ -199,6 +199,15 @@ void Renderer::DrawGlyphAt(const GlyphBitmap& glyph, int x, int y)
     const double limit = kMaxDeviceCoordinate;
     if (x2 < -limit || x1 > limit || y2 < -limit || y1 > limit)
         return;
+    // A rectangle wholly outside the area drawn (which bounds the rasteriser)
+    // or outside the clip in force leaves every pixel as it is; text that
+    // runs off the page stops here.
+    const double box[4] = {double(x1), double(y1), double(x2), double(y2)};
+    if (box[2] <= m_DeviceArea[0] || box[0] >= m_DeviceArea[2] || box[3] <= m_DeviceArea[1] ||
+        box[1] >= m_DeviceArea[3])
+        return;
+    if (m_State.m_HasClip && m_State.m_Clip.Meet(box) == ClipRegion::Meeting::Outside)
+        return;
     std::uint8_t bytes[5];
     GlyphPaint(bytes);
     Pipelines& pipes = *m_Pipes;

@@ -283,13 +283,11 @@ void Renderer::ProcessOperator_TJ(const Options& options, Core& core, const Reso
         m_ModelCore = &core;
     }
     auto held = std::find_if(m_Models.rbegin(), m_Models.rend(),
-                             [this](const auto& entry) { return entry.first.GetRef() == m_State.m_Font.GetRef(); });
-    FontKit::BasicFont::Ptr model;
+                             [this](const HeldModel& entry) { return entry.font.GetRef() == m_State.m_Font.GetRef(); });
     if (held != m_Models.rend()) {
-        model = held->second;
-        model->UpdateTimeStamp();
+        held->model->UpdateTimeStamp();
         if (held != m_Models.rbegin()) {
-            auto entry = std::move(*held);
+            HeldModel entry = std::move(*held);
             m_Models.erase(std::next(held).base());
             m_Models.push_back(std::move(entry));
         }
@@ -297,23 +295,26 @@ void Renderer::ProcessOperator_TJ(const Options& options, Core& core, const Reso
         // Let go first, so that the font cache may drop the oldest.
         if (m_Models.size() >= kHeldModels)
             m_Models.erase(m_Models.begin());
-        model = core.Fonts.CacheFont(m_State.m_Font);
-        m_Models.emplace_back(m_State.m_Font, model);
+        const FontKit::BasicFont::Ptr model = core.Fonts.CacheFont(m_State.m_Font);
+        m_Models.push_back(HeldModel{m_State.m_Font, model, model->GetFontType(), model->IsHorWriteMode()});
     }
-    const bool horizontal = model->IsHorWriteMode();
+    // Copied: a Type 3 glyph's procedure may show text of other fonts.
+    const FontKit::BasicFont::Ptr model = m_Models.back().model;
+    const int type = m_Models.back().type;
+    const bool horizontal = m_Models.back().horizontal;
     for (const ADP::Content::Operator_TJ::Item& item : static_cast<const ADP::Content::Operator_TJ&>(op).Items) {
         if (item.IsAdjustment)
             MoveText(item.Adjustment * m_State.m_FontSize, horizontal);
         else if (!item.Str.empty())
-            ShowString(options, core, resources, *model, horizontal, item.Str, suppressed);
+            ShowString(options, core, resources, *model, type, horizontal, item.Str, suppressed);
     }
 }
 
 void Renderer::ShowString(const Options& options, Core& core, const ResourcesPtr& resources,
-                          FontKit::BasicFont& model, bool horizontal, const std::string& codes, bool suppressed)
+                          FontKit::BasicFont& model, int fontType, bool horizontal, const std::string& codes,
+                          bool suppressed)
 {
     const std::int32_t mode = m_State.m_TextRenderingMode;
-    const int fontType = model.GetFontType();
     const bool type3 = fontType == 3;
     const bool clips = ClipsGlyphs(mode) && !suppressed;
     const bool draws = (PaintsGlyphs(mode) || clips) && !suppressed;

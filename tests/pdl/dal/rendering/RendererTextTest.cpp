@@ -574,6 +574,51 @@ TEST_F(TextShowing, GlyphCacheIsBoundedByTheSizeOfTheDrawing)
     EXPECT_EQ(843u, madeSmall);
 }
 
+TEST_F(TextShowing, GlyphsOutsideTheDrawingOrTheClipShowNothing)
+{
+    const std::string inside = "BT /F1 20 Tf 20 10 Td (H) Tj ET ";
+    // Wholly off each side of the target, and wholly outside a rectangular
+    // and a masked clip (a triangle's coverage): the page is as without them.
+    const std::string off[] = {
+        "BT /F1 20 Tf -30 10 Td (H) Tj 90 0 Td (H) Tj -60 40 Td (H) Tj 0 -80 Td (H) Tj ET",
+        "q 0 0 15 40 re W n BT /F1 20 Tf 30 10 Td (H) Tj ET Q",
+        "q 0 0 m 15 0 l 0 15 l h W n BT /F1 20 Tf 30 10 Td (H) Tj 0 15 Td (H) Tj ET Q",
+    };
+    const std::vector<std::uint8_t> alone = Bytes(inside);
+    for (const std::string& content : off)
+        EXPECT_EQ(alone, Bytes(inside + content)) << content;
+    // Partly off the target: the part inside, as the same glyph drawn whole
+    // on a wider target shifted by whole pixels.
+    Draw("BT /F1 20 Tf -6 10 Td (H) Tj ET");
+    const Target cut = *m_Target;
+    Draw("1 0 0 1 40 0 cm BT /F1 20 Tf -6 10 Td (H) Tj ET", 100, 40);
+    int inked = 0;
+    for (std::uint32_t y = 0; y < 40; ++y)
+        for (std::uint32_t x = 0; x < 60; ++x) {
+            EXPECT_EQ(m_Target->Pixel(x + 40, y)[0], cut.Pixel(x, y)[0]) << x << "," << y;
+            inked += cut.Pixel(x, y)[0] != 255;
+        }
+    EXPECT_GT(inked, 0);
+    // Partly outside a clip of whole pixels: the glyph's own pixels up to
+    // the clip's edge.
+    Draw("BT /F1 20 Tf 20 10 Td (H) Tj ET");
+    const Target whole = *m_Target;
+    Draw("0 0 26 40 re W n BT /F1 20 Tf 20 10 Td (H) Tj ET");
+    for (std::uint32_t y = 0; y < 40; ++y)
+        for (std::uint32_t x = 0; x < 60; ++x)
+            EXPECT_EQ(x < 26 ? whole.Pixel(x, y)[0] : 255, m_Target->Pixel(x, y)[0]) << x << "," << y;
+    // Clipping modes add a glyph to the clip even where it is not painted:
+    // one wholly off the page leaves an empty clip, one partly off clips to
+    // its part inside.
+    Draw("BT /F1 20 Tf 7 Tr -30 10 Td (H) Tj ET 0 0 60 40 re f");
+    EXPECT_EQ(0, Inked());
+    Draw("BT /F1 20 Tf 4 Tr -30 10 Td (H) Tj ET 0 0 60 40 re f");
+    EXPECT_EQ(0, Inked());
+    Draw("BT /F1 20 Tf 7 Tr -6 10 Td (H) Tj ET 0 0 60 40 re f");
+    EXPECT_GT(Inked(), 10);
+    EXPECT_LT(Inked(), 200);
+}
+
 } // namespace
 } // namespace Testing
 } // namespace Rendering
