@@ -2,6 +2,7 @@
 // judged by qpdf, mutool and pdftoppm: radio groups whose buttons carry field
 // entries, malformed fields beside good ones.
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -11,6 +12,7 @@
 
 #include "BitmapTestSupport.h"
 #include "PageTestSupport.h"
+#include "pdl/cos/CorpusSupport.h"
 #include "pdl/dal/rendering/RenderMetric.h"
 
 using namespace QvtTest;
@@ -567,6 +569,71 @@ TEST_F(QvtRealForms, CorpusFormsFilledAsAUserWould)
             EXPECT_EQ(texts.size(), 2u);
             EXPECT_EQ(lists.size(), 1u);
         }
+    }
+}
+
+// Text fields whose DA names a font that /DR lacks (/F1 without any /DR, the
+// empty name beside a /DR of other fonts), as the peers fill them: the
+// value is set and drawn in Helvetica, which the look's own resources hold;
+// both peers draw the new value and qpdf reads it. The first text box of
+// the files that showed it (from ../shared/external) fills alike.
+TEST_F(QvtRealForms, ATextFieldWhoseFontIsMissingIsFilledInHelvetica)
+{
+    const auto fixture = [](const std::string& da, const std::string& dr) {
+        return PdfOf({{1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [10 0 R] " + dr + " >> >>"},
+                      {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+                      {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Annots [10 0 R] >>"},
+                      {10, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /F 4 /P 3 0 R "
+                           "/Rect [20 30 180 70] /DA (" + da + ") >>"},
+                      {11, "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>"}},
+                     "/Root 1 0 R");
+    };
+    std::vector<std::pair<std::string, std::string>> files = {
+        {"no /DR", WriteScratch("no-dr.pdf", fixture("/F1 12 Tf 0 g", ""))},
+        {"empty name", WriteScratch("empty-name.pdf", fixture("/ 12 Tf 0 g", "/DR << /Font << /Cour 11 0 R >> >>"))}};
+    const std::string folder = Talvorennick::PDL::COS::Testing::ExternalDirectory();
+    for (const char* name : {"pdfjs-bug1669099.pdf", "pdfjs-issue19389.pdf"})
+        if (!folder.empty() && std::ifstream(folder + "/" + name))
+            files.push_back({name, folder + "/" + name});
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const auto& file = files[i];
+        SCOPED_TRACE(file.first);
+        std::string fieldName, saved;
+        {
+            Owned doc = Open(file.second, nullptr, 0);
+            for (QVTField field : DocFieldsOf(doc.get())) {
+                int type = -1;
+                ASSERT_EQ(Failure(QVTFieldGetType(field, &type)), "");
+                if (type != QVT_FIELD_TEXT_BOX)
+                    continue;
+                ASSERT_EQ(Failure(QVTTextBoxFieldSetText(field, L"Hello 42")), "");
+                const std::wstring wide = NameOf(field);
+                fieldName.assign(wide.begin(), wide.end());
+                break;
+            }
+            ASSERT_FALSE(fieldName.empty());
+            saved = SaveCopy(doc.get(), "filled-" + std::to_string(i) + ".pdf");
+            m_Fields.clear();
+            m_Pages.clear();
+        }
+        EXPECT_EQ(Shell("qpdf --check " + Quote(saved) + " >/dev/null 2>&1; echo $?"), "0\n");
+        int checked = 0;
+        for (const QpdfWidget& widget : QpdfWidgets(saved)) {
+            if (widget.name != fieldName)
+                continue;
+            ++checked;
+            EXPECT_EQ(QpdfText(widget.value), "Hello 42");
+            const std::vector<double> rect = QpdfRect(saved, widget.object);
+            EXPECT_GT(ChangedPixels(PeerPage(file.second, 'm', Scratch("m")), PeerPage(saved, 'm', Scratch("m")),
+                                    rect),
+                      8)
+                << "mutool";
+            EXPECT_GT(ChangedPixels(PeerPage(file.second, 'p', Scratch("p")), PeerPage(saved, 'p', Scratch("p")),
+                                    rect),
+                      8)
+                << "pdftoppm";
+        }
+        EXPECT_GT(checked, 0);
     }
 }
 
