@@ -572,20 +572,23 @@ TEST_F(QvtRealForms, CorpusFormsFilledAsAUserWould)
     }
 }
 
-// Text fields whose DA names a font that /DR lacks (/F1 without any /DR, the
+// Fields whose DA names a font that /DR lacks (/F1 without any /DR, the
 // empty name beside a /DR of other fonts), as the peers fill them: the
 // value is set and drawn in Helvetica, which the look's own resources hold;
-// both peers draw the new value and qpdf reads it. The first text box of
-// the files that showed it (from ../shared/external) fills alike.
-TEST_F(QvtRealForms, ATextFieldWhoseFontIsMissingIsFilledInHelvetica)
+// both peers draw the new value and qpdf reads it. A combo box beside the
+// text field fills alike, and so does the first text box of each file that
+// showed it (from ../shared/external).
+TEST_F(QvtRealForms, AFieldWhoseFontIsMissingIsFilledInHelvetica)
 {
     const auto fixture = [](const std::string& da, const std::string& dr) {
-        return PdfOf({{1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [10 0 R] " + dr + " >> >>"},
+        return PdfOf({{1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [10 0 R 12 0 R] " + dr + " >> >>"},
                       {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
-                      {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Annots [10 0 R] >>"},
+                      {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Annots [10 0 R 12 0 R] >>"},
                       {10, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /F 4 /P 3 0 R "
-                           "/Rect [20 30 180 70] /DA (" + da + ") >>"},
-                      {11, "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>"}},
+                           "/Rect [20 10 180 40] /DA (" + da + ") >>"},
+                      {11, "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>"},
+                      {12, "<< /Type /Annot /Subtype /Widget /FT /Ch /Ff 131072 /T (pick) /F 4 /P 3 0 R "
+                           "/Rect [20 55 180 85] /Opt [(one) (two)] /DA (" + da + ") >>"}},
                      "/Root 1 0 R");
     };
     std::vector<std::pair<std::string, std::string>> files = {
@@ -598,42 +601,47 @@ TEST_F(QvtRealForms, ATextFieldWhoseFontIsMissingIsFilledInHelvetica)
     for (std::size_t i = 0; i < files.size(); ++i) {
         const auto& file = files[i];
         SCOPED_TRACE(file.first);
-        std::string fieldName, saved;
+        // The value each filled field should have, by name.
+        std::map<std::string, std::string> filled;
+        std::string saved;
         {
             Owned doc = Open(file.second, nullptr, 0);
+            bool text = false;
             for (QVTField field : DocFieldsOf(doc.get())) {
                 int type = -1;
                 ASSERT_EQ(Failure(QVTFieldGetType(field, &type)), "");
-                if (type != QVT_FIELD_TEXT_BOX)
-                    continue;
-                ASSERT_EQ(Failure(QVTTextBoxFieldSetText(field, L"Hello 42")), "");
                 const std::wstring wide = NameOf(field);
-                fieldName.assign(wide.begin(), wide.end());
-                break;
+                const std::string name(wide.begin(), wide.end());
+                if (type == QVT_FIELD_TEXT_BOX && !text) {
+                    ASSERT_EQ(Failure(QVTTextBoxFieldSetText(field, L"Hello 42")), "");
+                    filled[name] = "Hello 42";
+                    text = true;
+                } else if (type == QVT_FIELD_COMBO_BOX && i < 2) {
+                    ASSERT_EQ(Failure(QVTComboBoxFieldSetSelection(field, 1, nullptr)), "");
+                    filled[name] = "two";
+                }
             }
-            ASSERT_FALSE(fieldName.empty());
+            ASSERT_EQ(filled.size(), i < 2 ? 2u : 1u);
             saved = SaveCopy(doc.get(), "filled-" + std::to_string(i) + ".pdf");
             m_Fields.clear();
             m_Pages.clear();
         }
         EXPECT_EQ(Shell("qpdf --check " + Quote(saved) + " >/dev/null 2>&1; echo $?"), "0\n");
-        int checked = 0;
+        std::size_t checked = 0;
         for (const QpdfWidget& widget : QpdfWidgets(saved)) {
-            if (widget.name != fieldName)
+            if (!filled.count(widget.name))
                 continue;
+            SCOPED_TRACE(widget.name);
             ++checked;
-            EXPECT_EQ(QpdfText(widget.value), "Hello 42");
+            EXPECT_EQ(QpdfText(widget.value), filled[widget.name]);
             const std::vector<double> rect = QpdfRect(saved, widget.object);
-            EXPECT_GT(ChangedPixels(PeerPage(file.second, 'm', Scratch("m")), PeerPage(saved, 'm', Scratch("m")),
-                                    rect),
-                      8)
-                << "mutool";
-            EXPECT_GT(ChangedPixels(PeerPage(file.second, 'p', Scratch("p")), PeerPage(saved, 'p', Scratch("p")),
-                                    rect),
-                      8)
-                << "pdftoppm";
+            for (const char peer : {'m', 'p'}) {
+                const std::string scratch = Scratch(std::string(1, peer));
+                EXPECT_GT(ChangedPixels(PeerPage(file.second, peer, scratch), PeerPage(saved, peer, scratch), rect), 8)
+                    << peer;
+            }
         }
-        EXPECT_GT(checked, 0);
+        EXPECT_EQ(checked, filled.size());
     }
 }
 

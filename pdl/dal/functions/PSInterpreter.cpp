@@ -143,7 +143,9 @@ PSOperand Logical(const PSOperand& a, const PSOperand& b, int op)
         return Bool(op == 0 ? a.BoolValue && b.BoolValue : op == 1 ? a.BoolValue || b.BoolValue : a.BoolValue != b.BoolValue);
     PSOperand x = a, y = b;
     if (MakeInteger(x) && MakeInteger(y))
-        return Int(op == 0 ? (x.IntValue & y.IntValue) : op == 1 ? (x.IntValue | y.IntValue) : (x.IntValue ^ y.IntValue));
+        return Int(op == 0   ? (x.IntValue & y.IntValue)
+                   : op == 1 ? (x.IntValue | y.IntValue)
+                             : (x.IntValue ^ y.IntValue));
     PDL_THROW(PDL::ERR_PS_TYPE_CHECK);
 }
 
