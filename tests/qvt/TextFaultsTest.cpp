@@ -117,7 +117,7 @@ TEST_F(TextFaults, TextWithoutBTAndET)
 TEST_F(TextFaults, TextOperatorsWithExtraOperandsShowTheirLastOnes)
 {
     Owned document = OpenBytes(OnePage("BT /F1 12 Tf 10 150 Td (Six ) (beautiful ) Tj (one) (two ) ' "
-                                       "9 1 1 (three ) \" (four) [(five )] TJ ET"));
+                                       "(x) 1 1 (three ) \" (four) [(five )] TJ ET"));
     EXPECT_EQ(SortedWords("beautiful two three five"), SortedWords(AllText(document.get())));
 
     const std::string folder = Testing::ExternalDirectory();

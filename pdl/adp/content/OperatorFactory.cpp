@@ -104,13 +104,21 @@ const MakerTable& Makers()
     return makers;
 }
 
-// Extra operands before those a text-showing operator needs are left out,
-// as other readers do: the operator uses the last ones, with a warning. In
-// strict mode the count must be exact. The offset of the first operand used.
+// Extra strings and arrays before the operands a text-showing operator
+// needs are left out, as other readers do: the operator uses the last ones,
+// with a warning. Extra numbers or names are rather the remains of a damaged
+// operator before it, whose text the peers do not show where it lands: the
+// count must be exact then, and in strict mode. The offset of the first
+// operand used.
 std::size_t TextOperandsFrom(const COS::Content::Operator& op, std::size_t needed, bool strict)
 {
     if (op.Operands.size() <= needed || strict)
         return 0;
+    for (std::size_t i = 0; i < op.Operands.size() - needed; ++i) {
+        const COS::Object* extra = op.Operands[i].get();
+        if (!extra || (extra->type != COS::Object::String && extra->type != COS::Object::Array))
+            return 0;
+    }
     CEL::Errors warning;
     PDL_ADD_BACK(warning, ERR_PDF_SYNTAX, op.Name, static_cast<long long>(op.SourceBegin));
     COS::ReportWarning(warning);

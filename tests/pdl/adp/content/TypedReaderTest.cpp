@@ -263,18 +263,19 @@ TEST_F(TypedReader, OneMalformedOperatorDoesNotLoseTheContent)
 
 TEST_F(TypedReader, TextOperatorsWithExtraOperandsUseTheLastOnes)
 {
-    // As other readers do, the operands before those a text-showing operator
-    // takes are left out (with a warning); the operands used are checked as
-    // ever, and strict mode still wants the exact count.
+    // As other readers do, extra strings and arrays before the operands a
+    // text-showing operator takes are left out (with a warning); the
+    // operands used are checked as ever, and strict mode still wants the
+    // exact count.
     struct Case {
         const char* content;
         const char* saved;
     };
     const Case cases[] = {
         {"BT (Six ) (beautiful ) Tj ET", "BT [ (beautiful ) ] TJ ET "},
-        {"BT 1 /N (x) [(a) 5 (b)] TJ ET", "BT [ (a) 5 (b) ] TJ ET "},
+        {"BT (x) [(y)] [(a) 5 (b)] TJ ET", "BT [ (a) 5 (b) ] TJ ET "},
         {"BT (one) (two) ' ET", "BT T* [ (two) ] TJ ET "},
-        {"BT (s) 9 1 2 (three) \" ET", "BT 1 Tw 2 Tc T* [ (three) ] TJ ET "},
+        {"BT (s) [(t)] 1 2 (three) \" ET", "BT 1 Tw 2 Tc T* [ (three) ] TJ ET "},
     };
     for (const Case& c : cases) {
         Operators list;
@@ -285,7 +286,10 @@ TEST_F(TypedReader, TextOperatorsWithExtraOperandsUseTheLastOnes)
         Operators strict;
         EXPECT_EQ(LastCode([&] { LoadText(c.content, strict, 7, true); }), Code(ERR_PDF_SYNTAX)) << c.content;
     }
-    for (const char* refused : {"(a) 5 Tj", "(a) (b) 5 '", "[(a)] (b) TJ", "1 (a) (b) \""}) {
+    // A wrong last operand, or extra numbers and names (the remains of a
+    // damaged operator before), keep the operator as it was read.
+    for (const char* refused : {"(a) 5 Tj", "(a) (b) 5 '", "[(a)] (b) TJ", "1 (a) (b) \"", "-0.01 57 (a) Tj",
+                                "/N [(a)] TJ", "(s) 9 1 2 (a) \""}) {
         Operators list;
         LoadText(refused, list);
         ASSERT_EQ(list.size(), 1u) << refused;
