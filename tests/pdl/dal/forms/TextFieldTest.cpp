@@ -355,18 +355,23 @@ TEST_F(TextFieldTest, AFailedRebuildKeepsTheField)
     ASSERT_FALSE(normal->Resources.IsEmpty());
     EXPECT_FALSE(normal->Resources->FindFont("Helv").IsEmpty());
 
-    // A font of /DR that cannot be loaded fails the rebuild.
-    {
+    // A page of a form whose /DR holds the broken font 20 under `name` (and
+    // Helvetica as /Helv otherwise).
+    const auto open = [&](const std::string& name, const char* file) {
+        const std::string fonts = (name == "Helv" ? "" : "/Helv 21 0 R ") + ("/" + name + " 20 0 R");
         PdfText pdf;
-        pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [] /DR << /Font << /Helv 21 0 R "
-                   "/Bad 20 0 R >> >> >> >>")
+        pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [] /DR << /Font << " + fonts + " >> >> >> >>")
             .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
             .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] >>")
             .Obj(20, "<< /Type /Font /Subtype /Type0 /BaseFont /Broken /Encoding /Identity-H >>")
             .Obj(21, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>")
             .XRef("/Size 22 /Root 1 0 R");
-        m_Doc = OpenBytes(pdf.Text(), 0, "bad-font.pdf");
+        m_Doc = OpenBytes(pdf.Text(), 0, file);
         m_Page = m_Doc->GetPage(1);
+    };
+    // A font of /DR that cannot be loaded fails the rebuild.
+    open("Bad", "bad-font.pdf");
+    {
         const Text::Ptr kept = Field(u"kept", PDL::RectAltUS(10, 10, 110, 30));
         kept->SetText(u"kept");
         const std::string before = Normal(*kept);
@@ -377,14 +382,7 @@ TEST_F(TextFieldTest, AFailedRebuildKeepsTheField)
     }
 
     // A form whose font cannot be loaded: the new field is taken out again.
-    PdfText pdf;
-    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [] /DR << /Font << /Helv 20 0 R >> >> >> >>")
-        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
-        .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] >>")
-        .Obj(20, "<< /Type /Font /Subtype /Type0 /BaseFont /Broken /Encoding /Identity-H >>")
-        .XRef("/Size 21 /Root 1 0 R");
-    m_Doc = OpenBytes(pdf.Text(), 0, "broken.pdf");
-    m_Page = m_Doc->GetPage(1);
+    open("Helv", "broken.pdf");
     EXPECT_NE(LastCode([&] { Field(u"broken", PDL::RectAltUS(10, 10, 110, 30)); }), "");
     EXPECT_EQ(FieldCount(), 0u);
     EXPECT_EQ(AnnotCount(), 0u);
