@@ -1614,7 +1614,9 @@ QVT_API QVTError QVTFieldRender(QVTField field, int width, int height, int color
  * negative one is error 2 before the cast. Characters the field's font
  * cannot encode are shown in an embedded font of a face that has them;
  * 3011 (data: the character, its "U+XXXX") when no available face has one,
- * before anything changes. Errors also: 1006 for text that is not Unicode.
+ * before anything changes. A /DA naming a font that /DR lacks shows the
+ * text in Helvetica (with a warning). Errors also: 1006 for text that is
+ * not Unicode.
  */
 QVT_API QVTError QVTTextBoxFieldGetText(QVTTextBoxField field, QVTString* text);
 QVT_API QVTError QVTTextBoxFieldSetText(QVTTextBoxField field, const wchar_t* text);
