@@ -17,6 +17,10 @@
 //                             its first page, its last page or its first
 //                             half in one QVTDocDeletePages; prints the
 //                             pages left. delete-deep: the same with deep set
+//   bench_doc delete-save FILE OUT first|last|all-but-last  the same
+//                             deletion (all-but-last: every page but the
+//                             last), then QVTDocSaveToFile as OUT
+//                             (replaced). delete-save-deep: with deep set
 //   bench_doc start           QVTInitialize and QVTUninitialize alone
 //   bench_doc pages FILE one  takes a handle for each page, one call a page
 //   bench_doc pages FILE all  the same handles from one QVTDocGetAllPages
@@ -137,17 +141,21 @@ QVTError OpenReadOnly(const char* path, QVTDocument* document)
     return QVTDocOpenFromFile(path, 1, 0, 0, nullptr, document, nullptr, nullptr);
 }
 
-int Delete(const char* path, const std::string& which, bool deep)
+int Delete(const char* path, const std::string& which, bool deep, const char* out = nullptr)
 {
+    if (out)
+        unlink(out);
     QVTDocument document = nullptr;
     QVTError error = OpenReadOnly(path, &document);
     int pages = 0;
     if (error || (error = QVTDocGetNumOfPages(document, &pages)))
         return Fail(error);
     const int first = which == "last" ? pages : 1;
-    const int count = which == "half" ? pages / 2 : 1;
+    const int count = which == "half" ? pages / 2 : which == "all-but-last" ? pages - 1 : 1;
     if ((error = QVTDocDeletePages(document, first, count, deep ? 1 : 0)) ||
         (error = QVTDocGetNumOfPages(document, &pages)))
+        return Fail(error);
+    if (out && (error = QVTDocSaveToFile(document, out, nullptr, nullptr)))
         return Fail(error);
     QVTCloseHandle(document);
     std::printf("%d\n", pages);
@@ -389,6 +397,8 @@ int Run(int argc, char** argv)
         return Title(argv[2], argv[3]);
     if (mode == "delete" || mode == "delete-deep")
         return Delete(argv[2], argv[3], mode == "delete-deep");
+    if (mode == "delete-save" || mode == "delete-save-deep")
+        return Delete(argv[2], argv[4], mode == "delete-save-deep", argv[3]);
     if (mode == "pages")
         return Pages(argv[2], std::strcmp(argv[3], "one") == 0);
     if (mode == "text")
@@ -415,9 +425,11 @@ int main(int argc, char** argv)
                          mode == "objects" || mode == "render" || mode == "render-text" || mode == "words" ||
                          mode == "delete" ||
                          mode == "delete-deep";
-    if (!((mode == "start" && argc == 2) || (withFile && argc == 3) || (withTwo && argc == 4))) {
+    const bool withThree = mode == "delete-save" || mode == "delete-save-deep";
+    if (!((mode == "start" && argc == 2) || (withFile && argc == 3) || (withTwo && argc == 4) ||
+          (withThree && argc == 5))) {
         std::fprintf(stderr, "usage: bench_doc start | count FILE | copy|copy-deep|split FILE OUT | title FILE OUT"
-                             " | delete|delete-deep FILE first|last|half | pages FILE one|all | text FILE | words FILE tokens|blocks | long-text N"
+                             " | delete|delete-deep FILE first|last|half | delete-save|delete-save-deep FILE OUT first|last|all-but-last | pages FILE one|all | text FILE | words FILE tokens|blocks | long-text N"
                              " | objects FILE PAGE | render|render-text FILE DPI | make-text OUT N objects|one\n");
         return 2;
     }

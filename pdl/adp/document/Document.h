@@ -547,6 +547,18 @@ private:
     // reach; the modified entries of the others go into `dropped`.
     std::vector<COS::ObjID> ReachableIDs(const std::vector<COS::ObjID>& ids, const COS::ObjID& catalogID,
                                          const COS::ObjID& docInfoID, std::vector<Memory::ObjRepPtr>& dropped);
+    // Notes an object of the file about to be changed or deleted, once
+    // between saves: it and the objects that its form before the change names
+    // may be what the edits leave unreachable. Objects made since the open
+    // (no place in the file) are not noted; one that cannot be read names
+    // nothing.
+    void NoteSourceEdit(const COS::ObjID& id);
+    // The ids of `ids` but those the edits left unreachable: of the noted
+    // objects, those that the catalog and the information dictionary no
+    // longer reach, with what they reach that the roots do not. The modified
+    // entries left out go into `dropped`.
+    std::vector<COS::ObjID> WithoutLeftBehind(const std::vector<COS::ObjID>& ids, const COS::ObjID& catalogID,
+                                              const COS::ObjID& docInfoID, std::vector<Memory::ObjRepPtr>& dropped);
     // Visits the objects reached by reference from `starts`: `enter` says
     // whether an id is visited (once each: it keeps its own record), and the
     // walk ends early when `done` says so. An object that cannot be read ends
@@ -661,6 +673,11 @@ private:
     ChangeListener* m_ChangeListener = nullptr;
     bool m_RewritePending;
     bool m_DropUnreachable = false;
+    // The objects NoteSourceEdit noted since the last save; they and what
+    // their forms before the changes named, gathered since the last full
+    // save (an update keeps them, while the file holds the changed forms).
+    ObjIDSet m_EditedSources;
+    ObjIDSet m_EditedNames;
     bool m_ReachShortcut = true;
     // The numbers TransferObjs gave its copies, a run of new numbers each
     // transfer; the copies changed since (which may refer to anything); and

@@ -21,6 +21,7 @@
 // DocumentSaveRecovery.cpp): the user's file keeps its bytes, every change
 // stays unsaved, and only the undo and redo steps are gone, as after any save.
 #include "pdl/adp/document/Document.h"
+#include "pdl/adp/document/ObjectReferences.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -323,6 +324,9 @@ void Document::SaveObjects(bool encodeStreams, COS::ObjID& signatureID, COS::Sig
     m_WorkStreamFinished = true;
 
     MarkSaved(written, signatureID);
+    // The update holds the changed forms: a later change of the same
+    // objects notes what these name.
+    m_EditedSources.clear();
 }
 
 bool Document::WriteStoredText(COS::Document& target, const Memory::SwapableRef& record, std::string& text) const
@@ -398,6 +402,8 @@ void Document::ReWriteCOSDoc(IO::Stream::Ptr target, const COS::ObjID& signature
     std::vector<Memory::ObjRepPtr> dropped;
     if (m_DropUnreachable)
         ids = ReachableIDs(ids, catalogID, docInfoID, dropped);
+    else if (!m_EditedNames.empty())
+        ids = WithoutLeftBehind(ids, catalogID, docInfoID, dropped);
 
     // The new file is finished before it replaces anything: in an empty target
     // directly; for the source, in a new file beside it that a rename puts in
@@ -447,6 +453,10 @@ void Document::ReWriteCOSDoc(IO::Stream::Ptr target, const COS::ObjID& signature
     m_WorkStreamFinished = true;
     written.insert(written.end(), dropped.begin(), dropped.end());
     m_DropUnreachable = false;
+    // The new file holds the current forms: what edits leave from now on is
+    // told from there.
+    m_EditedSources.clear();
+    m_EditedNames.clear();
     MarkSaved(written, signatureID);
 }
 
@@ -511,6 +521,64 @@ std::vector<COS::ObjID> Document::ReachableIDs(const std::vector<COS::ObjID>& id
     kept.reserve(ids.size());
     for (const COS::ObjID& id : ids) {
         if (reached.count(id) != 0) {
+            kept.push_back(id);
+            continue;
+        }
+        const ObjectCollection::iterator it = FindEntry(id, ERR_MM_GENERAL_FAILURE);
+        if (it != m_Objects.end() && it->GetRef()->m_Modified)
+            dropped.push_back(*it);
+    }
+    return kept;
+}
+
+void Document::NoteSourceEdit(const COS::ObjID& id)
+{
+    if (!id.IsValid() || !m_COSDocument || !m_EditedSources.insert(id).second)
+        return;
+    if (!m_COSDocument->CheckIfIndirectObjectExists(id))
+        return;
+    const COS::CRTEntry& entry = m_COSDocument->CRTGetObjEntry(id);
+    if (entry.m_Container == 0 && entry.m_Position == 0)
+        return;
+    m_EditedNames.insert(id);
+    COS::ObjectPtr object;
+    try {
+        object = m_COSDocument->ReadIndirectObjectSkeleton(id);
+    } catch (const CEL::Errors&) {
+        // What cannot be read names nothing a walk would have met.
+        return;
+    }
+    if (!object)
+        return;
+    const auto name = [this](const COS::ObjID& named) {
+        if (named.IsValid())
+            m_EditedNames.insert(named);
+    };
+    ForEachReference(*object, name);
+}
+
+std::vector<COS::ObjID> Document::WithoutLeftBehind(const std::vector<COS::ObjID>& ids, const COS::ObjID& catalogID,
+                                                   const COS::ObjID& docInfoID,
+                                                   std::vector<Memory::ObjRepPtr>& dropped)
+{
+    const ObjIDSet reached = Reachable({catalogID, docInfoID}, ObjIDSet());
+    std::vector<COS::ObjID> starts;
+    for (const COS::ObjID& id : m_EditedNames)
+        if (reached.count(id) == 0)
+            starts.push_back(id);
+    if (starts.empty())
+        return ids;
+    // What the objects left behind reach stays only where the roots reach
+    // it too; an object the file held unreachable and that no edit touched
+    // is none of them.
+    ObjIDSet left;
+    WalkReferences(
+        starts, [&](const COS::ObjID& id) { return id.IsValid() && reached.count(id) == 0 && left.insert(id).second; },
+        [] { return false; });
+    std::vector<COS::ObjID> kept;
+    kept.reserve(ids.size());
+    for (const COS::ObjID& id : ids) {
+        if (left.count(id) == 0 || id == catalogID || id == docInfoID) {
             kept.push_back(id);
             continue;
         }
