@@ -544,21 +544,19 @@ private:
     // yet finished. Objects found unreadable join `unreadable`; `written`
     // gets the modified entries written.
     // The ids of `ids` that the catalog or the information dictionary
-    // reach; the modified entries of the others go into `dropped`.
+    // reach; the modified entries of the others go into `dropped`. With
+    // `leftBehindOnly`, the ids but those the edits left unreachable: of
+    // the objects NoteSourceEdit noted, those that the roots no longer
+    // reach, with what they reach that the roots do not.
     std::vector<COS::ObjID> ReachableIDs(const std::vector<COS::ObjID>& ids, const COS::ObjID& catalogID,
-                                         const COS::ObjID& docInfoID, std::vector<Memory::ObjRepPtr>& dropped);
+                                         const COS::ObjID& docInfoID, std::vector<Memory::ObjRepPtr>& dropped,
+                                         bool leftBehindOnly = false);
     // Notes an object of the file about to be changed or deleted, once
     // between saves: it and the objects that its form before the change names
     // may be what the edits leave unreachable. Objects made since the open
     // (no place in the file) are not noted; one that cannot be read names
     // nothing.
     void NoteSourceEdit(const COS::ObjID& id);
-    // The ids of `ids` but those the edits left unreachable: of the noted
-    // objects, those that the catalog and the information dictionary no
-    // longer reach, with what they reach that the roots do not. The modified
-    // entries left out go into `dropped`.
-    std::vector<COS::ObjID> WithoutLeftBehind(const std::vector<COS::ObjID>& ids, const COS::ObjID& catalogID,
-                                              const COS::ObjID& docInfoID, std::vector<Memory::ObjRepPtr>& dropped);
     // Visits the objects reached by reference from `starts`: `enter` says
     // whether an id is visited (once each: it keeps its own record), and the
     // walk ends early when `done` says so. An object that cannot be read ends

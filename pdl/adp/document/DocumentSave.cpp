@@ -403,7 +403,7 @@ void Document::ReWriteCOSDoc(IO::Stream::Ptr target, const COS::ObjID& signature
     if (m_DropUnreachable)
         ids = ReachableIDs(ids, catalogID, docInfoID, dropped);
     else if (!m_EditedNames.empty())
-        ids = WithoutLeftBehind(ids, catalogID, docInfoID, dropped);
+        ids = ReachableIDs(ids, catalogID, docInfoID, dropped, true);
 
     // The new file is finished before it replaces anything: in an empty target
     // directly; for the source, in a new file beside it that a rename puts in
@@ -514,13 +514,30 @@ void Document::WalkForCandidates(const std::vector<COS::ObjID>& roots, const Obj
 }
 
 std::vector<COS::ObjID> Document::ReachableIDs(const std::vector<COS::ObjID>& ids, const COS::ObjID& catalogID,
-                                              const COS::ObjID& docInfoID, std::vector<Memory::ObjRepPtr>& dropped)
+                                              const COS::ObjID& docInfoID, std::vector<Memory::ObjRepPtr>& dropped,
+                                              bool leftBehindOnly)
 {
     const ObjIDSet reached = Reachable({catalogID, docInfoID}, ObjIDSet());
+    // What the objects left behind reach stays only where the roots reach
+    // it too; an object the file held unreachable and that no edit touched
+    // is none of them.
+    ObjIDSet left;
+    if (leftBehindOnly) {
+        std::vector<COS::ObjID> starts;
+        for (const COS::ObjID& id : m_EditedNames)
+            if (reached.count(id) == 0 && id != catalogID && id != docInfoID)
+                starts.push_back(id);
+        if (starts.empty())
+            return ids;
+        WalkReferences(
+            starts,
+            [&](const COS::ObjID& id) { return id.IsValid() && reached.count(id) == 0 && left.insert(id).second; },
+            [] { return false; });
+    }
     std::vector<COS::ObjID> kept;
     kept.reserve(ids.size());
     for (const COS::ObjID& id : ids) {
-        if (reached.count(id) != 0) {
+        if (leftBehindOnly ? left.count(id) == 0 : reached.count(id) != 0) {
             kept.push_back(id);
             continue;
         }
@@ -555,38 +572,6 @@ void Document::NoteSourceEdit(const COS::ObjID& id)
             m_EditedNames.insert(named);
     };
     ForEachReference(*object, name);
-}
-
-std::vector<COS::ObjID> Document::WithoutLeftBehind(const std::vector<COS::ObjID>& ids, const COS::ObjID& catalogID,
-                                                   const COS::ObjID& docInfoID,
-                                                   std::vector<Memory::ObjRepPtr>& dropped)
-{
-    const ObjIDSet reached = Reachable({catalogID, docInfoID}, ObjIDSet());
-    std::vector<COS::ObjID> starts;
-    for (const COS::ObjID& id : m_EditedNames)
-        if (reached.count(id) == 0)
-            starts.push_back(id);
-    if (starts.empty())
-        return ids;
-    // What the objects left behind reach stays only where the roots reach
-    // it too; an object the file held unreachable and that no edit touched
-    // is none of them.
-    ObjIDSet left;
-    WalkReferences(
-        starts, [&](const COS::ObjID& id) { return id.IsValid() && reached.count(id) == 0 && left.insert(id).second; },
-        [] { return false; });
-    std::vector<COS::ObjID> kept;
-    kept.reserve(ids.size());
-    for (const COS::ObjID& id : ids) {
-        if (left.count(id) == 0 || id == catalogID || id == docInfoID) {
-            kept.push_back(id);
-            continue;
-        }
-        const ObjectCollection::iterator it = FindEntry(id, ERR_MM_GENERAL_FAILURE);
-        if (it != m_Objects.end() && it->GetRef()->m_Modified)
-            dropped.push_back(*it);
-    }
-    return kept;
 }
 
 boost::shared_ptr<COS::Document> Document::RewritePass(const IO::Stream::Ptr& work,
