@@ -17,10 +17,10 @@
 //                             its first page, its last page or its first
 //                             half in one QVTDocDeletePages; prints the
 //                             pages left. delete-deep: the same with deep set
-//   bench_doc delete-save FILE OUT first|last|all-but-last  the same
-//                             deletion (all-but-last: every page but the
-//                             last), then QVTDocSaveToFile as OUT
-//                             (replaced). delete-save-deep: with deep set
+//   bench_doc delete-save FILE OUT  deletes the first page of FILE and saves
+//                             it as OUT (QVTDocSaveToFile; replaced)
+//   bench_doc delete-save-deep FILE OUT  deletes every page but the last,
+//                             deep set, and saves it as OUT (replaced)
 //   bench_doc start           QVTInitialize and QVTUninitialize alone
 //   bench_doc pages FILE one  takes a handle for each page, one call a page
 //   bench_doc pages FILE all  the same handles from one QVTDocGetAllPages
@@ -141,6 +141,7 @@ QVTError OpenReadOnly(const char* path, QVTDocument* document)
     return QVTDocOpenFromFile(path, 1, 0, 0, nullptr, document, nullptr, nullptr);
 }
 
+// With OUT, saved there; `which` may then also be "all-but-last".
 int Delete(const char* path, const std::string& which, bool deep, const char* out = nullptr)
 {
     if (out)
@@ -398,7 +399,7 @@ int Run(int argc, char** argv)
     if (mode == "delete" || mode == "delete-deep")
         return Delete(argv[2], argv[3], mode == "delete-deep");
     if (mode == "delete-save" || mode == "delete-save-deep")
-        return Delete(argv[2], argv[4], mode == "delete-save-deep", argv[3]);
+        return Delete(argv[2], mode == "delete-save" ? "first" : "all-but-last", mode == "delete-save-deep", argv[3]);
     if (mode == "pages")
         return Pages(argv[2], std::strcmp(argv[3], "one") == 0);
     if (mode == "text")
@@ -423,13 +424,11 @@ int main(int argc, char** argv)
     const bool withFile = mode == "count" || mode == "text" || mode == "long-text";
     const bool withTwo = mode == "copy" || mode == "copy-deep" || mode == "split" || mode == "title" || mode == "pages" ||
                          mode == "objects" || mode == "render" || mode == "render-text" || mode == "words" ||
-                         mode == "delete" ||
+                         mode == "delete" || mode == "delete-save" || mode == "delete-save-deep" ||
                          mode == "delete-deep";
-    const bool withThree = mode == "delete-save" || mode == "delete-save-deep";
-    if (!((mode == "start" && argc == 2) || (withFile && argc == 3) || (withTwo && argc == 4) ||
-          (withThree && argc == 5))) {
+    if (!((mode == "start" && argc == 2) || (withFile && argc == 3) || (withTwo && argc == 4))) {
         std::fprintf(stderr, "usage: bench_doc start | count FILE | copy|copy-deep|split FILE OUT | title FILE OUT"
-                             " | delete|delete-deep FILE first|last|half | delete-save|delete-save-deep FILE OUT first|last|all-but-last | pages FILE one|all | text FILE | words FILE tokens|blocks | long-text N"
+                             " | delete|delete-deep FILE first|last|half | pages FILE one|all | text FILE | words FILE tokens|blocks | long-text N"
                              " | objects FILE PAGE | render|render-text FILE DPI | make-text OUT N objects|one\n");
         return 2;
     }
