@@ -524,9 +524,13 @@ std::vector<COS::ObjID> Document::ReachableIDs(const std::vector<COS::ObjID>& id
     ObjIDSet left;
     if (leftBehindOnly) {
         std::vector<COS::ObjID> starts;
-        for (const COS::ObjID& id : m_EditedNames)
-            if (reached.count(id) == 0 && id != catalogID && id != docInfoID)
-                starts.push_back(id);
+        for (const auto& edited : m_EditedNames) {
+            if (reached.count(edited.first) == 0 && m_COSDocument->CheckIfIndirectObjectExists(edited.first))
+                continue;
+            for (const COS::ObjID& id : edited.second)
+                if (reached.count(id) == 0 && id != catalogID && id != docInfoID)
+                    starts.push_back(id);
+        }
         if (starts.empty())
             return ids;
         WalkReferences(
@@ -557,7 +561,6 @@ void Document::NoteSourceEdit(const COS::ObjID& id)
     const COS::CRTEntry& entry = m_COSDocument->CRTGetObjEntry(id);
     if (entry.m_Container == 0 && entry.m_Position == 0)
         return;
-    m_EditedNames.insert(id);
     COS::ObjectPtr object;
     try {
         object = m_COSDocument->ReadIndirectObjectSkeleton(id);
@@ -567,9 +570,10 @@ void Document::NoteSourceEdit(const COS::ObjID& id)
     }
     if (!object)
         return;
-    const auto name = [this](const COS::ObjID& named) {
+    std::vector<COS::ObjID>& names = m_EditedNames[id];
+    const auto name = [&names](const COS::ObjID& named) {
         if (named.IsValid())
-            m_EditedNames.insert(named);
+            names.push_back(named);
     };
     ForEachReference(*object, name);
 }
