@@ -531,12 +531,30 @@ std::vector<COS::ObjID> Document::ReachableIDs(const std::vector<COS::ObjID>& id
                 if (reached.count(id) == 0 && id != catalogID && id != docInfoID)
                     starts.push_back(id);
         }
-        if (starts.empty())
-            return ids;
-        WalkReferences(
-            starts,
-            [&](const COS::ObjID& id) { return id.IsValid() && reached.count(id) == 0 && left.insert(id).second; },
-            [] { return false; });
+        // A changed object that the walk meets is left behind too: what it
+        // named before is walked from as well.
+        std::vector<COS::ObjID> met;
+        while (!starts.empty()) {
+            WalkReferences(
+                starts,
+                [&](const COS::ObjID& id) {
+                    if (!id.IsValid() || reached.count(id) != 0 || !left.insert(id).second)
+                        return false;
+                    met.push_back(id);
+                    return true;
+                },
+                [] { return false; });
+            starts.clear();
+            for (const COS::ObjID& id : met) {
+                const auto edited = m_EditedNames.find(id);
+                if (edited == m_EditedNames.end() || !m_COSDocument->CheckIfIndirectObjectExists(id))
+                    continue;
+                for (const COS::ObjID& named : edited->second)
+                    if (named.IsValid() && reached.count(named) == 0 && left.count(named) == 0)
+                        starts.push_back(named);
+            }
+            met.clear();
+        }
     }
     std::vector<COS::ObjID> kept;
     kept.reserve(ids.size());
