@@ -403,7 +403,11 @@ QVT_API QVTError QVTDocIsModified(QVTDocument document, QVTBool* modified);
  * is written anew as a whole, like a file whose encryption changed and one
  * whose pages QVTDocDeletePages deleted deep: the new file is PDF 1.7 with a
  * cross-reference stream and object streams, never a classic table, and is
- * completed beside the old one and then takes its place. Encrypted files
+ * completed beside the old one and then takes its place. A file written anew
+ * leaves out what the edits since the last such save left unreachable
+ * (deleted pages and what only they reached, removed outline items,
+ * annotations and their actions); objects the file itself held that nothing
+ * reaches stay. Encrypted files
  * take the same forms: object streams are encrypted as streams are (with
  * only strings encrypted, objects that hold strings stay out of them), the
  * cross-reference stream never is. A reference of the file to an object it
