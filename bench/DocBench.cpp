@@ -20,6 +20,10 @@
 //                             its first page, its last page or its first
 //                             half in one QVTDocDeletePages; prints the
 //                             pages left. delete-deep: the same with deep set
+//   bench_doc delete-save FILE OUT  deletes the first page of FILE and saves
+//                             it as OUT (QVTDocSaveToFile; replaced)
+//   bench_doc delete-save-deep FILE OUT  deletes every page but the last,
+//                             deep set, and saves it as OUT (replaced)
 //   bench_doc start           QVTInitialize and QVTUninitialize alone
 //   bench_doc pages FILE one  takes a handle for each page, one call a page
 //   bench_doc pages FILE all  the same handles from one QVTDocGetAllPages
@@ -142,17 +146,22 @@ QVTError OpenReadOnly(const char* path, QVTDocument* document)
     return QVTDocOpenFromFile(path, 1, 0, 0, nullptr, document, nullptr, nullptr);
 }
 
-int Delete(const char* path, const std::string& which, bool deep)
+// With OUT, saved there; `which` may then also be "all-but-last".
+int Delete(const char* path, const std::string& which, bool deep, const char* out = nullptr)
 {
+    if (out)
+        unlink(out);
     QVTDocument document = nullptr;
     QVTError error = OpenReadOnly(path, &document);
     int pages = 0;
     if (error || (error = QVTDocGetNumOfPages(document, &pages)))
         return Fail(error);
     const int first = which == "last" ? pages : 1;
-    const int count = which == "half" ? pages / 2 : 1;
+    const int count = which == "half" ? pages / 2 : which == "all-but-last" ? pages - 1 : 1;
     if ((error = QVTDocDeletePages(document, first, count, deep ? 1 : 0)) ||
         (error = QVTDocGetNumOfPages(document, &pages)))
+        return Fail(error);
+    if (out && (error = QVTDocSaveToFile(document, out, nullptr, nullptr)))
         return Fail(error);
     QVTCloseHandle(document);
     std::printf("%d\n", pages);
@@ -396,6 +405,8 @@ int Run(int argc, char** argv)
         return Title(argv[2], nullptr);
     if (mode == "delete" || mode == "delete-deep")
         return Delete(argv[2], argv[3], mode == "delete-deep");
+    if (mode == "delete-save" || mode == "delete-save-deep")
+        return Delete(argv[2], mode == "delete-save" ? "first" : "all-but-last", mode == "delete-save-deep", argv[3]);
     if (mode == "pages")
         return Pages(argv[2], std::strcmp(argv[3], "one") == 0);
     if (mode == "text")
@@ -420,7 +431,7 @@ int main(int argc, char** argv)
     const bool withFile = mode == "count" || mode == "text" || mode == "long-text" || mode == "title-in-place";
     const bool withTwo = mode == "copy" || mode == "copy-deep" || mode == "split" || mode == "title" || mode == "pages" ||
                          mode == "objects" || mode == "render" || mode == "render-text" || mode == "words" ||
-                         mode == "delete" ||
+                         mode == "delete" || mode == "delete-save" || mode == "delete-save-deep" ||
                          mode == "delete-deep";
     if (!((mode == "start" && argc == 2) || (withFile && argc == 3) || (withTwo && argc == 4))) {
         std::fprintf(stderr, "usage: bench_doc start | count FILE | copy|copy-deep|split FILE OUT | title FILE OUT | title-in-place FILE"

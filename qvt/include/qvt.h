@@ -403,7 +403,11 @@ QVT_API QVTError QVTDocIsModified(QVTDocument document, QVTBool* modified);
  * is written anew as a whole, like a file whose encryption changed and one
  * whose pages QVTDocDeletePages deleted deep: the new file is PDF 1.7 with a
  * cross-reference stream and object streams, never a classic table, and is
- * completed beside the old one and then takes its place. Encrypted files
+ * completed beside the old one and then takes its place. A file written anew
+ * leaves out what the edits since the last such save left unreachable
+ * (deleted pages and what only they reached, removed outline items,
+ * annotations and their actions); objects the file itself held that nothing
+ * reaches stay. Encrypted files
  * take the same forms: object streams are encrypted as streams are (with
  * only strings encrypted, objects that hold strings stay out of them), the
  * cross-reference stream never is. A reference of the file to an object it
@@ -1614,7 +1618,9 @@ QVT_API QVTError QVTFieldRender(QVTField field, int width, int height, int color
  * negative one is error 2 before the cast. Characters the field's font
  * cannot encode are shown in an embedded font of a face that has them;
  * 3011 (data: the character, its "U+XXXX") when no available face has one,
- * before anything changes. Errors also: 1006 for text that is not Unicode.
+ * before anything changes. A /DA naming a font that /DR lacks shows the
+ * text in Helvetica (with a warning). Errors also: 1006 for text that is
+ * not Unicode.
  */
 QVT_API QVTError QVTTextBoxFieldGetText(QVTTextBoxField field, QVTString* text);
 QVT_API QVTError QVTTextBoxFieldSetText(QVTTextBoxField field, const wchar_t* text);

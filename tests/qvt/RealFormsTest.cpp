@@ -2,6 +2,7 @@
 // judged by qpdf, mutool and pdftoppm: radio groups whose buttons carry field
 // entries, malformed fields beside good ones.
 #include <algorithm>
+#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -11,6 +12,7 @@
 
 #include "BitmapTestSupport.h"
 #include "PageTestSupport.h"
+#include "pdl/cos/CorpusSupport.h"
 #include "pdl/dal/rendering/RenderMetric.h"
 
 using namespace QvtTest;
@@ -567,6 +569,79 @@ TEST_F(QvtRealForms, CorpusFormsFilledAsAUserWould)
             EXPECT_EQ(texts.size(), 2u);
             EXPECT_EQ(lists.size(), 1u);
         }
+    }
+}
+
+// Fields whose DA names a font that /DR lacks (/F1 without any /DR, the
+// empty name beside a /DR of other fonts), as the peers fill them: the
+// value is set and drawn in Helvetica, which the look's own resources hold;
+// both peers draw the new value and qpdf reads it. A combo box beside the
+// text field fills alike, and so does the first text box of each file that
+// showed it (from ../shared/external).
+TEST_F(QvtRealForms, AFieldWhoseFontIsMissingIsFilledInHelvetica)
+{
+    const auto fixture = [](const std::string& da, const std::string& dr) {
+        return PdfOf({{1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [10 0 R 12 0 R] " + dr + " >> >>"},
+                      {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"},
+                      {3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Annots [10 0 R 12 0 R] >>"},
+                      {10, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /F 4 /P 3 0 R "
+                           "/Rect [20 10 180 40] /DA (" + da + ") >>"},
+                      {11, "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>"},
+                      {12, "<< /Type /Annot /Subtype /Widget /FT /Ch /Ff 131072 /T (pick) /F 4 /P 3 0 R "
+                           "/Rect [20 55 180 85] /Opt [(one) (two)] /DA (" + da + ") >>"}},
+                     "/Root 1 0 R");
+    };
+    std::vector<std::pair<std::string, std::string>> files = {
+        {"no /DR", WriteScratch("no-dr.pdf", fixture("/F1 12 Tf 0 g", ""))},
+        {"empty name", WriteScratch("empty-name.pdf", fixture("/ 12 Tf 0 g", "/DR << /Font << /Cour 11 0 R >> >>"))}};
+    const std::string folder = Talvorennick::PDL::COS::Testing::ExternalDirectory();
+    for (const char* name : {"pdfjs-bug1669099.pdf", "pdfjs-issue19389.pdf"})
+        if (!folder.empty() && std::ifstream(folder + "/" + name))
+            files.push_back({name, folder + "/" + name});
+    for (std::size_t i = 0; i < files.size(); ++i) {
+        const auto& file = files[i];
+        SCOPED_TRACE(file.first);
+        // The value each filled field should have, by name.
+        std::map<std::string, std::string> filled;
+        std::string saved;
+        {
+            Owned doc = Open(file.second, nullptr, 0);
+            bool text = false;
+            for (QVTField field : DocFieldsOf(doc.get())) {
+                int type = -1;
+                ASSERT_EQ(Failure(QVTFieldGetType(field, &type)), "");
+                const std::wstring wide = NameOf(field);
+                const std::string name(wide.begin(), wide.end());
+                if (type == QVT_FIELD_TEXT_BOX && !text) {
+                    ASSERT_EQ(Failure(QVTTextBoxFieldSetText(field, L"Hello 42")), "");
+                    filled[name] = "Hello 42";
+                    text = true;
+                } else if (type == QVT_FIELD_COMBO_BOX && i < 2) {
+                    ASSERT_EQ(Failure(QVTComboBoxFieldSetSelection(field, 1, nullptr)), "");
+                    filled[name] = "two";
+                }
+            }
+            ASSERT_EQ(filled.size(), i < 2 ? 2u : 1u);
+            saved = SaveCopy(doc.get(), "filled-" + std::to_string(i) + ".pdf");
+            m_Fields.clear();
+            m_Pages.clear();
+        }
+        EXPECT_EQ(Shell("qpdf --check " + Quote(saved) + " >/dev/null 2>&1; echo $?"), "0\n");
+        std::size_t checked = 0;
+        for (const QpdfWidget& widget : QpdfWidgets(saved)) {
+            if (!filled.count(widget.name))
+                continue;
+            SCOPED_TRACE(widget.name);
+            ++checked;
+            EXPECT_EQ(QpdfText(widget.value), filled[widget.name]);
+            const std::vector<double> rect = QpdfRect(saved, widget.object);
+            for (const char peer : {'m', 'p'}) {
+                const std::string scratch = Scratch(std::string(1, peer));
+                EXPECT_GT(ChangedPixels(PeerPage(file.second, peer, scratch), PeerPage(saved, peer, scratch), rect), 8)
+                    << peer;
+            }
+        }
+        EXPECT_EQ(checked, filled.size());
     }
 }
 

@@ -43,12 +43,12 @@ struct Placed {
 
 class TextFaults : public DocTest {
 protected:
-    // The text objects of page 1, in content order, each with the place of
-    // its transformation; every call must succeed.
-    std::vector<Placed> TextObjects(QVTDocument document)
+    // The text objects of a page (1 is the first), in content order, each
+    // with the place of its transformation; every call must succeed.
+    std::vector<Placed> TextObjects(QVTDocument document, int pageNumber = 1)
     {
         QVTPage rawPage = nullptr;
-        EXPECT_EQ(Failure(QVTDocGetPages(document, 1, 1, &rawPage)), "");
+        EXPECT_EQ(Failure(QVTDocGetPages(document, pageNumber, 1, &rawPage)), "");
         Owned page(rawPage);
         int count = 0;
         EXPECT_EQ(Failure(QVTPageGetNumOfTextObjects(rawPage, &count)), "");
@@ -69,10 +69,10 @@ protected:
         }
         return result;
     }
-    std::string AllText(QVTDocument document)
+    std::string AllText(QVTDocument document, int pageNumber = 1)
     {
         std::string text;
-        for (const Placed& placed : TextObjects(document))
+        for (const Placed& placed : TextObjects(document, pageNumber))
             text += placed.text + "\n";
         return text;
     }
@@ -110,6 +110,26 @@ TEST_F(TextFaults, TextWithoutBTAndET)
     if (path.empty())
         GTEST_SKIP() << "no " << "fmtc-T02-05-01_003_Stream-BT-and-ET-missing.pdf" << " in the faults folder";
     EXPECT_EQ(SortedWords(PeerText(path)), SortedWords(AllText(Open(path).get())));
+}
+
+// A text-showing operator with more operands than it takes shows its last
+// ones, as the peers do: "(Six ) (beautiful ) Tj" shows "beautiful ".
+TEST_F(TextFaults, TextOperatorsWithExtraOperandsShowTheirLastOnes)
+{
+    Owned document = OpenBytes(OnePage("BT /F1 12 Tf 10 150 Td (Six ) (beautiful ) Tj (one) (two ) ' "
+                                       "(x) 1 1 (three ) \" (four) [(five )] TJ ET"));
+    EXPECT_EQ(SortedWords("beautiful two three five"), SortedWords(AllText(document.get())));
+
+    const std::string folder = Testing::ExternalDirectory();
+    const std::string path = folder + "/qpdf-in.pdf";
+    if (folder.empty() || !std::ifstream(path))
+        GTEST_SKIP() << "no qpdf-in.pdf in ../shared/external (" << folder << ")";
+    // The peers read "strings!" as one word, we read "strings" and "!".
+    const std::vector<std::string> peer =
+        SortedWords(Shell("pdftotext -q -f 2 -l 2 " + Quote(path) + " - 2>/dev/null"));
+    const std::vector<std::string> ours = SortedWords(AllText(Open(path).get(), 2));
+    EXPECT_NE(std::find(peer.begin(), peer.end(), "beautiful"), peer.end());
+    EXPECT_NE(std::find(ours.begin(), ours.end(), "beautiful"), ours.end());
 }
 
 // The keyword "stream" followed by a carriage return alone, a space, data

@@ -1,6 +1,7 @@
 // The factory and the copy of typed operators, both driven by the one list
 // of classes (OperatorTable.h).
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -11,6 +12,7 @@
 #include "pdl/adp/content/OperatorPool.h"
 #include "pdl/adp/content/Operators.h"
 #include "pdl/adp/content/OperatorSupport.h"
+#include "pdl/cos/Common.h"
 #include "pdl/cos/content/Operator.h"
 #include "pdl/ErrorCodes.h"
 
@@ -102,14 +104,36 @@ const MakerTable& Makers()
     return makers;
 }
 
-// Operands of a shorthand: N a number, S a string.
-void CheckShorthand(const COS::Content::Operator& op, const char* kinds)
+// Extra strings and arrays before the operands a text-showing operator
+// needs are left out, as other readers do: the operator uses the last ones,
+// with a warning. Extra numbers or names are rather the remains of a damaged
+// operator before it, whose text the peers do not show where it lands: the
+// count must be exact then, and in strict mode. The offset of the first
+// operand used.
+std::size_t TextOperandsFrom(const COS::Content::Operator& op, std::size_t needed, bool strict)
+{
+    if (op.Operands.size() <= needed || strict)
+        return 0;
+    for (std::size_t i = 0; i < op.Operands.size() - needed; ++i) {
+        const COS::Object* extra = op.Operands[i].get();
+        if (!extra || (extra->type != COS::Object::String && extra->type != COS::Object::Array))
+            return 0;
+    }
+    CEL::Errors warning;
+    PDL_ADD_BACK(warning, ERR_PDF_SYNTAX, op.Name, static_cast<long long>(op.SourceBegin));
+    COS::ReportWarning(warning);
+    return op.Operands.size() - needed;
+}
+
+// Operands of a shorthand: N a number, S a string. The first `from` operands
+// are not used.
+void CheckShorthand(const COS::Content::Operator& op, const char* kinds, std::size_t from)
 {
     const std::string pattern(kinds);
-    if (op.Operands.size() != pattern.size())
+    if (op.Operands.size() != from + pattern.size())
         PDL_THROW(ERR_PDF_SYNTAX);
     for (std::size_t i = 0; i < pattern.size(); ++i) {
-        const COS::Object& operand = *op.Operands[i];
+        const COS::Object& operand = *op.Operands[from + i];
         if (pattern[i] == 'N' ? !IsNumber(operand) : operand.type != COS::Object::String)
             PDL_THROW(ERR_PDF_SYNTAX);
     }
@@ -142,35 +166,48 @@ void Operator::Create(const COS::Content::Operator& op, PDFVersion version, bool
     if (!operators.empty())
         PDL_THROW(ERR_WRONG_PARAM, static_cast<unsigned long>(operators.size()));
     operators.resize(1);
-    if (const Maker maker = Makers().Find(op.Name)) {
+    const std::string& name = op.Name;
+    if (name == "TJ") {
+        // The array is the last operand; the ones before it are left out.
+        if (const std::size_t from = TextOperandsFrom(op, 1, strict)) {
+            COS::Content::Operator used;
+            used.Name = op.Name;
+            used.Operands.assign(op.Operands.begin() + static_cast<std::ptrdiff_t>(from), op.Operands.end());
+            operators[0].reset(new Operator_TJ(used, version, strict));
+            return;
+        }
+    }
+    if (const Maker maker = Makers().Find(name)) {
         operators[0].reset(maker(op, version, strict));
         return;
     }
-    const std::string& name = op.Name;
     if (name == "F") {
         operators[0].reset(new Operator_f(op, version, strict));
     } else if (name == "TD") {
-        CheckShorthand(op, "NN");
+        CheckShorthand(op, "NN", 0);
         const double tx = op.Operands[0]->ToDouble();
         const double ty = op.Operands[1]->ToDouble();
         operators.resize(2);
         operators[0].reset(new Operator_TL(0.0 - ty));
         operators[1].reset(new Operator_Td(tx, ty));
     } else if (name == "Tj") {
-        CheckShorthand(op, "S");
-        operators[0].reset(ShowText(*op.Operands[0]));
+        const std::size_t from = TextOperandsFrom(op, 1, strict);
+        CheckShorthand(op, "S", from);
+        operators[0].reset(ShowText(*op.Operands[from]));
     } else if (name == "'") {
-        CheckShorthand(op, "S");
+        const std::size_t from = TextOperandsFrom(op, 1, strict);
+        CheckShorthand(op, "S", from);
         operators.resize(2);
         operators[0].reset(new Operator_T_star());
-        operators[1].reset(ShowText(*op.Operands[0]));
+        operators[1].reset(ShowText(*op.Operands[from]));
     } else if (name == "\"") {
-        CheckShorthand(op, "NNS");
+        const std::size_t from = TextOperandsFrom(op, 3, strict);
+        CheckShorthand(op, "NNS", from);
         operators.resize(4);
-        operators[0].reset(new Operator_Tw(op.Operands[0]->ToDouble()));
-        operators[1].reset(new Operator_Tc(op.Operands[1]->ToDouble()));
+        operators[0].reset(new Operator_Tw(op.Operands[from]->ToDouble()));
+        operators[1].reset(new Operator_Tc(op.Operands[from + 1]->ToDouble()));
         operators[2].reset(new Operator_T_star());
-        operators[3].reset(ShowText(*op.Operands[2]));
+        operators[3].reset(ShowText(*op.Operands[from + 2]));
     } else {
         operators[0].reset(new Operator_Undocumented(op, version, strict));
     }

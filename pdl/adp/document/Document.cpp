@@ -339,6 +339,8 @@ void Document::DeleteObject(const Memory::SwapablePtrBase& handle)
     if (!handle.IsIndirect() || handle.GetRef()->m_Document != this)
         PDL_THROW(ERR_WRONG_PARAM);
     const COS::ObjID id = handle.GetObjID();
+    // Noted while the file's form can still be read.
+    NoteSourceEdit(id);
     m_COSDocument->DeleteIndirectObject(id);
 
     const ObjectCollection::iterator it = FindEntry(id, ERR_MM_INCONSISTENCY);

@@ -548,9 +548,21 @@ private:
     // yet finished. Objects found unreadable join `unreadable`; `written`
     // gets the modified entries written.
     // The ids of `ids` that the catalog or the information dictionary
-    // reach; the modified entries of the others go into `dropped`.
+    // reach; the modified entries of the others go into `dropped`. With
+    // `leftBehindOnly`, the ids but those the edits left unreachable: what
+    // the objects NoteSourceEdit noted named before, where the roots still
+    // reach the noted object or it was deleted, and the roots no longer
+    // reach it, with what it reaches that the roots do not. A changed object
+    // that no root reaches is no edit's leftover: what it named stays.
     std::vector<COS::ObjID> ReachableIDs(const std::vector<COS::ObjID>& ids, const COS::ObjID& catalogID,
-                                         const COS::ObjID& docInfoID, std::vector<Memory::ObjRepPtr>& dropped);
+                                         const COS::ObjID& docInfoID, std::vector<Memory::ObjRepPtr>& dropped,
+                                         bool leftBehindOnly = false);
+    // Notes an object of the file about to be changed or deleted, once
+    // between saves: the objects that its form before the change names may
+    // be what the edits leave unreachable. Objects made since the open (no
+    // place in the file) are not noted; one that cannot be read names
+    // nothing.
+    void NoteSourceEdit(const COS::ObjID& id);
     // Visits the objects reached by reference from `starts`: `enter` says
     // whether an id is visited (once each: it keeps its own record), and the
     // walk ends early when `done` says so. An object that cannot be read ends
@@ -665,6 +677,12 @@ private:
     ChangeListener* m_ChangeListener = nullptr;
     bool m_RewritePending;
     bool m_DropUnreachable = false;
+    // The objects NoteSourceEdit noted since the last save; and for each
+    // object noted since the last full save, what its forms before the
+    // changes named (an update keeps them, while the file holds the changed
+    // forms).
+    ObjIDSet m_EditedSources;
+    std::unordered_map<COS::ObjID, std::vector<COS::ObjID>, COS::ObjID::Hasher> m_EditedNames;
     bool m_ReachShortcut = true;
     // The numbers TransferObjs gave its copies, a run of new numbers each
     // transfer; the copies changed since (which may refer to anything); and

@@ -21,6 +21,7 @@
 // DocumentSaveRecovery.cpp): the user's file keeps its bytes, every change
 // stays unsaved, and only the undo and redo steps are gone, as after any save.
 #include "pdl/adp/document/Document.h"
+#include "pdl/adp/document/ObjectReferences.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -330,6 +331,9 @@ void Document::SaveObjects(bool encodeStreams, COS::ObjID& signatureID, COS::Sig
     m_WorkStreamFinished = true;
 
     MarkSaved(written, signatureID);
+    // The update holds the changed forms: a later change of the same
+    // objects notes what these name.
+    m_EditedSources.clear();
 }
 
 bool Document::WriteStoredText(COS::Document& target, const Memory::SwapableRef& record, std::string& text) const
@@ -405,6 +409,8 @@ void Document::ReWriteCOSDoc(IO::Stream::Ptr target, const COS::ObjID& signature
     std::vector<Memory::ObjRepPtr> dropped;
     if (m_DropUnreachable)
         ids = ReachableIDs(ids, catalogID, docInfoID, dropped);
+    else if (!m_EditedNames.empty())
+        ids = ReachableIDs(ids, catalogID, docInfoID, dropped, true);
 
     // The new file is finished before it replaces anything: in an empty target
     // directly; for the source, in a new file beside it that a rename puts in
@@ -454,6 +460,10 @@ void Document::ReWriteCOSDoc(IO::Stream::Ptr target, const COS::ObjID& signature
     m_WorkStreamFinished = true;
     written.insert(written.end(), dropped.begin(), dropped.end());
     m_DropUnreachable = false;
+    // The new file holds the current forms: what edits leave from now on is
+    // told from there.
+    m_EditedSources.clear();
+    m_EditedNames.clear();
     MarkSaved(written, signatureID);
 }
 
@@ -511,13 +521,52 @@ void Document::WalkForCandidates(const std::vector<COS::ObjID>& roots, const Obj
 }
 
 std::vector<COS::ObjID> Document::ReachableIDs(const std::vector<COS::ObjID>& ids, const COS::ObjID& catalogID,
-                                              const COS::ObjID& docInfoID, std::vector<Memory::ObjRepPtr>& dropped)
+                                              const COS::ObjID& docInfoID, std::vector<Memory::ObjRepPtr>& dropped,
+                                              bool leftBehindOnly)
 {
     const ObjIDSet reached = Reachable({catalogID, docInfoID}, ObjIDSet());
+    // What the objects left behind reach stays only where the roots reach
+    // it too; an object the file held unreachable and that no edit touched
+    // is none of them.
+    ObjIDSet left;
+    if (leftBehindOnly) {
+        std::vector<COS::ObjID> starts;
+        for (const auto& edited : m_EditedNames) {
+            if (reached.count(edited.first) == 0 && m_COSDocument->CheckIfIndirectObjectExists(edited.first))
+                continue;
+            for (const COS::ObjID& id : edited.second)
+                if (reached.count(id) == 0 && id != catalogID && id != docInfoID)
+                    starts.push_back(id);
+        }
+        // A changed object that the walk meets is left behind too: what it
+        // named before is walked from as well.
+        std::vector<COS::ObjID> met;
+        while (!starts.empty()) {
+            WalkReferences(
+                starts,
+                [&](const COS::ObjID& id) {
+                    if (!id.IsValid() || reached.count(id) != 0 || !left.insert(id).second)
+                        return false;
+                    met.push_back(id);
+                    return true;
+                },
+                [] { return false; });
+            starts.clear();
+            for (const COS::ObjID& id : met) {
+                const auto edited = m_EditedNames.find(id);
+                if (edited == m_EditedNames.end() || !m_COSDocument->CheckIfIndirectObjectExists(id))
+                    continue;
+                for (const COS::ObjID& named : edited->second)
+                    if (named.IsValid() && reached.count(named) == 0 && left.count(named) == 0)
+                        starts.push_back(named);
+            }
+            met.clear();
+        }
+    }
     std::vector<COS::ObjID> kept;
     kept.reserve(ids.size());
     for (const COS::ObjID& id : ids) {
-        if (reached.count(id) != 0) {
+        if (leftBehindOnly ? left.count(id) == 0 : reached.count(id) != 0) {
             kept.push_back(id);
             continue;
         }
@@ -526,6 +575,32 @@ std::vector<COS::ObjID> Document::ReachableIDs(const std::vector<COS::ObjID>& id
             dropped.push_back(*it);
     }
     return kept;
+}
+
+void Document::NoteSourceEdit(const COS::ObjID& id)
+{
+    if (!id.IsValid() || !m_COSDocument || !m_EditedSources.insert(id).second)
+        return;
+    if (!m_COSDocument->CheckIfIndirectObjectExists(id))
+        return;
+    const COS::CRTEntry& entry = m_COSDocument->CRTGetObjEntry(id);
+    if (entry.m_Container == 0 && entry.m_Position == 0)
+        return;
+    COS::ObjectPtr object;
+    try {
+        object = m_COSDocument->ReadIndirectObjectSkeleton(id);
+    } catch (const CEL::Errors&) {
+        // What cannot be read names nothing a walk would have met.
+        return;
+    }
+    if (!object)
+        return;
+    std::vector<COS::ObjID>& names = m_EditedNames[id];
+    const auto name = [&names](const COS::ObjID& named) {
+        if (named.IsValid())
+            names.push_back(named);
+    };
+    ForEachReference(*object, name);
 }
 
 boost::shared_ptr<COS::Document> Document::RewritePass(const IO::Stream::Ptr& work,

@@ -39,6 +39,7 @@
 // originals (the optional-content groups the document lists): references to
 // them stay as they are, and they are not copied.
 #include "pdl/adp/document/Document.h"
+#include "pdl/adp/document/ObjectReferences.h"
 
 #include <algorithm>
 #include <limits>
@@ -94,26 +95,6 @@ bool KeepsEncoded(const COS::Object& object, const COS::ObjectSource& source)
         return true;
     }
     return !isCrypt(filter);
-}
-
-// Calls `reach` with the id of each reference inside the object, down to the
-// depth the copy's walk takes (which refuses deeper objects).
-template <class Reach>
-void ForEachReference(const COS::Object& object, Reach& reach, unsigned int depth = 0)
-{
-    if (depth >= COS::MaxNestingDepth)
-        return;
-    if (object.type == COS::Object::Reference) {
-        reach(object.id);
-    } else if (object.type == COS::Object::Dictionary || object.type == COS::Object::Stream) {
-        for (std::size_t i = 0; i < object.dictionary.Size(); ++i)
-            if (object.dictionary[i].value)
-                ForEachReference(*object.dictionary[i].value, reach, depth + 1);
-    } else if (object.type == COS::Object::Array) {
-        for (std::size_t i = 0; i < object.array.Size(); ++i)
-            if (object.array[i])
-                ForEachReference(*object.array[i], reach, depth + 1);
-    }
 }
 
 } // namespace

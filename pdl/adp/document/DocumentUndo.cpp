@@ -26,6 +26,8 @@ void Document::BackupObject(const Memory::SwapableRef* entry, ObjectOperation op
 {
     if (!entry || !entry->m_ObjID.IsValid())
         PDL_THROW(ERR_WRONG_PARAM);
+    if (operation != ObjectOperation::Added)
+        NoteSourceEdit(entry->m_ObjID);
     if (m_ChangeListener)
         m_ChangeListener->OnObjectChange(entry->m_ObjID);
     // With no snapshot open nothing is recorded and the synchronizer is not

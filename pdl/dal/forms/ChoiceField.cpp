@@ -432,11 +432,12 @@ bool ChoiceField::RenderDefaultMissing(Rendering::Renderer& renderer, Appearance
     return true;
 }
 
-FontKit::TypeSetter::Options ChoiceField::TextOptions(const PDL::RectAltU& box, const std::wstring& text) const
+FontKit::TypeSetter::Options ChoiceField::TextOptions(const PDL::RectAltU& box, const std::wstring& text,
+                                                      const FormHandle& look) const
 {
     FontKit::TypeSetter::Options options;
     options.m_Box = box;
-    options.m_FontName = GetFontName();
+    options.m_FontName = GetLookFontName(look);
     options.m_Font = GetBasicFont(options.m_FontName, text);
     options.m_FontSize = GetFontSize();
     // A DA without a fill colour draws in black.

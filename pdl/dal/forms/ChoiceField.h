@@ -165,9 +165,11 @@ protected:
     // Writes the field's own /I; an empty list removes it.
     void WriteIndices(const std::vector<std::size_t>& indices);
 
-    // The layout of `text` in `box` with the DA font, its size and its
-    // colour, without wrapping; the caller adds padding and alignment.
-    FontKit::TypeSetter::Options TextOptions(const PDL::RectAltU& box, const std::wstring& text) const;
+    // The layout of `text` in `box` with the DA font (GetLookFontName of
+    // `look`), its size and its colour, without wrapping; the caller adds
+    // padding and alignment.
+    FontKit::TypeSetter::Options TextOptions(const PDL::RectAltU& box, const std::wstring& text,
+                                             const FormHandle& look = FormHandle()) const;
     // The content of `operators` written into `scratch`, which then shows
     // in `form`.
     void FinishLook(const FormHandle& form, const FormHandle& scratch, ADP::Content::Operators& operators) const;

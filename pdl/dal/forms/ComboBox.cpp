@@ -239,7 +239,7 @@ void ComboBox::LayOut(const Selection& selection, const ChoiceOptionList& option
     }
 
     const double W = frame.Width, H = frame.Height, b = frame.LineWidth;
-    FontKit::TypeSetter::Options layout = TextOptions(PDL::RectAltU(0, 0, W, H), text);
+    FontKit::TypeSetter::Options layout = TextOptions(PDL::RectAltU(0, 0, W, H), text, scratch);
     // One line in the middle of the box: the font's box height (and one
     // border width) less than the box, shared above and below.
     const double v = GetFieldFlag(FlagMultiline)

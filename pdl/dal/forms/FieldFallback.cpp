@@ -55,7 +55,7 @@ bool ShowsFallbackFonts(const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>
 
 void FieldFallbackFonts::Check(const FormField& field, const std::wstring& text)
 {
-    const std::string name = field.GetFontName();
+    const std::string name = field.GetLookFontName();
     Faces(field, name, *field.GetBasicFont(name), text);
 }
 

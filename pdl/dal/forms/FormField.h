@@ -286,6 +286,8 @@ public:
     // another document carries it), else the standard font of that short
     // name (no dictionary); none: "PDL::ERR_OBJECT_NOT_FOUND".
     std::pair<FontHandle, StandardFont> GetFontADPStd(const std::string& name) const;
+    // The same, false where none holds the name.
+    bool FindFontADPStd(const std::string& name, std::pair<FontHandle, StandardFont>& font) const;
     // Whether the form's /DR holds a font under `name`.
     bool FormResourcesHold(const std::string& name) const;
     // The font under `name` of the first /DR of the widget, its field or a
@@ -297,6 +299,11 @@ public:
     // its fields holds it, so that a generated look finds the font it names;
     // true when it did.
     bool AddOwnResourceFont(FormHandle form) const;
+    // The font name a generated look shows its text in: the DA's, or where
+    // GetFontADPStd finds no font of that name, Helvetica's short name. With
+    // `look` given, that fallback is reported as a warning and, unless /DR
+    // holds the name, the standard font goes into the look's own resources.
+    std::string GetLookFontName(const FormHandle& look = FormHandle()) const;
     boost::shared_ptr<Font> GetFont() const;
     // The font model, a standard font's made from a direct dictionary.
     boost::shared_ptr<FontKit::BasicFont> GetBasicFont(const std::string& name) const;

@@ -233,24 +233,64 @@ bool FormField::AddOwnResourceFont(FormHandle form) const
     return true;
 }
 
-std::pair<FormField::FontHandle, StandardFont> FormField::GetFontADPStd(const std::string& name) const
+bool FormField::FindFontADPStd(const std::string& name, std::pair<FontHandle, StandardFont>& font) const
 {
     const ADP::Dictionary_ResourcePtr resources = LookFormResources(*m_Core);
     if (!resources.IsEmpty()) {
         const auto& fonts = resources->Font().Entries;
         const auto found = fonts.find(name);
-        if (found != fonts.end() && !found->second.IsEmpty())
-            return {found->second, StandardFont::TimesRoman};
+        if (found != fonts.end() && !found->second.IsEmpty()) {
+            font = {found->second, StandardFont::TimesRoman};
+            return true;
+        }
     }
     // A widget copied into a document whose form lacks the font (or that
     // has no form) finds it in the /DR it carries itself.
     const FontHandle own = OwnResourceFont(name);
-    if (!own.IsEmpty())
-        return {own, StandardFont::TimesRoman};
+    if (!own.IsEmpty()) {
+        font = {own, StandardFont::TimesRoman};
+        return true;
+    }
     const StdFontSpec spec = GetStdFontSpecByShortName(name);
     if (std::get<1>(spec).empty())
+        return false;
+    font = {FontHandle(), std::get<0>(spec)};
+    return true;
+}
+
+std::pair<FormField::FontHandle, StandardFont> FormField::GetFontADPStd(const std::string& name) const
+{
+    std::pair<FontHandle, StandardFont> font;
+    if (!FindFontADPStd(name, font))
         PDL_THROW(ERR_OBJECT_NOT_FOUND);
-    return {FontHandle(), std::get<0>(spec)};
+    return font;
+}
+
+std::string FormField::GetLookFontName(const FormHandle& look) const
+{
+    const std::string name = GetFontName();
+    std::pair<FontHandle, StandardFont> font;
+    if (FindFontADPStd(name, font))
+        return name;
+    // Other readers fill and draw such a field in a default font: Helvetica,
+    // by its short name, which /DR holds or the look's own resources get.
+    const std::string helvetica = std::get<2>(GetStdFontSpecByType(StandardFont::Helvetica));
+    if (look.IsEmpty())
+        return helvetica;
+    CEL::Errors warning;
+    PDL_ADD_BACK(warning, ERR_OBJECT_NOT_FOUND, name);
+    COS::ReportWarning(warning);
+    const ADP::Dictionary_ResourcePtr resources = LookFormResources(*m_Core);
+    if (!resources.IsEmpty() && resources->Font().Entries.count(helvetica))
+        return helvetica;
+    FormHandle form = look;
+    if (form->Resources.IsEmpty()) {
+        form->Resources = ADP::Dictionary_ResourcePtr(new ADP::Dictionary_Resource());
+        form->Resources->ProcSet().clear();
+    }
+    ADP::Dictionary_ResourcePtr own = form->Resources;
+    own->Font().Entries[helvetica] = m_Core->CreateStdFontADP(StandardFont::Helvetica, true);
+    return helvetica;
 }
 
 boost::shared_ptr<Font> FormField::GetFont() const

@@ -282,7 +282,7 @@ void ListBox::LayOut(const ListSelection& selection, const ChoiceOptionList& opt
             text += L'\n';
         text += ShownText(leading[j]);
     }
-    FontKit::TypeSetter::Options layout = TextOptions(PDL::RectAltU(0, 0, frame.Width, frame.Height), text);
+    FontKit::TypeSetter::Options layout = TextOptions(PDL::RectAltU(0, 0, frame.Width, frame.Height), text, scratch);
     layout.m_Padding = {b, b, -b, -b};
     fallbacks.Apply(*this, layout, scratch);
     const FontKit::TypeSetter setter(layout);

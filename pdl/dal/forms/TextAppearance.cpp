@@ -212,7 +212,7 @@ void Text::FillAppStm(const std::u16string& value, FormHandle form, FieldFallbac
     Operators operators;
     const AppearanceFrame frame = CreateAppStmFrame(scratch, operators);
 
-    const std::string fontName = GetFontName();
+    const std::string fontName = GetLookFontName(scratch);
     const boost::shared_ptr<FontKit::BasicFont> font = GetBasicFont(fontName, CEL::ToWStr(value));
     const bool automatic = GetFontSizeRaw() == 0;
     double size = GetFontSize();

@@ -89,12 +89,27 @@ void BinaryNumbers(Stack& stack, PSOperand& a, PSOperand& b)
     NumberOperands(a, b);
 }
 
+// An integer, or a real of integral value within 32 bits made one: other
+// readers take such reals (the results of "floor", "ceiling", "round" and
+// "truncate", which keep their kind) where an integer is wanted.
+bool MakeInteger(PSOperand& o)
+{
+    if (o.Kind != PSOperand::Real)
+        return IsInt(o);
+    const double v = o.RealValue;
+    if (!(std::trunc(v) == v && v >= std::numeric_limits<std::int32_t>::min() &&
+          v <= std::numeric_limits<std::int32_t>::max()))
+        return false;
+    o = Int(static_cast<std::int32_t>(v));
+    return true;
+}
+
 void BinaryIntegers(Stack& stack, PSOperand& a, PSOperand& b)
 {
     Need(stack, 2);
     b = Pop(stack);
     a = Pop(stack);
-    if (!IsInt(a) || !IsInt(b))
+    if (!MakeInteger(a) || !MakeInteger(b))
         PDL_THROW(PDL::ERR_PS_TYPE_CHECK);
 }
 
@@ -126,8 +141,11 @@ PSOperand Logical(const PSOperand& a, const PSOperand& b, int op)
 {
     if (IsBool(a) && IsBool(b))
         return Bool(op == 0 ? a.BoolValue && b.BoolValue : op == 1 ? a.BoolValue || b.BoolValue : a.BoolValue != b.BoolValue);
-    if (IsInt(a) && IsInt(b))
-        return Int(op == 0 ? (a.IntValue & b.IntValue) : op == 1 ? (a.IntValue | b.IntValue) : (a.IntValue ^ b.IntValue));
+    PSOperand x = a, y = b;
+    if (MakeInteger(x) && MakeInteger(y))
+        return Int(op == 0   ? (x.IntValue & y.IntValue)
+                   : op == 1 ? (x.IntValue | y.IntValue)
+                             : (x.IntValue ^ y.IntValue));
     PDL_THROW(PDL::ERR_PS_TYPE_CHECK);
 }
 
@@ -376,7 +394,7 @@ void RelationalStep(const PSOperator& op, Stack& stack)
         x = Pop(stack);
         if (IsBool(x))
             Push(stack, Bool(!x.BoolValue));
-        else if (IsInt(x))
+        else if (MakeInteger(x))
             Push(stack, Int(~x.IntValue));
         else
             PDL_THROW(PDL::ERR_PS_TYPE_CHECK);

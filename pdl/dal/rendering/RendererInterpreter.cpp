@@ -2,16 +2,22 @@
 // dispatch to the handlers, progress every 100 operators, hidden optional
 // content, and the recovery that keeps one failing operator from losing the
 // page: outside strict mode it is skipped with a warning that names it and
-// its position, and the run goes on.
+// its position, and the run goes on; content that runs into garbage ends
+// where both peers give up on it (GarbageWatch.h).
+#include <algorithm>
+#include <string>
+
 #include "CEL/Progress.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/adp/Stub.h"
 #include "pdl/adp/content/AllOperators.h"
+#include "pdl/adp/content/NumberOperators.h"
 #include "pdl/adp/layers/Dictionary_OC_Group.h"
 #include "pdl/adp/layers/Dictionary_OC_Membership.h"
 #include "pdl/adp/pages/Dictionary_Resource.h"
 #include "pdl/cos/Common.h"
 #include "pdl/dal/Core.h"
+#include "pdl/dal/rendering/GarbageWatch.h"
 #include "pdl/dal/rendering/OptionalContent.h"
 #include "pdl/dal/rendering/Renderer.h"
 #include "pdl/dal/rendering/Type3Record.h"
@@ -60,7 +66,55 @@ bool IsFatal(const CEL::Errors& errors)
     return false;
 }
 
+// Whether `name` is the keyword of an operator the reader types: an
+// Undocumented operator of such a name is one whose operands did not fit.
+bool IsKnownKeyword(const std::string& name)
+{
+#define QVT_KNOWN_KEYWORD(suffix, keyword, code) \
+    if (name == keyword)                          \
+        return true;
+    QVT_CONTENT_OPERATOR_CLASSES(QVT_KNOWN_KEYWORD)
+#undef QVT_KNOWN_KEYWORD
+    return name == "F" || name == "TD" || name == "Tj" || name == "'" || name == "\"";
+}
+
+// The operands a known operator that is shown or that takes numbers only
+// needs at least; 0 for any other.
+std::size_t OperandsNeeded(const std::string& name)
+{
+    if (const ADP::Content::NumbersClass* numbers = ADP::Content::FindNumbersClass(name.data(), name.size()))
+        return numbers->Count;
+    if (name == "TD")
+        return 2;
+    if (name == "Tj" || name == "'" || name == "TJ")
+        return 1;
+    return name == "\"" ? 3 : 0;
+}
+
 } // namespace
+
+bool GarbageWatch::Goes(const Operator& op, long long counter)
+{
+    if (op.Type == OperatorType::BX) {
+        ++m_Compatibility;
+    } else if (op.Type == OperatorType::EX) {
+        if (m_Compatibility > 0)
+            --m_Compatibility;
+    } else if (op.Type == OperatorType::Undocumented && m_Compatibility == 0) {
+        const ADP::Content::Operator_Undocumented& unknown = static_cast<const ADP::Content::Operator_Undocumented&>(op);
+        if (!IsKnownKeyword(unknown.Name))
+            m_Unknown = static_cast<unsigned>(
+                std::min<std::size_t>(kUnknownLimit, m_Unknown + 1 + unknown.Operands.size()));
+        else if (unknown.Operands.size() < OperandsNeeded(unknown.Name))
+            m_Lacking = true;
+    }
+    if (!m_Lacking || m_Unknown < kUnknownLimit)
+        return true;
+    CEL::Errors warning;
+    PDL_ADD_BACK(warning, ERR_PDF_STREAM_CORRUPTED, static_cast<unsigned long long>(counter));
+    COS::ReportWarning(warning);
+    return false;
+}
 
 bool Renderer::IsTextOperator(const Operator& op)
 {
@@ -80,9 +134,12 @@ void Renderer::ProcessOperators(const Options& options, Core& core, ResourcesPtr
     CEL::ProgressReporter reporter(progress, 0, count);
     long long counter = 0;
     unsigned hidden = 0;
+    GarbageWatch garbage;
     for (const Operator* op : operators) {
         if (!op)
             PDL_THROW(ERR_INCONSISTENCY);
+        if (!garbage.Goes(*op, counter + 1))
+            break;
         ProcessOperator(options, core, resources, *op, monitor, ++counter, hidden);
         if (counter % 100 == 0)
             reporter.SetProgress(counter);

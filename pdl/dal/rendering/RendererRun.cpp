@@ -22,6 +22,7 @@
 #include "pdl/dal/ColorSpaceHelpers.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/ReadableContent.h"
+#include "pdl/dal/rendering/GarbageWatch.h"
 #include "pdl/dal/rendering/GlyphCache.h"
 #include "pdl/dal/rendering/ImageStore.h"
 #include "pdl/dal/rendering/OptionalContent.h"
@@ -139,7 +140,10 @@ bool Renderer::RenderRead(boost::shared_ptr<Core> core, RectAltUS area, const CE
         run.Reached = &reached;
         long long counter = 0;
         unsigned hidden = 0;
+        GarbageWatch garbage;
         const std::function<bool(const ADP::Content::Operator&)> step = [&](const ADP::Content::Operator& op) {
+            if (!garbage.Goes(op, counter + 1))
+                return false;
             if (search) {
                 run.Phase = ReadRun::Search;
                 if (OperatorBlends(*core, own, op, reached, 0, true)) {
@@ -193,7 +197,10 @@ void Renderer::ReadForm(const Options& options, Core& core, const ResourcesPtr& 
     };
     long long counter = 0;
     unsigned hidden = 0;
+    GarbageWatch garbage;
     const std::function<bool(const ADP::Content::Operator&)> step = [&](const ADP::Content::Operator& op) {
+        if (!garbage.Goes(op, counter + 1))
+            return false;
         run.Phase = ReadRun::FormSearch;
         if (OperatorBlends(core, resources, op, *run.Reached, 1)) {
             run.Blends = true;

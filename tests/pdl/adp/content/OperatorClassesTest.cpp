@@ -79,7 +79,8 @@ INSTANTIATE_TEST_SUITE_P(
         ClassCase{"(x) Tj", 7, false, "[ (x) ] TJ "}, ClassCase{"() '", 7, false, "T* [ () ] TJ "},
         ClassCase{"1 2 (x) \"", 7, false, "1 Tw 2 Tc T* [ (x) ] TJ "},
         ClassCase{"10 TD", 7, true, kSyntax}, ClassCase{"1 Tj", 7, false, kSyntax},
-        ClassCase{"(a) (b) '", 7, false, kSyntax}, ClassCase{"(s) 1 2 \"", 7, false, kSyntax},
+        ClassCase{"(a) (b) '", 7, false, "T* [ (b) ] TJ "}, ClassCase{"(a) (b) '", 7, true, kSyntax},
+        ClassCase{"(s) 1 2 \"", 7, false, kSyntax},
         // Colour.
         ClassCase{"1.7 g", 7, false, "1.7 g "}, ClassCase{"-1 0 0 rg", 7, false, "-1 0 0 rg "},
         ClassCase{"1 (x) 0 RG", 7, false, kSyntax}, ClassCase{"0.1 0.2 SC", 7, false, kSyntax},

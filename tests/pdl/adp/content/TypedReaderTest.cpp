@@ -261,6 +261,42 @@ TEST_F(TypedReader, OneMalformedOperatorDoesNotLoseTheContent)
     EXPECT_EQ(strict.size(), 1u);
 }
 
+TEST_F(TypedReader, TextOperatorsWithExtraOperandsUseTheLastOnes)
+{
+    // As other readers do, extra strings and arrays before the operands a
+    // text-showing operator takes are left out (with a warning); the
+    // operands used are checked as ever, and strict mode still wants the
+    // exact count.
+    struct Case {
+        const char* content;
+        const char* saved;
+    };
+    const Case cases[] = {
+        {"BT (Six ) (beautiful ) Tj ET", "BT [ (beautiful ) ] TJ ET "},
+        {"BT (x) [(y)] [(a) 5 (b)] TJ ET", "BT [ (a) 5 (b) ] TJ ET "},
+        {"BT (one) (two) ' ET", "BT T* [ (two) ] TJ ET "},
+        {"BT (s) [(t)] 1 2 (three) \" ET", "BT 1 Tw 2 Tc T* [ (three) ] TJ ET "},
+    };
+    for (const Case& c : cases) {
+        Operators list;
+        LoadText(c.content, list);
+        for (const Operator* op : list)
+            EXPECT_NE(op->Type, OperatorType::Undocumented) << c.content;
+        EXPECT_EQ(SaveText(list), c.saved) << c.content;
+        Operators strict;
+        EXPECT_EQ(LastCode([&] { LoadText(c.content, strict, 7, true); }), Code(ERR_PDF_SYNTAX)) << c.content;
+    }
+    // A wrong last operand, or extra numbers and names (the remains of a
+    // damaged operator before), keep the operator as it was read.
+    for (const char* refused : {"(a) 5 Tj", "(a) (b) 5 '", "[(a)] (b) TJ", "1 (a) (b) \"", "-0.01 57 (a) Tj",
+                                "/N [(a)] TJ", "(s) 9 1 2 (a) \""}) {
+        Operators list;
+        LoadText(refused, list);
+        ASSERT_EQ(list.size(), 1u) << refused;
+        EXPECT_EQ(list.front()->Type, OperatorType::Undocumented) << refused;
+    }
+}
+
 TEST_F(TypedReader, AnImageThatCannotBeDecodedIsKeptAsRead)
 {
     const std::string content = "BI /W 1 /H 1 /BPC 8 /CS /G /F /JBIG2Decode ID \x01\x02\nEI n";

@@ -52,13 +52,13 @@ protected:
 
 // Two rows of one paragraph written out of order, a blank token, and a
 // second paragraph far below.
-const char* const kPage = "BT /F1 10 Tf 1 0 0 1 160 700 Tm (right) Tj 1 0 0 1 100 688 Tm (second) Tj "
+const char* const kParagraphPage = "BT /F1 10 Tf 1 0 0 1 160 700 Tm (right) Tj 1 0 0 1 100 688 Tm (second) Tj "
                           "1 0 0 1 100 700 Tm (left) Tj 1 0 0 1 100 676 Tm (   ) Tj "
                           "1 0 0 1 100 500 Tm (far) Tj ET";
 
 TEST_F(ParagraphTest, TokensAreReadInRowsAndGroupedByTheRules)
 {
-    OpenEditor(kPage);
+    OpenEditor(kParagraphPage);
     EXPECT_EQ((std::vector<std::string>{"left right|second", "far"}), Texts(Params()));
 
     RecognizingParams p = Params();
@@ -78,7 +78,7 @@ TEST_F(ParagraphTest, TokensAreReadInRowsAndGroupedByTheRules)
     OpenEditor("BT /F1 10 Tf 1 0 0 1 100 700 Tm (one) Tj 1 0 0 1 104 688 Tm (two) Tj ET");
     EXPECT_EQ((std::vector<std::string>{"one", "two"}), Texts(p));
 
-    OpenEditor(kPage, true);
+    OpenEditor(kParagraphPage, true);
     EXPECT_TRUE(Editor()->GetParagraphs(Params()).empty());
 }
 

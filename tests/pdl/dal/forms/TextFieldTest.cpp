@@ -340,27 +340,49 @@ TEST_F(TextFieldTest, FontAndColourArePatchedInPlace)
     EXPECT_NE(Normal(*field).find("[ (Hi) ] TJ"), std::string::npos) << Normal(*field);
 }
 
-// A look that cannot be built changes nothing: the value, the streams, and
-// for a new field the form and the page.
+// A DA naming a font that /DR lacks shows the value in Helvetica, which the
+// look's own resources hold. A look that cannot be built changes nothing:
+// the value, the streams, and for a new field the form and the page.
 TEST_F(TextFieldTest, AFailedRebuildKeepsTheField)
 {
     const Text::Ptr field = Field();
     field->SetText(u"kept");
-    const std::string before = Normal(*field);
     field->ComposeDA("Missing", 10, RawColor{0});
-    EXPECT_EQ(LastCode([&] { field->SetText(u"new"); }), Code(ERR_OBJECT_NOT_FOUND));
-    EXPECT_EQ(field->GetText(), u"kept");
-    EXPECT_EQ(Normal(*field), before);
+    EXPECT_EQ(LastCode([&] { field->SetText(u"new"); }), "");
+    EXPECT_EQ(field->GetText(), u"new");
+    EXPECT_NE(Normal(*field).find("/Helv 10 Tf"), std::string::npos) << Normal(*field);
+    const FormHandle normal = AP(*field)->N;
+    ASSERT_FALSE(normal->Resources.IsEmpty());
+    EXPECT_FALSE(normal->Resources->FindFont("Helv").IsEmpty());
+
+    // A page of a form whose /DR holds the broken font 20 under `name` (and
+    // Helvetica as /Helv otherwise).
+    const auto open = [&](const std::string& name, const char* file) {
+        const std::string fonts = (name == "Helv" ? "" : "/Helv 21 0 R ") + ("/" + name + " 20 0 R");
+        PdfText pdf;
+        pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [] /DR << /Font << " + fonts + " >> >> >> >>")
+            .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
+            .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] >>")
+            .Obj(20, "<< /Type /Font /Subtype /Type0 /BaseFont /Broken /Encoding /Identity-H >>")
+            .Obj(21, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>")
+            .XRef("/Size 22 /Root 1 0 R");
+        m_Doc = OpenBytes(pdf.Text(), 0, file);
+        m_Page = m_Doc->GetPage(1);
+    };
+    // A font of /DR that cannot be loaded fails the rebuild.
+    open("Bad", "bad-font.pdf");
+    {
+        const Text::Ptr kept = Field(u"kept", PDL::RectAltUS(10, 10, 110, 30));
+        kept->SetText(u"kept");
+        const std::string before = Normal(*kept);
+        kept->ComposeDA("Bad", 10, RawColor{0});
+        EXPECT_NE(LastCode([&] { kept->SetText(u"new"); }), "");
+        EXPECT_EQ(kept->GetText(), u"kept");
+        EXPECT_EQ(Normal(*kept), before);
+    }
 
     // A form whose font cannot be loaded: the new field is taken out again.
-    PdfText pdf;
-    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [] /DR << /Font << /Helv 20 0 R >> >> >> >>")
-        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>")
-        .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] >>")
-        .Obj(20, "<< /Type /Font /Subtype /Type0 /BaseFont /Broken /Encoding /Identity-H >>")
-        .XRef("/Size 21 /Root 1 0 R");
-    m_Doc = OpenBytes(pdf.Text(), 0, "broken.pdf");
-    m_Page = m_Doc->GetPage(1);
+    open("Helv", "broken.pdf");
     EXPECT_NE(LastCode([&] { Field(u"broken", PDL::RectAltUS(10, 10, 110, 30)); }), "");
     EXPECT_EQ(FieldCount(), 0u);
     EXPECT_EQ(AnnotCount(), 0u);

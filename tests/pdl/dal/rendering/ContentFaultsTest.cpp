@@ -8,9 +8,11 @@
 // - a colour space array whose family name is a reference;
 // - text shown without BT and ET;
 // - the keyword "stream" followed by a carriage return alone, a space, data
-//   or a comment.
+//   or a comment;
+// - content that runs into garbage, whose rest neither peer draws.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -183,6 +185,53 @@ TEST_F(ContentFaults, StreamKeywordWithoutItsLineEnd)
     const std::string rewritten = FilePath("line-enders.pdf");
     DAL::Testing::RunCommand("qpdf " + Quoted(path) + " " + Quoted(rewritten) + " 2>&1");
     Check("qpdf-stream-line-enders.pdf", rewritten, 1, Renderer::Options(), false, path);
+}
+
+// Content that turns into garbage: an operator left without its operands
+// and a hundred keywords no operator has. The peers draw nothing after both
+// (one stops at the first, the other after the hundredth), and neither do
+// we; where either is missing, or the keywords lie between BX and EX, the
+// content goes on.
+TEST_F(ContentFaults, ContentRunIntoGarbageEndsThere)
+{
+    std::string unknown;
+    for (int i = 0; i < 100; ++i)
+        unknown += i % 2 ? "51c374 " : "1.BT.5 ";
+    const std::string before = "0 0 1 rg 10 10 50 50 re f ";
+    const std::string after = " 1 0 0 rg 100 100 90 90 re f";
+    const std::string white = "the content after the garbage";
+    const std::vector<int> red{255, 0, 0}, paper{255, 255, 255};
+    const struct {
+        const char* name;
+        std::string content;
+        bool drawn;
+    } cases[] = {
+        {"lacking operands, then unknown keywords", before + "05.96 l " + unknown + after, false},
+        {"unknown keywords, then lacking operands", before + unknown + "0.00cumstances TD" + after, false},
+        {"unknown keywords only", before + unknown + unknown + after, true},
+        {"ninety-nine unknown keywords", before + "5 l " + unknown.substr(7) + after, true},
+        {"lacking operands only", before + "5 l 1 re 1 Td (a) 1 \" 7 xx 5 l" + after, true},
+        {"unknown keywords inside BX and EX", before + "5 l BX " + unknown + " EX" + after, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const Target target = DrawBytes(Page200(c.content));
+        EXPECT_EQ((std::vector<int>{0, 0, 255}), target.PixelValues(35, 165)) << "the content before the garbage";
+        EXPECT_EQ(c.drawn ? red : paper, target.PixelValues(145, 55)) << white;
+    }
+    Check("garbage", Write("garbage.pdf", Page200(cases[0].content)), 1, Renderer::Options());
+
+    // Garbage that paints a black block over a figure, and text run into
+    // operators that draws overlapping glyphs at the foot of a page.
+    const std::pair<const char*, int> pages[] = {{"fmtc-219789.pdf", 25}, {"fmtc-504076.pdf", 4}};
+    for (const auto& page : pages) {
+        const std::string path = COS::Testing::ExternalFile(page.first);
+        if (path.empty()) {
+            std::printf("no %s in ../shared/external: left out\n", page.first);
+            continue;
+        }
+        Check(page.first, path, page.second, Renderer::Options(), false, std::string(), {72.0});
+    }
 }
 
 } // namespace

@@ -95,7 +95,7 @@ protected:
 TEST_F(ReadDrawing, GivesTheListsPixelsAndWarnings)
 {
     const std::string gray = "<< /ExtGState << /GS0 << /CA 0.5 /ca 0.5 >> /GS1 << /BM /Multiply >> >> "
-                             "/XObject << /Fm0 5 0 R /Fm1 6 0 R /Big 7 0 R /BigBlend 8 0 R >> /Properties << /L 9 0 R >> >>";
+                             "/XObject << /Fm0 5 0 R /Fm1 6 0 R /Big 7 0 R /BigBlend 8 0 R /Garbage 10 0 R >> /Properties << /L 9 0 R >> >>";
     const std::string hidden = "/OCProperties << /OCGs [9 0 R] /D << /OFF [9 0 R] >> >>";
     // Forms long enough to be drawn as they are read: many small paths, the
     // second ending with a blend mode.
@@ -107,13 +107,19 @@ TEST_F(ReadDrawing, GivesTheListsPixelsAndWarnings)
         return "<< /Type /XObject /Subtype /Form /BBox [0 0 100 100] " + resources + " /Length " +
                std::to_string(content.size()) + " >>\nstream\n" + content + "\nendstream";
     };
+    // Garbage: an operator without its operands and a hundred unknown
+    // keywords, after which neither peer draws.
+    std::string garbage = "5 l ";
+    for (int i = 0; i < 100; ++i)
+        garbage += "51c374 ";
     const std::string multiply = "/Resources << /ExtGState << /M << /BM /Multiply >> >> >>";
     const std::vector<std::pair<int, std::string> > forms = {
         {5, form("", "0 0 1 rg 5 5 40 40 re f")},
         {6, form(multiply, "/M gs 1 0 0 rg 0 0 60 60 re f")},
         {7, form("", "0.2 0.6 0.2 rg " + paths)},
         {8, form(multiply, "0.2 0.6 0.2 rg " + paths + "/M gs 1 0 0 rg 0 0 60 60 re f")},
-        {9, "<< /Type /OCG /Name (L) >>"}};
+        {9, "<< /Type /OCG /Name (L) >>"},
+        {10, form("", "0.2 0.6 0.2 rg " + paths + garbage + "1 0 0 rg 0 0 60 60 re f")}};
     struct Case {
         const char* name;
         std::string content;
@@ -136,6 +142,8 @@ TEST_F(ReadDrawing, GivesTheListsPixelsAndWarnings)
         {"a large form that blends at its end", "/Fm0 Do /BigBlend Do\n", true},
         // Left to a drawing that does not come: drawn again through the list.
         {"a large form hidden by optional content", "/OC /L BDC /Big Do EMC /Fm0 Do\n", true},
+        {"content that runs into garbage", "0 0 1 rg 10 10 50 50 re f " + garbage + "1 0 0 rg 0 0 80 80 re f\n", false},
+        {"a large form that runs into garbage", "/Garbage Do 0 0 1 rg 70 70 20 20 re f\n", false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -154,6 +162,12 @@ TEST_F(ReadDrawing, GivesTheListsPixelsAndWarnings)
         EXPECT_EQ(list.kept, loaded.kept);
         EXPECT_EQ(!c.throughList, DrawnAsRead(pdf));
     }
+    // What follows the garbage is not drawn, read or listed.
+    const std::string cut = "0 0 1 rg 10 10 50 50 re f " + garbage;
+    EXPECT_TRUE(Draw(OnePagePdf(cut, gray, forms, hidden), Way::List).image.pixels ==
+                Draw(OnePagePdf(cases[9].content, gray, forms, hidden), Way::Read).image.pixels);
+    EXPECT_TRUE(Draw(OnePagePdf("/Big Do 0 0 1 rg 70 70 20 20 re f\n", gray, forms, hidden), Way::List).image.pixels ==
+                Draw(OnePagePdf(cases[10].content, gray, forms, hidden), Way::Read).image.pixels);
     // The damaged cases warn at all: the comparison above is of something.
     EXPECT_FALSE(Draw(OnePagePdf(cases[1].content, gray, forms, hidden), Way::Read).warnings.empty());
     EXPECT_FALSE(Draw(OnePagePdf(cases[2].content, gray, forms, hidden), Way::Read).warnings.empty());

@@ -8,6 +8,7 @@
 #include <array>
 
 #include "pdl/adp/content/Operator.h"
+#include "pdl/cos/CorpusSupport.h"
 #include "pdl/dal/rendering/ShadingRamp.h"
 #include "pdl/dal/rendering/ShadingTestSupport.h"
 
@@ -334,6 +335,34 @@ TEST_F(Shadings, FunctionBased)
     // An array: one function per component.
     Draw("/H sh", resources, 100, 10, ColorSpace::SRGB, false, objects);
     EXPECT_EQ((std::vector<int>{129, 128, 115}), Bytes(50, 4));
+}
+
+// A calculator function that takes "mod" of the reals "floor" gives, as
+// other readers take them: a checkerboard, drawn without a warning, on a
+// small page and on the file that showed it.
+TEST_F(Shadings, FunctionBasedCheckerboardOfFlooredReals)
+{
+    const std::vector<std::pair<int, std::string> > objects = {
+        {14, PdfText::StreamBody("/FunctionType 4 /Domain [0 1 0 1] /Range [0 1]",
+                                 "{ 2 mul floor exch 2 mul floor add 2 mod }")}};
+    Draw("/C sh", "/Shading << /C << /ShadingType 1 /ColorSpace /DeviceGray /Matrix [20 0 0 20 0 0] "
+                  "/Function 14 0 R >> >>",
+         20, 20, ColorSpace::Gray18, false, objects);
+    EXPECT_EQ(std::vector<std::string>(), WarningCodes());
+    EXPECT_EQ((std::vector<int>{0, 255, 255, 0}), (std::vector<int>{At(5, 5), At(15, 5), At(5, 15), At(15, 15)}));
+
+    const std::string path = COS::Testing::ExternalFile("pdfjs-function_based_shading.pdf");
+    if (path.empty())
+        GTEST_SKIP() << "no pdfjs-function_based_shading.pdf in ../shared/external";
+    m_Doc = Document::Ptr(
+        new Document(FileStream(path, false, true), COS::SecurityHandler::Ptr(), DocumentOptions(), nullptr));
+    m_Log.m_Warnings.clear();
+    Target target(612, 792);
+    std::unique_ptr<Renderer> renderer(target.Make());
+    Run(*renderer);
+    for (const CEL::Errors& warning : m_Log.m_Warnings)
+        for (const CEL::Error& entry : warning)
+            EXPECT_NE(entry.GetCode(), Code(ERR_PS_TYPE_CHECK));
 }
 
 TEST_F(Shadings, EveryPixelFormat)
