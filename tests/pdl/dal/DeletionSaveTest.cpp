@@ -67,21 +67,7 @@ std::string PageText(const std::string& path)
     return Compact(text);
 }
 
-class DeletionSave : public PageTreeTestBase {
-protected:
-    // Saves a document opened as `name`.pdf in place, or to a new file of the
-    // scratch folder; gives the saved file's path.
-    std::string SaveAs(Document& doc, const std::string& name, bool inPlace)
-    {
-        if (inPlace) {
-            doc.Save(nullptr);
-            return FilePath(name + ".pdf");
-        }
-        const std::string path = FilePath(name + "-saved.pdf");
-        doc.SaveTo(FileStream(path, true), nullptr);
-        return path;
-    }
-};
+class DeletionSave : public PageTreeTestBase {};
 
 // A form whose /DR fonts lie in an object stream with a bit flipped midway
 // through its Flate data: no font of it can be read. A plain save appends
@@ -105,7 +91,7 @@ TEST_F(DeletionSave, ObjectsOfADamagedObjectStreamDoNotStopTheSave)
             SCOPED_TRACE(name);
             Document::Ptr doc = OpenBytes(bytes, 0, name + ".pdf");
             doc->DeletePages(2, 1, deep);
-            const std::string path = SaveAs(*doc, name, inPlace);
+            const std::string path = SaveEitherWay(*doc, name, inPlace);
             EXPECT_TRUE(QvtTest::QpdfReadsSave(path, source, nullptr, QvtTest::QpdfJudges::Warnings));
             EXPECT_EQ("1", Compact(Qpdf("--show-npages " + path)));
             EXPECT_EQ("Page one keeps the form Ada", PageText(path));
@@ -189,7 +175,7 @@ TEST_F(DeletionSave, AFullSaveHoldsNothingThatOnlyTheDeletedPageReached)
             doc->Undo(true);
         if (c.steps == 2)
             doc->Redo();
-        const std::string path = SaveAs(*doc, c.label, c.inPlace);
+        const std::string path = SaveEitherWay(*doc, c.label, c.inPlace);
         EXPECT_TRUE(QvtTest::QpdfReadsSave(path, source, nullptr, QvtTest::QpdfJudges::Warnings));
         // The source's own unreachable objects 30 and 31 among them.
         EXPECT_EQ(c.steps == 1 ? all : kept, QpdfObjectsInUse(path));

@@ -223,19 +223,6 @@ protected:
         return FilePath("source.pdf");
     }
 
-    // Saves the document opened as `name`.pdf of the scratch folder in place,
-    // or to a new file; the path of the save.
-    std::string SaveEitherWay(Document& doc, const std::string& name, bool inPlace)
-    {
-        if (inPlace) {
-            doc.Save(nullptr);
-            return FilePath(name + ".pdf");
-        }
-        const std::string path = FilePath(name + "-saved.pdf");
-        doc.SaveTo(FileStream(path, true), nullptr);
-        return path;
-    }
-
     // The edit on the fixture, saved in place (appended to the file, but
     // where a deep deletion writes it anew) and to a new file (written anew,
     // objects having been deleted): both read in qpdf as `kinds` says, with

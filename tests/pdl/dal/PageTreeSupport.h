@@ -162,6 +162,19 @@ protected:
         EXPECT_TRUE(QpdfChecks(path));
         return path;
     }
+
+    // Saves the document opened as `name`.pdf of the scratch folder in place,
+    // or to a new file; the path of the save.
+    std::string SaveEitherWay(Document& doc, const std::string& name, bool inPlace)
+    {
+        if (inPlace) {
+            doc.Save(nullptr);
+            return FilePath(name + ".pdf");
+        }
+        const std::string path = FilePath(name + "-saved.pdf");
+        doc.SaveTo(FileStream(path, true), nullptr);
+        return path;
+    }
 };
 
 } // namespace Testing
