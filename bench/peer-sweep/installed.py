@@ -25,7 +25,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from readers import Clock, ours_read, read_passwords  # noqa: E402
+from readers import Clock, ours_read, poppler_args, read_passwords, run  # noqa: E402
 
 RANK = {"worse": 0, "na": 1, "same": 1, "better": 2}
 
@@ -39,7 +39,18 @@ def hiding_wrap(folders):
     return ["unshare", "-m", "--propagation", "private", "sh", "-c", mounts + 'exec "$@"', "sh"]
 
 
+def word_count(texts):
+    return sum(len((text or "").split()) for text in texts.values())
+
+
+def pdftotext_words(path, clock, password):
+    status, out, _ = run(["pdftotext"] + poppler_args(password) + [path, "-"], clock)
+    return len(out.split()) if status == 0 else 0
+
+
 def verdict(path, args, work_root):
+    """The verdict of one file and its words: the build's, the installed
+    library's and pdftotext's (every page, words as runs between spaces)."""
     name = os.path.basename(path)
     work = tempfile.mkdtemp(prefix="inst-", dir=work_root)
     clock = Clock(args.timeout)
@@ -49,9 +60,11 @@ def verdict(path, args, work_root):
                           wrap=hiding_wrap(args.hide))
     shutil.rmtree(work, ignore_errors=True)
     if built["pages"] is None:
-        return name, "na"
+        return name, "na", None
+    words = (word_count(built["texts"]), word_count(installed["texts"]) if installed["pages"] is not None else 0,
+             pdftotext_words(path, clock, password))
     if installed["pages"] is None:
-        return name, "worse:failed:" + (installed["error"] or "?").split(".")[0].replace(" ", "_")[:60]
+        return name, "worse:failed:" + (installed["error"] or "?").split(".")[0].replace(" ", "_")[:60], words
     lost = gained = lost_pages = gained_pages = 0
     for page in range(1, built["pages"] + 1):
         a, b = words_of(built["texts"].get(page)), words_of(installed["texts"].get(page))
@@ -62,7 +75,7 @@ def verdict(path, args, work_root):
             gained += len(b - a)
             gained_pages += 1
     if installed["pages"] != built["pages"]:
-        return name, "worse:%dpg/%d" % (installed["pages"], built["pages"])
+        return name, "worse:%dpg/%d" % (installed["pages"], built["pages"]), words
     if lost:
         # why, in the words of the first text object the installed library
         # could not read: its error code and the file it missed
@@ -72,10 +85,10 @@ def verdict(path, args, work_root):
             if found:
                 why = ":%s:%s" % found.groups()
                 break
-        return name, "worse:%dw/%dp%s" % (lost, lost_pages, why)
+        return name, "worse:%dw/%dp%s" % (lost, lost_pages, why), words
     if gained:
-        return name, "better:%dw/%dp" % (gained, gained_pages)
-    return name, "same"
+        return name, "better:%dw/%dp" % (gained, gained_pages), words
+    return name, "same", words
 
 
 def main():
@@ -101,7 +114,9 @@ def main():
     work_root = os.path.join(out_dir, "installed-work")
     os.makedirs(work_root, exist_ok=True)
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.j)) as pool:
-        rows = dict(pool.map(lambda p: verdict(p, args, work_root), files))
+        judgements = list(pool.map(lambda p: verdict(p, args, work_root), files))
+    rows = {name: cell for name, cell, _ in judgements}
+    totals = [sum(w[i] for _, _, w in judgements if w) for i in range(3)]
     shutil.rmtree(work_root, ignore_errors=True)
     with open(os.path.join(out_dir, "installed.tsv"), "w") as f:
         f.write("file\tinstalled/build\n")
@@ -111,6 +126,7 @@ def main():
         counts[cell.split(":")[0]] = counts.get(cell.split(":")[0], 0) + 1
     text = "installed without the font and CMap packages beside the build: %s of %d\n" % (
         ", ".join("%s %d" % (k, counts.get(k, 0)) for k in ("same", "better", "worse", "na")), len(rows))
+    text += "words of the files the build reads: build %d, installed %d, pdftotext %d\n" % tuple(totals)
     text += "".join("  %s %s\n" % (n, rows[n]) for n in sorted(rows) if rows[n].startswith("worse"))
     status = 0
     if args.baseline and os.path.exists(args.baseline) and not args.update_baseline:
