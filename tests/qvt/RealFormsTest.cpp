@@ -645,6 +645,44 @@ TEST_F(QvtRealForms, AFieldWhoseFontIsMissingIsFilledInHelvetica)
     }
 }
 
+// A text box whose DA font is a symbolic TrueType without /Encoding or
+// /ToUnicode, its embedded subset naming no glyph and mapping no Unicode
+// (pdfjs-issue15053.pdf's &CenturyOldst): the codes of the value's letters
+// would show other glyphs, so the value is shown in Helvetica, and the text
+// both peers read of the saved fill holds it. The field's /DA stays as read.
+TEST_F(QvtRealForms, AFieldWhoseFontShowsUnknownGlyphsIsFilledInHelvetica)
+{
+    const std::string folder = Talvorennick::PDL::COS::Testing::ExternalDirectory();
+    const std::string path = folder + "/pdfjs-issue15053.pdf";
+    if (folder.empty() || !std::ifstream(path))
+        GTEST_SKIP() << path << " is not there";
+    std::string saved;
+    {
+        Owned doc = Open(path, nullptr, 0);
+        bool text = false;
+        for (QVTField field : DocFieldsOf(doc.get())) {
+            int type = -1;
+            ASSERT_EQ(Failure(QVTFieldGetType(field, &type)), "");
+            if (type == QVT_FIELD_TEXT_BOX && !text) {
+                ASSERT_EQ(Failure(QVTTextBoxFieldSetText(field, L"Qvtfill7 Abc")), "");
+                text = true;
+            }
+        }
+        ASSERT_TRUE(text);
+        saved = SaveCopy(doc.get(), "filled.pdf");
+        m_Fields.clear();
+        m_Pages.clear();
+    }
+    EXPECT_EQ(Shell("qpdf --check " + Quote(saved) + " >/dev/null 2>&1; echo $?"), "0\n");
+    EXPECT_NE(Shell("qpdf --qdf --object-streams=disable " + Quote(saved) + " - 2>/dev/null")
+                  .find("/DA (/&CenturyOldst 18 Tf 0 g)"),
+              std::string::npos);
+    const std::string poppler = Shell("pdftotext -q " + Quote(saved) + " - 2>/dev/null");
+    const std::string mupdf = Shell("mutool draw -q -F txt -o - " + Quote(saved) + " 2>/dev/null");
+    for (const std::string* text : {&poppler, &mupdf})
+        EXPECT_NE(text->find("Qvtfill7 Abc"), std::string::npos) << *text;
+}
+
 // A LibreOffice form whose text fields use LiberationSans in WinAnsiEncoding,
 // not embedded: the characters that encoding lacks (Cyrillic, Greek, Latin
 // Extended, and CJK from an installed face) are shown in an embedded subset

@@ -37,6 +37,28 @@ cmsCIEXYZ Colorant(const std::array<double, 9>& matrix, int column, const cmsCIE
     return adapted;
 }
 
+bool NearWhite(const cmsCIEXYZ& a, const cmsCIEXYZ& b)
+{
+    return std::fabs(a.X - b.X) < 0.005 && std::fabs(a.Y - b.Y) < 0.005 && std::fabs(a.Z - b.Z) < 0.005;
+}
+
+// The white a CalRGB space's colours are relative to: its /WhitePoint, but
+// where the matrix's columns add up to D50 or D65 (A = B = C = 1 gives that
+// white) and /WhitePoint names another white, the matrix's own. Producers
+// write the sRGB matrix adapted to D50 beside the white point of D65, say;
+// adapting such colours once more from /WhitePoint would tint every one.
+cmsCIEXYZ SourceWhite(const ADP::ColorSpace& space)
+{
+    const cmsCIEXYZ given = {space.WhitePoint[0], space.WhitePoint[1], space.WhitePoint[2]};
+    const std::array<double, 9>& m = space.CalRGBParams.Matrix;
+    const cmsCIEXYZ sum = {m[0] + m[3] + m[6], m[1] + m[4] + m[7], m[2] + m[5] + m[8]};
+    const cmsCIEXYZ d65 = {0.9505, 1.0, 1.089};
+    for (const cmsCIEXYZ& white : {*cmsD50_XYZ(), d65})
+        if (NearWhite(sum, white) && !NearWhite(given, white))
+            return sum;
+    return given;
+}
+
 } // namespace
 
 LcmsProfile CreateProfile_CalGray(const ADP::ColorSpace& space)
@@ -58,7 +80,7 @@ LcmsProfile CreateProfile_CalGray(const ADP::ColorSpace& space)
 // identity, when /Matrix is absent) into a white-balanced space.
 LcmsProfile CreateProfile_CalRGB(const ADP::ColorSpace& space)
 {
-    const cmsCIEXYZ white = {space.WhitePoint[0], space.WhitePoint[1], space.WhitePoint[2]};
+    const cmsCIEXYZ white = SourceWhite(space);
     const std::array<double, 9>& m = space.CalRGBParams.Matrix;
     const cmsCIEXYZ colorants[3] = {Colorant(m, 0, white), Colorant(m, 1, white), Colorant(m, 2, white)};
     // The adaptation itself, column by column, for the chromatic adaptation tag.

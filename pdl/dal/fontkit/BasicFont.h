@@ -116,6 +116,10 @@ public:
     bool IsEmbedded() const { return m_Embedded; }
     // A value outside Flag: "PDL::ERR_WRONG_PARAM" with the value.
     bool IsFlagSet(std::uint32_t flag) const;
+    // Whether the texts of the codes are guesses that nothing in the file or
+    // the face bears out (FontTrueType.h): text written in the font may
+    // show glyphs of other characters.
+    bool GuessesTextOfCodes() const { return m_TextGuessed; }
 
     std::u16string GetU16Codes(std::string codes) const;
     // The codes of the text; letters of a Latin ligature that the font has
@@ -178,6 +182,7 @@ protected:
     FreeType::Face::Ptr m_Face;
     bool m_Embedded = false;
     bool m_FaceFromEmbedded = false;
+    bool m_TextGuessed = false;
     std::string m_BaseFontName;
     ToUnicodeCMap::Ptr m_ToUnicode;
 

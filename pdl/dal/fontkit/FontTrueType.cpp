@@ -37,6 +37,21 @@ FontTrueType::FontTrueType(boost::shared_ptr<std::uint64_t> useCounter, CMaps& c
         FillCodes(*m_Face);
     else
         FillCodes(*m_Metrics);
+    m_TextGuessed = TextIsGuessed();
+}
+
+bool FontTrueType::TextIsGuessed() const
+{
+    const ADP::Memory::AutoLockPtr pin(m_Font);
+    const bool encoded = !m_Font->Encoding.empty() || !m_Font->EncodingDictionary.IsEmpty();
+    if (!m_Face || !m_FaceFromEmbedded || encoded || m_ToUnicode || !IsFlagSet(Symbolic))
+        return false;
+    if (!m_Face->GetUnicodeOfGlyphs().empty())
+        return false;
+    for (const CodeEntry& entry : m_Codes)
+        if (entry.gid != 0)
+            return m_Face->GetGlyphName(entry.gid).empty();
+    return false;
 }
 
 template <class Face>

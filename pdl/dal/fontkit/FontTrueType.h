@@ -4,6 +4,10 @@
 // 0xF200 above it); a non-symbolic font with an encoding reaches them
 // through the glyph name of each code and its Unicode or Mac OS code, as
 // does any encoded font drawn with an installed face standing in for it.
+// A symbolic font without /Encoding or /ToUnicode whose embedded face has
+// neither a Unicode cmap nor glyph names tells nothing of the characters its
+// glyphs show: the text of its codes (their Mac OS Roman characters) is a
+// guess (GuessesTextOfCodes), and a subset may show any glyph for a letter.
 #include "pdl/dal/fontkit/SimpleFont.h"
 
 namespace Talvorennick {
@@ -36,6 +40,8 @@ private:
     // fall-back gave a glyph (or none did).
     template <class Face>
     FreeType::GID SymbolicGlyph(Face& face, unsigned code, bool& found) const;
+    // The test of GuessesTextOfCodes, once the codes are filled.
+    bool TextIsGuessed() const;
 };
 
 } // namespace FontKit

@@ -304,6 +304,10 @@ public:
     // `look` given, that fallback is reported as a warning and, unless /DR
     // holds the name, the standard font goes into the look's own resources.
     std::string GetLookFontName(const FormHandle& look = FormHandle()) const;
+    // Whether the font's codes have texts that are guesses
+    // (FontKit::BasicFont::GuessesTextOfCodes); an empty handle or a font
+    // whose model cannot be made: false.
+    bool GuessesText(const FontHandle& font) const;
     boost::shared_ptr<Font> GetFont() const;
     // The font model, a standard font's made from a direct dictionary.
     boost::shared_ptr<FontKit::BasicFont> GetBasicFont(const std::string& name) const;

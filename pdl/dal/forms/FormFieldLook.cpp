@@ -266,19 +266,34 @@ std::pair<FormField::FontHandle, StandardFont> FormField::GetFontADPStd(const st
     return font;
 }
 
+bool FormField::GuessesText(const FontHandle& font) const
+{
+    if (font.IsEmpty())
+        return false;
+    try {
+        return m_Core->Fonts.CacheFont(font)->GuessesTextOfCodes();
+    } catch (const CEL::Errors&) {
+        // A font whose model cannot be made fails where the look needs it.
+        return false;
+    }
+}
+
 std::string FormField::GetLookFontName(const FormHandle& look) const
 {
     const std::string name = GetFontName();
     std::pair<FontHandle, StandardFont> font;
-    if (FindFontADPStd(name, font))
+    const bool found = FindFontADPStd(name, font);
+    if (found && !GuessesText(font.first))
         return name;
     // Other readers fill and draw such a field in a default font: Helvetica,
     // by its short name, which /DR holds or the look's own resources get.
+    // So is a field whose font would show its text in glyphs of unknown
+    // characters: the value then reads and draws as it was set.
     const std::string helvetica = std::get<2>(GetStdFontSpecByType(StandardFont::Helvetica));
     if (look.IsEmpty())
         return helvetica;
     CEL::Errors warning;
-    PDL_ADD_BACK(warning, ERR_OBJECT_NOT_FOUND, name);
+    PDL_ADD_BACK(warning, found ? ERR_CANNOT_MAP_CHARACTER : ERR_OBJECT_NOT_FOUND, name);
     COS::ReportWarning(warning);
     const ADP::Dictionary_ResourcePtr resources = LookFormResources(*m_Core);
     if (!resources.IsEmpty() && resources->Font().Entries.count(helvetica))

@@ -112,6 +112,44 @@ TEST_F(ConvertColor, CalibratedAndLab)
     EXPECT_EQ(Convert(lab, {50, 100, -100}, ColorSpace::SRGB), Convert(lab, {50, 150, -150}, ColorSpace::SRGB));
 }
 
+// A CalRGB matrix made for one white beside a /WhitePoint of the other (the
+// sRGB matrix adapted to D50 with the D65 white point, as a scanner's files
+// give it, and the plain sRGB matrix with D50): the colours are those of the
+// matrix's own white, so that white stays white and gray gray. A matrix
+// whose columns add up to no such white keeps /WhitePoint (the identity
+// above).
+TEST_F(ConvertColor, CalRGBMatrixMadeForAnotherWhite)
+{
+    struct Case {
+        const char* label;
+        const char* whitePoint;
+        const char* matrix;
+    };
+    const Case cases[] = {
+        {"D50 matrix, D65 white point", "0.9505 1 1.0891",
+         "0.4361 0.2225 0.0139 0.3851 0.7169 0.0971 0.1431 0.0606 0.7141"},
+        {"D65 matrix, D50 white point", "0.9642 1 0.8249",
+         "0.4124564 0.2126729 0.0193339 0.3575761 0.7151522 0.119192 0.1804375 0.072175 0.9503041"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string space = std::string("[/CalRGB << /WhitePoint [") + c.whitePoint +
+                                  "] /Gamma [2.2 2.2 2.2] /Matrix [" + c.matrix + "] >>]";
+        for (double v : Convert(space, {1, 1, 1}, ColorSpace::SRGB))
+            EXPECT_NEAR(1.0, v, 3e-3);
+        const std::vector<double> gray = Convert(space, {0.5, 0.5, 0.5}, ColorSpace::SRGB);
+        ASSERT_EQ(3u, gray.size());
+        EXPECT_NEAR(gray[0], gray[2], 0.01);
+        EXPECT_NEAR(gray[1], gray[2], 0.01);
+        // Red keeps its hue: no green or blue creeps in.
+        const std::vector<double> red = Convert(space, {1, 0, 0}, ColorSpace::SRGB);
+        ASSERT_EQ(3u, red.size());
+        EXPECT_GT(red[0], 0.9);
+        EXPECT_LT(red[1], 0.1);
+        EXPECT_LT(red[2], 0.1);
+    }
+}
+
 TEST_F(ConvertColor, SeparationAndDeviceN)
 {
     const std::string all = "[/Separation /All /DeviceGray << /FunctionType 2 /Domain [0 1] /N 1 >>]";

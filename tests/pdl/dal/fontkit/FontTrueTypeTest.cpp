@@ -41,6 +41,34 @@ protected:
     FreeType::Library::Ptr m_Library{new FreeType::Library};
 };
 
+// Liberation Sans without what tells the characters of its glyphs, as
+// subsets made for one text keep it: its Unicode cmaps' records moved to a
+// platform of no encoding and its post table made of format 3 (no glyph
+// names); the Mac Roman cmap stays.
+std::string WithoutCharacterTables(std::string face)
+{
+    const auto u16 = [&face](std::size_t at) {
+        return static_cast<unsigned>(static_cast<unsigned char>(face.at(at)) << 8 |
+                                     static_cast<unsigned char>(face.at(at + 1)));
+    };
+    const auto u32 = [&u16](std::size_t at) { return static_cast<std::size_t>(u16(at)) << 16 | u16(at + 2); };
+    for (unsigned i = 0, tables = u16(4); i < tables; ++i) {
+        const std::size_t record = 12 + 16 * i;
+        const std::string tag = face.substr(record, 4);
+        const std::size_t offset = u32(record + 8);
+        if (tag == "post")
+            face.replace(offset, 4, std::string("\0\3\0\0", 4));
+        if (tag != "cmap")
+            continue;
+        for (unsigned k = 0, count = u16(offset + 2); k < count; ++k) {
+            const std::size_t at = offset + 4 + 8 * k;
+            if (u16(at) == 0 || (u16(at) == 3 && u16(at + 2) != 0))
+                face.replace(at, 2, std::string("\0\4", 2));
+        }
+    }
+    return face;
+}
+
 TEST_F(FontTrueTypeTest, NonSymbolicWinAnsiGoesThroughGlyphNamesToUnicode)
 {
     PdfText pdf;
@@ -143,6 +171,50 @@ TEST_F(FontTrueTypeTest, SymbolicFontsReachGlyphsThroughTheF000Range)
     EXPECT_EQ(face->GetGID(0xF0B7), font.GetGID(Byte(0x01)));
     // The text comes from the ToUnicode CMap.
     EXPECT_EQ(u"\u20AC", font.GetU16Codes(Byte(0x80)));
+}
+
+// The texts of a symbolic font's codes without /Encoding are their Mac
+// Roman characters; only where nothing bears them out (no /ToUnicode, an
+// embedded face with neither a Unicode cmap nor glyph names) are they told
+// to be guesses: written text may show any glyph there.
+TEST_F(FontTrueTypeTest, TextsOfCodesThatNothingBearsOutAreGuesses)
+{
+    const std::string cmap =
+        CMapTesting::Wrap("1 begincodespacerange <00> <FF> endcodespacerange 1 beginbfchar <41> <0041> endbfchar");
+    struct Case {
+        const char* label;
+        const char* entries; // of the font dictionary
+        int flags;
+        bool bare; // the face without its character tables
+        bool guessed;
+    };
+    const Case cases[] = {
+        {"symbolic, no /Encoding, bare face", "", 4, true, true},
+        {"the same with /ToUnicode", "/ToUnicode 13 0 R", 4, true, false},
+        {"the same with /Encoding", "/Encoding /WinAnsiEncoding", 4, true, false},
+        {"not symbolic", "", 32, true, false},
+        {"the face's Unicode cmap and names", "", 4, false, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.label);
+        const std::string face = ReadFile(kSansTTF);
+        PdfText pdf;
+        pdf.Obj(3, std::string("<< /Type /Font /Subtype /TrueType /BaseFont /LiberationSans /FontDescriptor 10 0 R ") +
+                       c.entries + " >>")
+            .Obj(10, "<< /Type /FontDescriptor /FontName /LiberationSans /Flags " + std::to_string(c.flags) +
+                         " /FontFile2 11 0 R >>")
+            .Stream(11, "", c.bare ? WithoutCharacterTables(face) : face)
+            .Stream(13, "", cmap);
+        Fixture f(pdf);
+        const auto font = f.Make<FontTrueType>(3, L"/nonexistent/never-opened.ttf");
+        EXPECT_EQ(c.guessed, font->GuessesTextOfCodes());
+        if (c.bare && c.flags == 4 && !*c.entries) {
+            // The Mac Roman cmap reaches the glyphs; the text is the guess.
+            EXPECT_TRUE(font->GetFace()->CharmapEncodingIs(Cmap::MacRoman));
+            EXPECT_EQ(Glyph(0x41), font->GetGID("A"));
+            EXPECT_EQ(u"A", font->GetU16Codes("A"));
+        }
+    }
 }
 
 } // namespace
