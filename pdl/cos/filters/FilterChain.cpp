@@ -180,6 +180,19 @@ OutputBound ImageOutputBound(const Object& stream, const ObjectSource* source)
 
 namespace {
 
+// Whether filter `j` of the list, found to be `filter`, is FlateDecode
+// without parameters followed by ASCIIHexDecode: digits that inflate far are
+// then decoded as they are inflated (FlateThenASCIIHexDecode), without
+// holding them beside what they decode to.
+bool InflatesDigits(const ChainFilter& filter, const ConstObjectPtr& parms, const Array& filters, size_t j,
+                    bool strict)
+{
+    if (filter.matches != IsFilterNameFlate || parms || j + 1 >= filters.Size())
+        return false;
+    const ConstObjectPtr next = filters[j + 1];
+    return next->type == Object::Name && IsFilterNameASCIIHex(next->text, !strict);
+}
+
 bool RunFilterChain(Object& stream, const ObjectSource* source, bool strict, PDFVersion version,
                     CEL::Errors* damage)
 {
@@ -231,6 +244,17 @@ bool RunFilterChain(Object& stream, const ObjectSource* source, bool strict, PDF
         }
         if (strict && version < found->firstVersion)
             PDL_THROW(ERR_PDF_OBJECT_DAMAGED);
+        if (InflatesDigits(*found, parms, filters, j, strict)) {
+            CEL::Errors errors;
+            // False: the inflated digits were small, and are decoded next.
+            if (Filter::FlateThenASCIIHexDecode(stream.text, bound, damage ? &errors : nullptr)) {
+                ResolveParameter(parmsList[j + 1], source);
+                ++j;
+                if (damage && damage->empty())
+                    damage->swap(errors);
+            }
+            continue;
+        }
         if (!damage) {
             found->decode(stream.text, stream, parms, source, strict, version, bound, nullptr);
             continue;

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "FilterTestSupport.h"
+#include "CEL/Error.h"
 #include "pdl/cos/filters/BasicFilters.h"
 #include "pdl/cos/filters/Flate.h"
 #include "pdl/cos/filters/LZW.h"
@@ -176,6 +177,128 @@ TEST_F(FarDecodingTest, DamageAfterALargeOutputKeepsTheBytesBeforeIt)
     EXPECT_TRUE(std::string(kOutput + 4, '\0') == kept);
     EXPECT_EQ(size, BufferSize());
     EXPECT_FALSE(l_BufferWasHeld.load());
+}
+
+// What a decoding gave: the data, the code and first datum of the failure it
+// threw, and those of the first damage it got past.
+struct Outcome {
+    std::string data;
+    std::string failure;
+    std::string damage;
+};
+
+std::string Described(const CEL::Errors& errors)
+{
+    if (errors.empty())
+        return std::string();
+    const std::wstring datum = errors.front().GetData(0);
+    return errors.front().GetCode() + "|" + std::string(datum.begin(), datum.end());
+}
+
+// One filter after another, as the chain runs them: with `partly`, a
+// filter's damage leaves what came before it, for the next filter to go on
+// from; else the first failure ends it.
+Outcome OneAfterTheOther(std::string data, const Filter::OutputBound& bound, bool partly, bool inflateFirst = true)
+{
+    Outcome outcome;
+    const auto step = [&](const std::function<void(std::string*)>& decode) {
+        if (!outcome.failure.empty())
+            return;
+        std::string before;
+        try {
+            decode(partly ? &before : nullptr);
+        } catch (const CEL::Errors& errors) {
+            if (!partly || errors.front().GetCode() != "PDL::ERR_PDF_STREAM_CORRUPTED") {
+                outcome.failure = Described(errors);
+                return;
+            }
+            if (outcome.damage.empty())
+                outcome.damage = Described(errors);
+            data.swap(before);
+        }
+    };
+    if (inflateFirst)
+        step([&](std::string* before) { Filter::FlateDecodeLimited(data, bound, before); });
+    step([&](std::string* before) { Filter::ASCIIHexDecode(data, bound, before); });
+    outcome.data = data;
+    return outcome;
+}
+
+// FlateThenASCIIHexDecode, and the digits' own decode when it left them to
+// its caller; `fused` tells which it did.
+Outcome Together(std::string data, const Filter::OutputBound& bound, bool partly, bool& fused)
+{
+    CEL::Errors damage;
+    try {
+        fused = Filter::FlateThenASCIIHexDecode(data, bound, partly ? &damage : nullptr);
+    } catch (const CEL::Errors& errors) {
+        return Outcome{data, Described(errors), std::string()};
+    }
+    if (!fused)
+        return OneAfterTheOther(data, bound, partly, false);
+    return Outcome{data, std::string(), Described(damage)};
+}
+
+// Digits inflated beyond the scratch buffer are decoded as they are
+// inflated, counted first: the same bytes, failures and damage as the two
+// filters one after the other, whole and read up to the damage, under the
+// general bound, a lower one and an image's, holding neither the buffer nor
+// the inflated digits.
+TEST_F(FarDecodingTest, InflatedDigitsDecodeAsTheTwoFiltersInTurn)
+{
+    const std::string text = SampleText(6000);
+    // Made without the scratch buffer, which keeps its small size.
+    const std::string hex = ToHex(text);
+    std::string spaced;
+    for (std::size_t i = 0; i < hex.size(); i += 7)
+        spaced += hex.substr(i, 7) + (i % 3 ? " " : "\r\n");
+    const std::string far = std::string(2 * kLowBound, 'a') + "656e64>";
+    const struct {
+        const char* name;
+        std::string data;
+        bool fused;
+    } cases[] = {
+        {"whole", ZlibCompress(hex + ">"), true},
+        {"white space", ZlibCompress(spaced + ">"), true},
+        {"no end", ZlibCompress(hex), true},
+        {"a lone digit at the end", ZlibCompress(hex + "4>"), true},
+        {"a lone digit without the end", ZlibCompress(hex + "4"), true},
+        {"bytes after the end", ZlibCompress(hex + "> #not digits"), true},
+        {"inflating beyond the lower bounds", ZlibCompress(far), true},
+        {"a bad digit", ZlibCompress(hex.substr(0, 5001) + "#" + hex), true},
+        {"damaged inflation", QvtTest::DeflatedThenDamaged(hex, "\xff\xff"), true},
+        {"damaged inflation after the end", QvtTest::DeflatedThenDamaged(hex + ">", "\xff\xff"), true},
+        {"damaged digits and inflation", QvtTest::DeflatedThenDamaged(hex + "g" + hex, "\xff\xff"), true},
+        {"data cut short", ZlibCompress(hex + ">").substr(0, 2000), true},
+        {"few digits", ZlibCompress(hex.substr(0, 600) + ">"), false},
+        {"few digits, damaged inflation", QvtTest::DeflatedThenDamaged(hex.substr(0, 600), "\xff"), true},
+        {"no zlib data", "not zlib", true},
+    };
+    const Filter::OutputBound bounds[] = {Filter::OutputBound(), Filter::OutputBound(kLowBound),
+                                          Filter::OutputBound(kLowBound, true)};
+    const std::size_t size = BufferSize();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const Filter::OutputBound& bound : bounds) {
+            SCOPED_TRACE(bound.size);
+            SCOPED_TRACE(bound.image);
+            for (const bool partly : {false, true}) {
+                SCOPED_TRACE(partly);
+                bool fused = false;
+                const Outcome together = Together(c.data, bound, partly, fused);
+                const Outcome apart = OneAfterTheOther(c.data, bound, partly);
+                EXPECT_TRUE(apart.data == together.data) << apart.data.size() << " " << together.data.size();
+                EXPECT_EQ(apart.failure, together.failure);
+                EXPECT_EQ(apart.damage, together.damage);
+                if (together.failure.empty()) {
+                    EXPECT_EQ(c.fused, fused);
+                }
+                EXPECT_FALSE(l_BufferWasHeld.load());
+                EXPECT_EQ(size, BufferSize());
+            }
+        }
+    }
+    EXPECT_TRUE(ScratchBufferIsFree());
 }
 
 // A PNG predictor whose /Columns makes one row of the whole data restores it
