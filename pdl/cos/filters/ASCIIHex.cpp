@@ -1,14 +1,12 @@
 #include "pdl/cos/filters/BasicFilters.h"
 
-#include <algorithm>
 #include <cstdint>
 #include <limits>
-#include <memory>
 
 #include "pdl/cos/CharClasses.h"
 #include "pdl/cos/filters/CountedDecode.h"
 #include "pdl/cos/filters/FilterFrame.h"
-#include "pdl/cos/filters/Flate.h"
+#include "pdl/cos/filters/InflatedText.h"
 #include "pdl/cos/filters/ScratchOutput.h"
 #include "pdl/ErrorCodes.h"
 
@@ -64,71 +62,13 @@ struct HexDigits {
             }
         }
     }
-};
-
-// The inflated bytes are read through a piece of this size.
-const size_t kInflatedPiece = size_t(1) << 20;
-
-// How a run of the inflation and its digits ended: the failures met, if any.
-struct InflatedDigits {
-    bool inflationFailed = false;
-    CEL::Errors inflationErrors;
-    bool digitsFailed = false;
-    CEL::Errors digitsErrors;
-};
-
-// Inflates `data` under `bound` piece by piece, as FlateDecodeByZlib reads it
-// (no more than one byte past the bound), and decodes the digits of each
-// piece into `output` until ">" or their damage. With `toTheEnd` the
-// inflation goes on after them, to its end or its failure, as inflating the
-// data whole would. The bytes a failing read wrote before its failure are
-// decoded as well: FlateDecodeByZlib keeps them before the damage.
-template <class Output>
-InflatedDigits DecodeInflatedDigits(const std::string& data, const OutputBound& bound, Output& output,
-                                    bool toTheEnd)
-{
-    InflatedDigits outcome;
-    HexDigits digits;
-    const std::unique_ptr<char[]> piece(new char[kInflatedPiece]);
-    const auto decode = [&](size_t size) {
-        if (digits.ended || outcome.digitsFailed)
-            return;
-        try {
-            digits.Read(piece.get(), size, output);
-        } catch (const CEL::Errors& errors) {
-            outcome.digitsFailed = true;
-            outcome.digitsErrors = errors;
-        } catch (const OutputFull&) {
-            // Only a decode into the counted size meets it, past the bytes counted.
-            digits.ended = true;
-        }
-    };
-    const std::uint64_t roomLimit =
-        bound.size < std::numeric_limits<std::uint64_t>::max() ? bound.size + 1 : bound.size;
-    try {
-        Inflater inflater(data, bound);
-        while (!inflater.Ended() && (toTheEnd || !(digits.ended || outcome.digitsFailed))) {
-            const std::uint64_t before = inflater.Produced();
-            const size_t room = static_cast<size_t>(std::min<std::uint64_t>(kInflatedPiece, roomLimit - before));
-            std::uint8_t* const bytes = reinterpret_cast<std::uint8_t*>(piece.get());
-            try {
-                decode(inflater.Read(bytes, room));
-            } catch (const CEL::Errors&) {
-                decode(static_cast<size_t>(inflater.Produced() - before));
-                throw;
-            }
-        }
-    } catch (const CEL::Errors& errors) {
-        outcome.inflationFailed = true;
-        outcome.inflationErrors = errors;
+    // Without ">", a lone last digit is dropped.
+    template <class Output>
+    void Finish(Output&)
+    {
     }
-    return outcome;
-}
-
-bool IsStreamDamage(const CEL::Errors& errors)
-{
-    return !errors.empty() && errors.front().GetCode() == GetErrorCodeString(ERR_PDF_STREAM_CORRUPTED);
-}
+    static void CheckSize(std::uint64_t) {}
+};
 
 } // namespace
 
@@ -172,31 +112,7 @@ void ASCIIHexDecode(std::string& data, const OutputBound& bound, std::string* be
 
 bool FlateThenASCIIHexDecode(std::string& data, const OutputBound& bound, CEL::Errors* damage)
 {
-    if (damage)
-        damage->clear();
-    if (FlateDecodeWithinBuffer(data, bound))
-        return false;
-    CountingOutput counter(bound);
-    CallLargeOutputHook();
-    const InflatedDigits counted = DecodeInflatedDigits(data, bound, counter, true);
-    if (counted.inflationFailed && (!damage || !IsStreamDamage(counted.inflationErrors)))
-        throw counted.inflationErrors;
-    if (counted.digitsFailed && !damage) {
-        // The digits fail where the inflated data is whole: that is kept, as
-        // the two filters one after the other leave it.
-        FlateDecodeLimited(data, bound);
-        throw counted.digitsErrors;
-    }
-    std::string decoded = DecodedString(counter.Size());
-    BlockOutput output(reinterpret_cast<std::uint8_t*>(&decoded[0]), decoded.size());
-    CallLargeOutputHook();
-    DecodeInflatedDigits(data, bound, output, false);
-    data.swap(decoded);
-    if (counted.inflationFailed)
-        *damage = counted.inflationErrors;
-    else if (counted.digitsFailed)
-        *damage = counted.digitsErrors;
-    return true;
+    return FlateThenTextDecode<HexDigits>(data, bound, damage);
 }
 
 } // namespace Filter

@@ -47,8 +47,8 @@ void ASCIIHexDecode(std::string& data, const OutputBound& bound, std::string* be
 // left as it was when the inflation fails and inflated when the digits do.
 // With `damage`, each filter's damage ends what it gives, as a chain read as
 // far as it can be: the first damage's errors go into `damage` (emptied
-// first) and `data` holds the digits decoded before it; any other failure
-// throws, `data` left as it was.
+// first) and `data` holds what the digits before it decode to; any other
+// failure throws, `data` left as the two filters in turn leave it.
 bool FlateThenASCIIHexDecode(std::string& data, const OutputBound& bound, CEL::Errors* damage);
 
 // Base-85 groups of five characters "!" to "u" per four bytes, "z" for a
@@ -62,6 +62,8 @@ void ASCII85Encode(std::string& data);
 void ASCII85Decode(std::string& data);
 void ASCII85Decode(std::string& data, std::string* beforeDamage);
 void ASCII85Decode(std::string& data, const OutputBound& bound, std::string* beforeDamage);
+// FlateThenASCIIHexDecode for ASCII85 groups.
+bool FlateThenASCII85Decode(std::string& data, const OutputBound& bound, CEL::Errors* damage);
 
 // Runs of 2 to 128 equal bytes as (257 - count, byte), other bytes as
 // literals of up to 128 bytes (count - 1, bytes), then the end byte 128.

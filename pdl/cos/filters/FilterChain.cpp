@@ -180,17 +180,27 @@ OutputBound ImageOutputBound(const Object& stream, const ObjectSource* source)
 
 namespace {
 
-// Whether filter `j` of the list, found to be `filter`, is FlateDecode
-// without parameters followed by ASCIIHexDecode: digits that inflate far are
-// then decoded as they are inflated (FlateThenASCIIHexDecode), without
-// holding them beside what they decode to.
-bool InflatesDigits(const ChainFilter& filter, const ConstObjectPtr& parms, const Array& filters, size_t j,
-                    bool strict)
+// Decodes FlateDecode and the text filter after it at once.
+typedef bool (*InflatedTextDecode)(std::string& data, const Filter::OutputBound& bound, CEL::Errors* damage);
+
+// The decoding of filter `j` of the list, found to be `filter`, together
+// with the next one when it is FlateDecode without parameters followed by
+// ASCIIHexDecode or ASCII85Decode: text that inflates far is then decoded as
+// it is inflated, without holding it beside what it decodes to. Null for
+// any other filter.
+InflatedTextDecode TextAfterInflation(const ChainFilter& filter, const ConstObjectPtr& parms, const Array& filters,
+                                      size_t j, bool strict)
 {
     if (filter.matches != IsFilterNameFlate || parms || j + 1 >= filters.Size())
-        return false;
+        return nullptr;
     const ConstObjectPtr next = filters[j + 1];
-    return next->type == Object::Name && IsFilterNameASCIIHex(next->text, !strict);
+    if (next->type != Object::Name)
+        return nullptr;
+    if (IsFilterNameASCIIHex(next->text, !strict))
+        return Filter::FlateThenASCIIHexDecode;
+    if (IsFilterNameASCII85(next->text, !strict))
+        return Filter::FlateThenASCII85Decode;
+    return nullptr;
 }
 
 bool RunFilterChain(Object& stream, const ObjectSource* source, bool strict, PDFVersion version,
@@ -244,10 +254,10 @@ bool RunFilterChain(Object& stream, const ObjectSource* source, bool strict, PDF
         }
         if (strict && version < found->firstVersion)
             PDL_THROW(ERR_PDF_OBJECT_DAMAGED);
-        if (InflatesDigits(*found, parms, filters, j, strict)) {
+        if (const InflatedTextDecode decodeBoth = TextAfterInflation(*found, parms, filters, j, strict)) {
             CEL::Errors errors;
-            // False: the inflated digits were small, and are decoded next.
-            if (Filter::FlateThenASCIIHexDecode(stream.text, bound, damage ? &errors : nullptr)) {
+            // False: the inflated text was small, and is decoded next.
+            if (decodeBoth(stream.text, bound, damage ? &errors : nullptr)) {
                 ResolveParameter(parmsList[j + 1], source);
                 ++j;
                 if (damage && damage->empty())
