@@ -48,6 +48,40 @@ std::string FarInflatingPage(std::uint64_t mebibytes, bool inForm)
     return Talvorennick::Tools::SimplePdf(objects, "1.4");
 }
 
+// A page of "F12" after content that decodes to `mebibytes` MiB: with
+// `digits`, content of ASCIIHex digits of that many MiB of spaces, deflated;
+// else an inline image of that many MiB of grey samples, deflated.
+std::string FarDecodingPage(std::uint64_t mebibytes, bool digits)
+{
+    const std::string text = "BT /F1 18 Tf 20 100 Td (F12) Tj ET\n";
+    const std::size_t mebibyte = std::size_t(1) << 20;
+    std::string content, filter;
+    if (digits) {
+        std::string hex;
+        for (const char c : text) {
+            static const char kDigits[] = "0123456789abcdef";
+            hex += kDigits[static_cast<unsigned char>(c) >> 4];
+            hex += kDigits[static_cast<unsigned char>(c) & 15];
+        }
+        std::string piece;
+        piece.reserve(mebibyte);
+        while (piece.size() < mebibyte)
+            piece += "20";
+        content = DeflatedRepeatsThen(piece, 2 * mebibytes, hex + ">");
+        filter = " /Filter [ /FlateDecode /ASCIIHexDecode ]";
+    } else {
+        content = "q 100 0 0 100 50 50 cm BI /W 1024 /H " + std::to_string(mebibytes * 1024) +
+                  " /CS /G /BPC 8 /F /Fl ID\n" + DeflatedRepeatsThen(std::string(mebibyte, '\0'), mebibytes, "") +
+                  "\nEI Q\n" + text;
+    }
+    return Talvorennick::Tools::SimplePdf(
+        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+         std::string("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources ") + kFont +
+             " /Contents 4 0 R >>",
+         "<< /Length " + std::to_string(content.size()) + filter + " >>\nstream\n" + content + "\nendstream"},
+        "1.4");
+}
+
 // Whether page 1 drawn at 100 x 100 pixels shows something: "" when it
 // does, else what failed.
 std::string DrawsSomething(QVTDocument document)
@@ -99,17 +133,11 @@ protected:
         }
         return text;
     }
-};
 
-// The text and a drawing of a page of 96 MiB of spaces and "F12", and a
-// drawing of a form of that content, each take less than one and a half
-// times the decoded size more than the same of one MiB (which measures what
-// the code and the fonts take); they took twice as much and more (the
-// scratch buffer grown to hold the bytes, a copy of them, a copy of that
-// copy).
-TEST_F(InflatedContent, ContentInflatingPastTheBufferIsHeldOnce)
-{
-    const auto growth = [](const std::string& pdf, bool text) {
+    // How much reading page 1's text objects (`text`, which must give "F12"),
+    // or drawing it, grows a process that opens `pdf`.
+    static std::uint64_t Growth(const std::string& pdf, bool text)
+    {
         const ChildOutcome outcome = RunUnderMemoryLimit(
             [&]() -> std::string {
                 Owned document = OpenBytes(pdf, 1);
@@ -121,16 +149,41 @@ TEST_F(InflatedContent, ContentInflatingPastTheBufferIsHeldOnce)
             4 * kInflated);
         EXPECT_EQ("", outcome.failure);
         return outcome.growth;
-    };
+    }
+};
+
+// The text and a drawing of a page of 96 MiB of spaces and "F12", and a
+// drawing of a form of that content, each take less than one and a half
+// times the decoded size more than the same of one MiB (which measures what
+// the code and the fonts take); they took twice as much and more (the
+// scratch buffer grown to hold the bytes, a copy of them, a copy of that
+// copy).
+TEST_F(InflatedContent, ContentInflatingPastTheBufferIsHeldOnce)
+{
     for (const bool inForm : {false, true}) {
         for (const bool text : {true, false}) {
             if (inForm && text)
                 continue;
             SCOPED_TRACE(std::string(text ? "the text of " : "a drawing of ") + (inForm ? "a form" : "the page"));
-            const std::uint64_t small = growth(FarInflatingPage(1, inForm), text);
-            const std::uint64_t large = growth(FarInflatingPage(kInflatedMiB, inForm), text);
+            const std::uint64_t small = Growth(FarInflatingPage(1, inForm), text);
+            const std::uint64_t large = Growth(FarInflatingPage(kInflatedMiB, inForm), text);
             EXPECT_LT(large, small + kInflated * 3 / 2) << large << " against " << small;
         }
+    }
+}
+
+// The text of a page whose deflated ASCIIHex digits decode to 96 MiB, and of
+// one whose inline image's deflated samples do, takes less than one and a
+// half times the decoded size more than the same of one MiB; they took three
+// times as much (the digits held beside what they decode to) and twice (the
+// samples copied from the content's operator into the typed image).
+TEST_F(InflatedContent, DigitsAndInlineSamplesInflatingFarAreHeldOnce)
+{
+    for (const bool digits : {true, false}) {
+        SCOPED_TRACE(digits ? "digits" : "an inline image");
+        const std::uint64_t small = Growth(FarDecodingPage(1, digits), true);
+        const std::uint64_t large = Growth(FarDecodingPage(kInflatedMiB, digits), true);
+        EXPECT_LT(large, small + kInflated * 3 / 2) << large << " against " << small;
     }
 }
 

@@ -47,18 +47,17 @@ inline std::string RawDeflated(const std::string& data, int flush)
     return out;
 }
 
-// zlib data of `mebibytes` MiB of spaces, then `text`: about a thousandth of
-// their size, made in a moment whatever the size (one MiB compressed once
-// and repeated, the checksum combined).
-inline std::string DeflatedSpacesThen(std::uint64_t mebibytes, const std::string& text)
+// zlib data of `count` times `piece`, then `text`: `piece` compressed once
+// and repeated, the checksum combined, so that it is made in a moment
+// whatever its size.
+inline std::string DeflatedRepeatsThen(const std::string& piece, std::uint64_t count, const std::string& text)
 {
-    const std::string piece(std::size_t(1) << 20, ' ');
     const std::string body = RawDeflated(piece, Z_FULL_FLUSH);
     const uLong pieceSum = adler32(1, reinterpret_cast<const Bytef*>(piece.data()), static_cast<uInt>(piece.size()));
     uLong sum = 1;
     std::string out = "\x78\xda";
-    out.reserve(2 + body.size() * mebibytes + text.size() + 64);
-    for (std::uint64_t i = 0; i < mebibytes; ++i) {
+    out.reserve(2 + body.size() * count + text.size() + 64);
+    for (std::uint64_t i = 0; i < count; ++i) {
         out += body;
         sum = adler32_combine(sum, pieceSum, static_cast<z_off_t>(piece.size()));
     }
@@ -67,6 +66,13 @@ inline std::string DeflatedSpacesThen(std::uint64_t mebibytes, const std::string
     for (int shift = 24; shift >= 0; shift -= 8)
         out += static_cast<char>((sum >> shift) & 0xff);
     return out;
+}
+
+// zlib data of `mebibytes` MiB of spaces, then `text`: about a thousandth of
+// their size.
+inline std::string DeflatedSpacesThen(std::uint64_t mebibytes, const std::string& text)
+{
+    return DeflatedRepeatsThen(std::string(std::size_t(1) << 20, ' '), mebibytes, text);
 }
 
 } // namespace QvtTest

@@ -127,12 +127,22 @@ Reader::Reader(PDFVersion version, bool strict, Content::Consumer& target, bool 
 {
 }
 
-bool Reader::Build(const COS::Content::Operator& op, std::vector<std::unique_ptr<Operator>>& operators) const
+bool Reader::Build(const COS::Content::Operator& op, COS::Content::Operator* expiring,
+                   std::vector<std::unique_ptr<Operator>>& operators) const
 {
     if (m_Undecodable) {
         operators.emplace_back(new Operator_Undocumented(*m_Spelled, Version, Strict));
         return false;
     }
+    // An expiring inline image's samples are set aside while its typed
+    // operator is made, then moved into it: they are never copied.
+    COS::Object* const data = expiring && COS::Content::IsInlineImageName(op.Name) && op.Operands.size() == 2 &&
+                                      op.Operands[1] && op.Operands[1]->type == COS::Object::String
+                                  ? expiring->Operands[1].get()
+                                  : nullptr;
+    std::string samples;
+    if (data)
+        data->text.swap(samples);
     // Operands are read as a save writes them, so that saved content reads
     // back as the same operators.
     const COS::Content::Operator* source = &op;
@@ -146,13 +156,21 @@ bool Reader::Build(const COS::Content::Operator& op, std::vector<std::unique_ptr
     try {
         Operator::Create(*source, Version, Strict, operators);
     } catch (const CEL::Errors& errors) {
+        if (data) {
+            data->text.swap(samples);
+            if (source == &mended)
+                mended.Operands[1]->text = data->text;
+        }
         if (Strict || IsResourceFailure(errors))
             throw;
         operators.clear();
         operators.emplace_back(new Operator_Undocumented(m_Spelled ? *m_Spelled : *source, Version, Strict));
         return source == &op;
     }
-    if (m_Spelled && operators.size() == 1 && operators[0] && operators[0]->Type == OperatorType::BI_ID_EI)
+    const bool image = operators.size() == 1 && operators[0] && operators[0]->Type == OperatorType::BI_ID_EI;
+    if (data)
+        (image ? static_cast<Operator_BI_ID_EI&>(*operators[0]).Data : data->text).swap(samples);
+    if (m_Spelled && image)
         static_cast<Operator_BI_ID_EI&>(*operators[0]).KeepSpelling(*m_Spelled);
     return source == &op;
 }
@@ -235,10 +253,20 @@ void Reader::Finish()
 
 bool Reader::Consume(const COS::Content::Operator& op)
 {
+    return Read(op, nullptr);
+}
+
+bool Reader::ConsumeExpiring(COS::Content::Operator& op)
+{
+    return Read(op, &op);
+}
+
+bool Reader::Read(const COS::Content::Operator& op, COS::Content::Operator* expiring)
+{
     m_Reached = true;
     std::vector<std::unique_ptr<Operator>>& operators = m_Operators;
     operators.clear();
-    const bool asRead = Build(op, operators);
+    const bool asRead = Build(op, expiring, operators);
     if (operators.empty())
         PDL_THROW(ERR_WRONG_PARAM);
     // One typed operator as read keeps the bytes it was read from; those of

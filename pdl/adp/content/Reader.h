@@ -60,6 +60,8 @@ public:
     // operators. Strict mode: an unknown keyword outside BX ... EX:
     // "PDL::ERR_PDF_STREAM_CORRUPTED"; the factory's errors pass on.
     bool Consume(const COS::Content::Operator& op) override;
+    // Consume, an inline image's samples moved into its typed operator.
+    bool ConsumeExpiring(COS::Content::Operator& op) override;
     // Takes an operator of number operands whose class is made from numbers
     // (PlainOperators.h) and passes on the operator that Consume would make
     // of it, without its object-level form.
@@ -77,9 +79,14 @@ public:
     Content::Consumer& Target;
 
 private:
+    // Consume; `expiring`, when not null, is `op`, whose operands may be taken.
+    bool Read(const COS::Content::Operator& op, COS::Content::Operator* expiring);
     // Typed operators for `op`; outside strict mode an unknown operator when
-    // its class refuses it. False when they stand for a mended `op`.
-    bool Build(const COS::Content::Operator& op, std::vector<std::unique_ptr<Operator>>& operators) const;
+    // its class refuses it. False when they stand for a mended `op`. The
+    // samples of an inline image that is `expiring` move into its typed
+    // operator.
+    bool Build(const COS::Content::Operator& op, COS::Content::Operator* expiring,
+               std::vector<std::unique_ptr<Operator>>& operators) const;
     void Track(Operator& op);
     // Puts in the BT or ET that text outside BT ... ET needs before `op`;
     // `offset` is where `op` was read.

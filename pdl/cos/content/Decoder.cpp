@@ -116,14 +116,15 @@ bool Decoder::Consume(const Operator& op)
     if (!IsInlineImage(op) || op.Operands[1]->text.empty())
         return Target.Consume(op);
 
+    if (!op.Operands[0]->dictionary.GetAny("F", "Filter", ""))
+        return Target.Consume(op);
+    // The copy is this call's own: the target may take its decoded samples.
     Operator copy(op);
     Object& image = *copy.Operands[0];
-    if (!image.dictionary.GetAny("F", "Filter", ""))
-        return Target.Consume(copy);
     DecodeImageData(image, copy.Operands[1]->text, Version, Strict);
     for (const char* key : {"Filter", "F", "DecodeParms", "DP", "DecodeParams"})
         image.dictionary.Erase(key);
-    return Target.Consume(copy);
+    return Target.ConsumeExpiring(copy);
 }
 
 } // namespace Content

@@ -1,8 +1,9 @@
 #pragma once
 // The inline-image decoding stage of loading: passes every operator on
-// untouched, except inline images, which it replaces by a copy whose data has
-// been decoded through all the filters its dictionary names and whose filter
-// and decode-parameter entries are gone.
+// untouched, except inline images with filters, which it replaces by a copy
+// whose data has been decoded through all the filters its dictionary names
+// and whose filter and decode-parameter entries are gone, handed on as
+// expiring (Consumer::ConsumeExpiring): the decoded samples are held once.
 #include <string>
 
 #include "pdl/cos/PDFVersion.h"

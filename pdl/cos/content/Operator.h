@@ -85,6 +85,10 @@ public:
     // True: go on with the next operator; false: stop after this one. The
     // operator is lent for the call only; failures are thrown.
     virtual bool Consume(const Operator& op) = 0;
+    // Consume for an operator its caller drops after the call: the consumer
+    // may take what its operands hold (an inline image's decoded samples)
+    // instead of copying it. By default, Consume.
+    virtual bool ConsumeExpiring(Operator& op) { return Consume(op); }
 
 protected:
     ~Consumer() = default;

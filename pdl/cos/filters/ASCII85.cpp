@@ -5,6 +5,7 @@
 
 #include "pdl/cos/filters/CountedDecode.h"
 #include "pdl/cos/filters/FilterFrame.h"
+#include "pdl/cos/filters/InflatedText.h"
 #include "pdl/cos/filters/ScratchOutput.h"
 #include "pdl/ErrorCodes.h"
 
@@ -43,6 +44,56 @@ void PutGroup(Output& output, const std::uint8_t group[5], size_t count)
         bytes[i] = static_cast<char>(value >> (24 - 8 * i));
     output.Put(bytes, count - 1);
 }
+
+// Groups read piece by piece: the characters of the group begun, and whether
+// "~" ended the data (nothing after it is read).
+struct Base85Groups {
+    std::uint8_t group[5];
+    size_t count = 0;
+    bool ended = false;
+
+    template <class Output>
+    void Read(const char* text, size_t size, Output& output)
+    {
+        for (size_t i = 0; i < size && !ended; ++i) {
+            const char c = text[i];
+            if (c == '\n' || c == '\r' || c == ' ')
+                continue;
+            if (c == '~') {
+                Finish(output);
+                ended = true;
+                return;
+            }
+            if (c == 'z') {
+                if (count != 0)
+                    PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
+                output.PutRepeated(0, 4);
+                continue;
+            }
+            if (c < '!' || c > 'u')
+                PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
+            group[count++] = static_cast<std::uint8_t>(c - '!');
+            if (count == 5) {
+                PutGroup(output, group, 5);
+                count = 0;
+            }
+        }
+    }
+    // The last group, when one is begun.
+    template <class Output>
+    void Finish(Output& output)
+    {
+        if (count != 0)
+            PutGroup(output, group, count);
+        count = 0;
+    }
+    // Data of 1 or 2 bytes is refused.
+    static void CheckSize(std::uint64_t size)
+    {
+        if (size > 0 && size < 3)
+            PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
+    }
+};
 
 } // namespace
 
@@ -100,33 +151,18 @@ void ASCII85Decode(std::string& data, const OutputBound& bound, std::string* bef
     const size_t n = data.size();
     if (n == 0)
         return;
-    if (n < 3)
-        PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
+    Base85Groups::CheckSize(n);
     DecodeCounted(data, bound, beforeDamage, [&data](auto& output) {
-        std::uint8_t group[5];
-        size_t count = 0;
-        for (const char c : data) {
-            if (c == '\n' || c == '\r' || c == ' ')
-                continue;
-            if (c == '~')
-                break;
-            if (c == 'z') {
-                if (count != 0)
-                    PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
-                output.PutRepeated(0, 4);
-                continue;
-            }
-            if (c < '!' || c > 'u')
-                PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
-            group[count++] = static_cast<std::uint8_t>(c - '!');
-            if (count == 5) {
-                PutGroup(output, group, 5);
-                count = 0;
-            }
-        }
-        if (count != 0)
-            PutGroup(output, group, count);
+        Base85Groups groups;
+        groups.Read(data.data(), data.size(), output);
+        if (!groups.ended)
+            groups.Finish(output);
     });
+}
+
+bool FlateThenASCII85Decode(std::string& data, const OutputBound& bound, CEL::Errors* damage)
+{
+    return FlateThenTextDecode<Base85Groups>(data, bound, damage);
 }
 
 } // namespace Filter

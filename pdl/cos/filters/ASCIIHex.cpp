@@ -6,6 +6,7 @@
 #include "pdl/cos/CharClasses.h"
 #include "pdl/cos/filters/CountedDecode.h"
 #include "pdl/cos/filters/FilterFrame.h"
+#include "pdl/cos/filters/InflatedText.h"
 #include "pdl/cos/filters/ScratchOutput.h"
 #include "pdl/ErrorCodes.h"
 
@@ -29,6 +30,45 @@ int HexValue(char c)
         return c - 'A' + 10;
     return -1;
 }
+
+// Digits read piece by piece: the high half that waits for its low one, and
+// whether ">" ended the data (nothing after it is read).
+struct HexDigits {
+    int high = -1;
+    bool ended = false;
+
+    template <class Output>
+    void Read(const char* text, size_t size, Output& output)
+    {
+        for (size_t i = 0; i < size && !ended; ++i) {
+            const char c = text[i];
+            if (IsWhiteSpace(c))
+                continue;
+            if (c == '>') {
+                // A lone last digit stands for its high half.
+                if (high >= 0)
+                    output.Put(static_cast<std::uint8_t>(high << 4));
+                ended = true;
+                return;
+            }
+            const int value = HexValue(c);
+            if (value < 0)
+                PDL_THROW(ERR_PDF_STREAM_CORRUPTED, static_cast<int>(static_cast<signed char>(c)));
+            if (high < 0) {
+                high = value;
+            } else {
+                output.Put(static_cast<std::uint8_t>((high << 4) | value));
+                high = -1;
+            }
+        }
+    }
+    // Without ">", a lone last digit is dropped.
+    template <class Output>
+    void Finish(Output&)
+    {
+    }
+    static void CheckSize(std::uint64_t) {}
+};
 
 } // namespace
 
@@ -65,27 +105,14 @@ void ASCIIHexDecode(std::string& data, const OutputBound& bound, std::string* be
     if (data.empty())
         return;
     DecodeCounted(data, bound, beforeDamage, [&data](auto& output) {
-        int high = -1;
-        for (const char c : data) {
-            if (IsWhiteSpace(c))
-                continue;
-            if (c == '>') {
-                // A lone last digit stands for its high half.
-                if (high >= 0)
-                    output.Put(static_cast<std::uint8_t>(high << 4));
-                return;
-            }
-            const int value = HexValue(c);
-            if (value < 0)
-                PDL_THROW(ERR_PDF_STREAM_CORRUPTED, static_cast<int>(static_cast<signed char>(c)));
-            if (high < 0) {
-                high = value;
-            } else {
-                output.Put(static_cast<std::uint8_t>((high << 4) | value));
-                high = -1;
-            }
-        }
+        HexDigits digits;
+        digits.Read(data.data(), data.size(), output);
     });
+}
+
+bool FlateThenASCIIHexDecode(std::string& data, const OutputBound& bound, CEL::Errors* damage)
+{
+    return FlateThenTextDecode<HexDigits>(data, bound, damage);
 }
 
 } // namespace Filter

@@ -18,6 +18,10 @@
 #include "pdl/cos/filters/FilterFrame.h"
 
 namespace Talvorennick {
+namespace CEL {
+class Errors;
+}
+
 namespace PDL {
 namespace COS {
 namespace Filter {
@@ -33,6 +37,19 @@ void ASCIIHexDecode(std::string& data);
 void ASCIIHexDecode(std::string& data, std::string* beforeDamage);
 // The same with another bound on the output, which throws its error.
 void ASCIIHexDecode(std::string& data, const OutputBound& bound, std::string* beforeDamage);
+// FlateDecodeLimited and then ASCIIHexDecode over the inflated digits, both
+// under `bound`, giving what the two give one after the other without
+// holding the digits: false, with `data` inflated, when the inflated bytes
+// fit the scratch buffer (FlateDecodeWithinBuffer; the caller decodes their
+// digits); else true, with `data` decoded from the inflated bytes read piece
+// by piece, counted first and then decoded again into a string of their
+// size. Without `damage` a failure throws as the two filters would, `data`
+// left as it was when the inflation fails and inflated when the digits do.
+// With `damage`, each filter's damage ends what it gives, as a chain read as
+// far as it can be: the first damage's errors go into `damage` (emptied
+// first) and `data` holds what the digits before it decode to; any other
+// failure throws, `data` left as the two filters in turn leave it.
+bool FlateThenASCIIHexDecode(std::string& data, const OutputBound& bound, CEL::Errors* damage);
 
 // Base-85 groups of five characters "!" to "u" per four bytes, "z" for a
 // whole group of zero bytes, a shorter last group for a partial one, and "~>"
@@ -45,6 +62,8 @@ void ASCII85Encode(std::string& data);
 void ASCII85Decode(std::string& data);
 void ASCII85Decode(std::string& data, std::string* beforeDamage);
 void ASCII85Decode(std::string& data, const OutputBound& bound, std::string* beforeDamage);
+// FlateThenASCIIHexDecode for ASCII85 groups.
+bool FlateThenASCII85Decode(std::string& data, const OutputBound& bound, CEL::Errors* damage);
 
 // Runs of 2 to 128 equal bytes as (257 - count, byte), other bytes as
 // literals of up to 128 bytes (count - 1, bytes), then the end byte 128.

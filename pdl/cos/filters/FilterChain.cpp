@@ -180,6 +180,29 @@ OutputBound ImageOutputBound(const Object& stream, const ObjectSource* source)
 
 namespace {
 
+// Decodes FlateDecode and the text filter after it at once.
+typedef bool (*InflatedTextDecode)(std::string& data, const Filter::OutputBound& bound, CEL::Errors* damage);
+
+// The decoding of filter `j` of the list, found to be `filter`, together
+// with the next one when it is FlateDecode without parameters followed by
+// ASCIIHexDecode or ASCII85Decode: text that inflates far is then decoded as
+// it is inflated, without holding it beside what it decodes to. Null for
+// any other filter.
+InflatedTextDecode TextAfterInflation(const ChainFilter& filter, const ConstObjectPtr& parms, const Array& filters,
+                                      size_t j, bool strict)
+{
+    if (filter.matches != IsFilterNameFlate || parms || j + 1 >= filters.Size())
+        return nullptr;
+    const ConstObjectPtr next = filters[j + 1];
+    if (next->type != Object::Name)
+        return nullptr;
+    if (IsFilterNameASCIIHex(next->text, !strict))
+        return Filter::FlateThenASCIIHexDecode;
+    if (IsFilterNameASCII85(next->text, !strict))
+        return Filter::FlateThenASCII85Decode;
+    return nullptr;
+}
+
 bool RunFilterChain(Object& stream, const ObjectSource* source, bool strict, PDFVersion version,
                     CEL::Errors* damage)
 {
@@ -231,6 +254,17 @@ bool RunFilterChain(Object& stream, const ObjectSource* source, bool strict, PDF
         }
         if (strict && version < found->firstVersion)
             PDL_THROW(ERR_PDF_OBJECT_DAMAGED);
+        if (const InflatedTextDecode decodeBoth = TextAfterInflation(*found, parms, filters, j, strict)) {
+            CEL::Errors errors;
+            // False: the inflated text was small, and is decoded next.
+            if (decodeBoth(stream.text, bound, damage ? &errors : nullptr)) {
+                ResolveParameter(parmsList[j + 1], source);
+                ++j;
+                if (damage && damage->empty())
+                    damage->swap(errors);
+            }
+            continue;
+        }
         if (!damage) {
             found->decode(stream.text, stream, parms, source, strict, version, bound, nullptr);
             continue;

@@ -382,18 +382,21 @@ void FlateDecodeLimited(std::string& data, const OutputBound& bound, std::string
 {
     if (beforeDamage)
         beforeDamage->clear();
-    {
-        ScratchBuffer buffer(0);
-        std::size_t produced = 0;
-        if (DecodeWhole(data, buffer, bound.size, produced)) {
-            // libdeflate writes a few hundred bytes past its output at most
-            // (whole words of a match): the margin covers them many times.
-            buffer.NoteWritten(produced + kWrittenMargin);
-            buffer.MoveOut(produced, produced + kWrittenMargin, data);
-            return;
-        }
-    }
-    DecodeByZlib(data, bound, beforeDamage, true);
+    if (!FlateDecodeWithinBuffer(data, bound))
+        DecodeByZlib(data, bound, beforeDamage, true);
+}
+
+bool FlateDecodeWithinBuffer(std::string& data, const OutputBound& bound)
+{
+    ScratchBuffer buffer(0);
+    std::size_t produced = 0;
+    if (!DecodeWhole(data, buffer, bound.size, produced))
+        return false;
+    // libdeflate writes a few hundred bytes past its output at most (whole
+    // words of a match): the margin covers them many times.
+    buffer.NoteWritten(produced + kWrittenMargin);
+    buffer.MoveOut(produced, produced + kWrittenMargin, data);
+    return true;
 }
 
 void FlateDecodeByZlib(std::string& data, const OutputBound& bound, std::string* beforeDamage)

@@ -65,6 +65,13 @@ void FlateDecode(std::string& data);
 // where zlib read the whole stream without damage, else through zlib.
 void FlateDecodeLimited(std::string& data, const OutputBound& bound, std::string* beforeDamage = nullptr);
 
+// The first step of FlateDecodeLimited: true, with `data` replaced by its
+// decompression, when libdeflate decodes the data whole within the scratch
+// buffer and the bound; false, with `data` unchanged, when it does not
+// (damage, data cut short or more output), where FlateDecodeLimited goes on
+// through zlib.
+bool FlateDecodeWithinBuffer(std::string& data, const OutputBound& bound);
+
 // FlateDecodeLimited through zlib alone, piece by piece.
 void FlateDecodeByZlib(std::string& data, const OutputBound& bound, std::string* beforeDamage = nullptr);
 

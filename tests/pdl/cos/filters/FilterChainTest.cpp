@@ -254,6 +254,11 @@ TEST_F(FilterChainTest, PartlyDecodedChainsGiveWhatCameBeforeTheDamage)
         {"hex damaged, then flate of the prefix", "[ /ASCIIHexDecode /FlateDecode ]",
          Hex(DeflatedThenDamaged(text).substr(0, 30)) + "xx", ZlibInflatePrefix(DeflatedThenDamaged(text).substr(0, 30))},
         {"hex, then damaged flate", "[ /AHx /Fl ]", Hex(DeflatedThenDamaged(text)), text},
+        // Decoded as they inflate.
+        {"damaged flate of long digits", "[ /FlateDecode /ASCIIHexDecode ]", DeflatedThenDamaged(Hex(longText)),
+         longText},
+        {"damaged flate of long base-85", "[ /FlateDecode /ASCII85Decode ]", DeflatedThenDamaged(Base85(longText)),
+         longText},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
