@@ -153,7 +153,9 @@ void DecodeCounted(std::string& data, const OutputBound& bound, std::string* bef
         // The failure the count met, after the counted bytes.
     }
     if (failure) {
-        beforeDamage->swap(decoded);
+        // A failure is kept only where beforeDamage is given.
+        if (beforeDamage)
+            beforeDamage->swap(decoded);
         std::rethrow_exception(failure);
     }
     data.swap(decoded);
