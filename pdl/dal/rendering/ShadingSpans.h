@@ -10,6 +10,9 @@
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include <agg_basics.h>
 #include <agg_trans_affine.h>
@@ -109,9 +112,17 @@ private:
     dda2 m_y;
 };
 
+// The most points a gradient function is given at once.
+const unsigned gradient_batch = 64;
+
 // The gradient along x (axial shadings).
 struct gradient_x_wide {
     static long long calculate(long long x, long long, long long) { return x; }
+    static void calculate_span(const long long* x, const long long*, long long* values, unsigned n)
+    {
+        for (unsigned i = 0; i < n; ++i)
+            values[i] = x[i];
+    }
 };
 
 // The gradient function of radial shadings: for a point, the radius of the
@@ -149,6 +160,9 @@ public:
     {
     }
 
+    // The values of n ≤ gradient_batch points, each what calculate gives.
+    void calculate_span(const long long* x, const long long* y, long long* values, unsigned n) const;
+
     long long calculate(long long x, long long y, long long) const
     {
         const double px = double(x) - m_x0, py = double(y) - m_y0;
@@ -165,29 +179,47 @@ public:
             if (!(discriminant >= 0))
                 return gradient_no_value;
             const double s = std::sqrt(discriminant);
-            bool takeLarger = m_choice == kLarger;
-            if (m_choice == kByEndCircle) {
-                const double ex = double(x) - m_x1, ey = double(y) - m_y1;
-                takeLarger = ex * ex + ey * ey > m_r1_squared;
-            }
             // Rounding keeps the order of s - b ≥ -b - s and of their
             // quotients: (s - b) / 2a is the larger root when a > 0, the
             // smaller when a < 0 (roots that compare equal give one radius).
-            const bool first = takeLarger == (m_a > 0);
+            const bool first = First(x, y);
             t = first ? (s - b) / (2 * m_a) : (-b - s) / (2 * m_a);
             // A circle of negative radius is no circle: the other root then,
             // if its circle is one.
             if (Radius(t) < 0)
                 t = first ? (-b - s) / (2 * m_a) : (s - b) / (2 * m_a);
         }
-        const double value = Radius(t);
-        if (!(value == value) || gradient_round(value) < 0)
-            return gradient_no_value;
-        return gradient_round(value);
+        return Value(t);
     }
 
 private:
     double Radius(double t) const { return m_r1 * t + (1 - t) * m_r0; }
+
+    // The radius of the circle t, rounded, or no value where it is none.
+    static long long Rounded(double value)
+    {
+        if (!(value == value) || gradient_round(value) < 0)
+            return gradient_no_value;
+        return gradient_round(value);
+    }
+    long long Value(double t) const { return Rounded(Radius(t)); }
+
+    // Whether a point takes the root (s − b) / 2a, as calculate decides.
+    bool First(long long x, long long y) const
+    {
+        bool takeLarger = m_choice == kLarger;
+        if (m_choice == kByEndCircle) {
+            const double ex = double(x) - m_x1, ey = double(y) - m_y1;
+            takeLarger = ex * ex + ey * ey > m_r1_squared;
+        }
+        return takeLarger == (m_a > 0);
+    }
+
+    // The square roots of the discriminants (negative ones taken as 0) and
+    // the quotients of the roots chosen by 2a, two at a time where SSE2
+    // does them: correctly rounded alike, whichever way.
+    void RootsOf(const double* discriminants, const double* b, const bool* first, double* roots,
+                 double* quotients, unsigned n) const;
 
     // Which root: always the larger (the larger end extended, or nested
     // circles growing), the smaller (nested, shrinking), or by whether the
@@ -237,6 +269,67 @@ inline long long gradient_radial_shading::calculate(long long x, long long y, lo
     return gradient_round(value);
 }
 
+inline void gradient_radial_prepared::RootsOf(const double* discriminants, const double* b, const bool* first,
+                                              double* roots, double* quotients, unsigned n) const
+{
+    const double twoA = 2 * m_a;
+    unsigned i = 0;
+#if defined(__SSE2__)
+    const __m128d zero = _mm_setzero_pd(), divisor = _mm_set1_pd(twoA), sign = _mm_set1_pd(-0.0);
+    for (; i + 2 <= n; i += 2) {
+        // max(d, 0) is 0 for a negative d and for NaN: no invalid operation.
+        const __m128d s = _mm_sqrt_pd(_mm_max_pd(_mm_loadu_pd(discriminants + i), zero));
+        const __m128d bb = _mm_loadu_pd(b + i);
+        const __m128d larger = _mm_sub_pd(s, bb), smaller = _mm_sub_pd(_mm_xor_pd(bb, sign), s);
+        const __m128d mask = _mm_castsi128_pd(_mm_set_epi64x(first[i + 1] ? -1 : 0, first[i] ? -1 : 0));
+        const __m128d numerator = _mm_or_pd(_mm_and_pd(mask, larger), _mm_andnot_pd(mask, smaller));
+        _mm_storeu_pd(roots + i, s);
+        _mm_storeu_pd(quotients + i, _mm_div_pd(numerator, divisor));
+    }
+#endif
+    for (; i < n; ++i) {
+        const double d = discriminants[i];
+        const double s = std::sqrt(d > 0 ? d : 0);
+        roots[i] = s;
+        quotients[i] = first[i] ? (s - b[i]) / twoA : (-b[i] - s) / twoA;
+    }
+}
+
+// The steps of calculate, each over all the points before the next: the
+// square roots and the quotients then come one after the other, without
+// the branches of a point in between.
+inline void gradient_radial_prepared::calculate_span(const long long* x, const long long* y, long long* values,
+                                                     unsigned n) const
+{
+    if (m_a == 0 || n > gradient_batch) {
+        for (unsigned i = 0; i < n; ++i)
+            values[i] = calculate(x[i], y[i], 0);
+        return;
+    }
+    double b[gradient_batch], discriminants[gradient_batch], roots[gradient_batch], quotients[gradient_batch];
+    bool first[gradient_batch];
+    for (unsigned i = 0; i < n; ++i) {
+        const double px = double(x[i]) - m_x0, py = double(y[i]) - m_y0;
+        b[i] = -2 * (m_dx * px + m_dy * py + m_dr_r0);
+        const double c = px * px + py * py - m_r0_squared;
+        discriminants[i] = b[i] * b[i] - 4 * m_a * c;
+        first[i] = First(x[i], y[i]);
+    }
+    RootsOf(discriminants, b, first, roots, quotients, n);
+    for (unsigned i = 0; i < n; ++i) {
+        if (!(discriminants[i] >= 0)) {
+            values[i] = gradient_no_value;
+            continue;
+        }
+        double t = quotients[i];
+        if (Radius(t) < 0) {
+            const double s = roots[i];
+            t = first[i] ? (-b[i] - s) / (2 * m_a) : (s - b[i]) / (2 * m_a);
+        }
+        values[i] = Value(t);
+    }
+}
+
 // The colour of a pixel that no gradient value reaches: transparent where
 // the colour type knows transparency.
 template <class ColorT>
@@ -262,7 +355,9 @@ public:
     span_gradient_wide(Interpolator& interpolator, const GradientF& gradient, const ColorF& colors, double d1,
                        double d2)
         : m_interpolator(&interpolator), m_gradient(&gradient), m_colors(&colors),
-          m_d1(gradient_round(d1 * (1 << gradient_shift))), m_d2(gradient_round(d2 * (1 << gradient_shift)))
+          m_d1(gradient_round(d1 * (1 << gradient_shift))), m_d2(gradient_round(d2 * (1 << gradient_shift))),
+          m_size(static_cast<long long>(colors.size())), m_range(m_d2 - m_d1 < 1 ? 1 : m_d2 - m_d1),
+          m_reciprocal(1.0 / double(m_range)), m_multiplies(m_range <= (1LL << 40) && m_size <= 1024)
     {
     }
 
@@ -271,31 +366,65 @@ public:
 
     void prepare() {}
 
-    // The table index of a gradient value.
+    // The table index of a gradient value: ⌊d × size / range⌋ of its
+    // distance d from d1, clamped to the table.
     long long index(long long v) const
     {
-        const long long size = static_cast<long long>(m_colors->size());
         if (v == gradient_no_value)
             return 0;
         const long long limit = 1LL << 52;
         v = v > limit ? limit : v < -limit ? -limit : v;
         long long d = v - m_d1;
         d = d > limit ? limit : d < -limit ? -limit : d;
-        const long long range = m_d2 - m_d1 < 1 ? 1 : m_d2 - m_d1;
-        const long long i = d * size / range;
-        return i < 0 ? 0 : i >= size ? size - 1 : i;
+        // Whatever lies before the range truncates to 0 or less, whatever
+        // lies beyond it to size or more.
+        if (d <= 0)
+            return 0;
+        if (d >= m_range)
+            return m_size - 1;
+        const long long product = d * m_size;
+        if (!m_multiplies)
+            return product / m_range;
+        // The quotient by the reciprocal. The product (below 2^50) is an
+        // exact double, so the estimate is the quotient q < 1024 to within
+        // two roundings, less than 2^-42; a q not whole lies at least
+        // 1/range ≥ 2^-40 from a whole number, and truncates alike. A whole
+        // q may come out just below itself, and is put right by the exact
+        // product.
+        long long i = static_cast<long long>(double(product) * m_reciprocal);
+        if ((i + 1) * m_range <= product)
+            ++i;
+        return i;
     }
 
     void generate(color_type* span, int x, int y, unsigned len)
     {
-        m_interpolator->begin(x + 0.5, y + 0.5, len);
-        for (; len; --len, ++span) {
-            long long ix, iy;
-            m_interpolator->coordinates(&ix, &iy);
-            const long long v = m_gradient->calculate(ix >> downscale_shift, iy >> downscale_shift, m_d2);
-            *span = v == gradient_no_value ? gradient_no_color<color_type>(0) : (*m_colors)[std::size_t(index(v))];
-            ++(*m_interpolator);
+        // The interpolator stepped in a copy of its own: the colours written
+        // through `span` could otherwise alias its state, which the loop
+        // would store at every pixel.
+        Interpolator interpolator = *m_interpolator;
+        interpolator.begin(x + 0.5, y + 0.5, len);
+        // The gradient function takes the points a batch at a time.
+        long long xs[gradient_batch], ys[gradient_batch], values[gradient_batch];
+        while (len) {
+            const unsigned n = len < gradient_batch ? len : gradient_batch;
+            for (unsigned i = 0; i < n; ++i) {
+                long long ix, iy;
+                interpolator.coordinates(&ix, &iy);
+                xs[i] = ix >> downscale_shift;
+                ys[i] = iy >> downscale_shift;
+                ++interpolator;
+            }
+            m_gradient->calculate_span(xs, ys, values, n);
+            for (unsigned i = 0; i < n; ++i) {
+                const long long v = values[i];
+                span[i] = v == gradient_no_value ? gradient_no_color<color_type>(0)
+                                                 : (*m_colors)[std::size_t(index(v))];
+            }
+            span += n;
+            len -= n;
         }
+        *m_interpolator = interpolator;
     }
 
 private:
@@ -304,6 +433,12 @@ private:
     const ColorF* m_colors;
     long long m_d1;
     long long m_d2;
+    long long m_size;
+    long long m_range;
+    double m_reciprocal;
+    // Whether the index divides by the reciprocal (a range and a table
+    // small enough for the estimate's bound).
+    bool m_multiplies;
 };
 
 } // namespace AGG

@@ -2,6 +2,7 @@
 // function, the gradient span's index arithmetic and interpolation far from
 // the origin, and the CMYK Gouraud span drawn into a CMYK target.
 #include <algorithm>
+#include <numeric>
 #include <random>
 #include <vector>
 
@@ -98,12 +99,22 @@ TEST(GradientRadialShading, PreparedValuesAreThoseWorkedOutAtEachPoint)
             const long long top = std::min(g.m_y0 - g.m_r0, g.m_y1 - g.m_r1) - 64;
             const long long bottom = std::max(g.m_y0 + g.m_r0, g.m_y1 + g.m_r1) + 64;
             for (int row = 0; row <= 24; ++row) {
+                // Each row also as one batch of 25 points: pairs and a last
+                // point alone.
+                long long xs[25], ys[25], batch[25];
                 for (int column = 0; column <= 24; ++column) {
-                    const long long x = left + (right - left) * column / 24, y = top + (bottom - top) * row / 24;
+                    xs[column] = left + (right - left) * column / 24;
+                    ys[column] = top + (bottom - top) * row / 24;
+                }
+                prepared.calculate_span(xs, ys, batch, 25);
+                for (int column = 0; column <= 24; ++column) {
+                    const long long x = xs[column], y = ys[column];
                     const long long whole = g.calculate(x, y, 0);
                     ASSERT_EQ(whole, prepared.calculate(x, y, 0))
                         << "r0 " << g.m_r0 << " (" << g.m_x0 << "," << g.m_y0 << ") r1 " << g.m_r1 << " ("
                         << g.m_x1 << "," << g.m_y1 << ") extend " << extend << " at " << x << "," << y;
+                    ASSERT_EQ(whole, batch[column]) << "batch: r0 " << g.m_r0 << " r1 " << g.m_r1 << " extend "
+                                                    << extend << " at " << x << "," << y;
                     ++compared;
                     valued += whole != gradient_no_value;
                 }
@@ -118,6 +129,20 @@ struct Ramp {
     static unsigned size() { return 1024; }
     int operator[](std::size_t i) const { return int(i); }
 };
+
+// The entry of a gradient value v between d1 and d2 (in sixteenths) by the
+// division itself: the product of the distance and the table's size by the
+// range, each clamped as the span clamps it.
+long long DividedIndex(long long v, long long d1, long long d2)
+{
+    const long long limit = 1LL << 52;
+    v = v > limit ? limit : v < -limit ? -limit : v;
+    long long d = v - d1;
+    d = d > limit ? limit : d < -limit ? -limit : d;
+    const long long range = d2 - d1 < 1 ? 1 : d2 - d1;
+    const long long i = d * 1024 / range;
+    return i < 0 ? 0 : i > 1023 ? 1023 : i;
+}
 
 TEST(SpanGradientWide, IndexStaysInTheTableForEveryValue)
 {
@@ -135,6 +160,74 @@ TEST(SpanGradientWide, IndexStaysInTheTableForEveryValue)
                  {gradient_no_value, 0}, {huge, 1023}, {-huge, 0}, {1LL << 50, 1023}};
     for (const auto& c : cases)
         EXPECT_EQ(c.index, span.index(c.value)) << c.value;
+}
+
+// The index by the range's reciprocal, beside the quotient of the product
+// by the range: at the thresholds of entries, a unit either side of them,
+// where the quotient is a whole number (ranges of 49 and 103 times 1024
+// have a reciprocal so rounded that most such estimates fall below it), and
+// at random, for ranges from 1 to beyond those the reciprocal serves.
+TEST(SpanGradientWide, IndexIsTheQuotientOfTheDistanceInTheRange)
+{
+    span_interpolator_wide<8> interpolator{agg::trans_affine()};
+    const gradient_x_wide gradient;
+    const Ramp ramp;
+    std::mt19937_64 random(88);
+    const long long ranges[] = {1,       2,          3,           7,           1000,        1023,
+                                1025,    159999,     3 * 1000003, 1LL << 39,   (1LL << 40) - 1, 1LL << 40,
+                                (1LL << 40) + 1, (1LL << 52) - 3, 3072, 49 * 1024, 103 * 1024, 3LL << 30};
+    for (const long long range : ranges) {
+        const long long d1 = -12345;
+        span_gradient_wide<int, span_interpolator_wide<8>, gradient_x_wide, Ramp> span(
+            interpolator, gradient, ramp, double(d1) / 16, double(d1 + range) / 16);
+        ASSERT_EQ(range, span.d2() - span.d1());
+        std::vector<long long> distances = {-1, 0, 1, range - 1, range, range + 1};
+        for (long long k = 1; k < 1024; k += 37) {
+            const long long threshold = (k * range + 1023) / 1024;
+            for (long long e = -1; e <= 1; ++e)
+                distances.push_back(threshold + e);
+        }
+        const long long whole = range / std::gcd(range, 1024LL);
+        for (long long d = whole; d < range && d <= 4000 * whole; d += whole)
+            distances.push_back(d);
+        for (int i = 0; i < 200; ++i)
+            distances.push_back(static_cast<long long>(random() % std::uint64_t(range)));
+        for (const long long d : distances)
+            ASSERT_EQ(DividedIndex(d1 + d, span.d1(), span.d2()), span.index(d1 + d))
+                << "range " << range << " distance " << d;
+    }
+}
+
+// A radial shading's spans, from a pixel to a few batches long, give at each
+// pixel the colour of the function worked out whole at its point.
+TEST(SpanGradientWide, RadialSpansGiveTheColoursOfEachPointWorkedOutWhole)
+{
+    const gradient_radial_shading shadings[] = {
+        Circles(0, 1600, 1600, 4000, 1600, 1600), Circles(1600, 800, 800, 6400, 16000, 800, true),
+        Circles(320, 3200, 1600, 2400, 800, 1600), Circles(4800, 800, 800, 0, 2400, 800)};
+    const Ramp ramp;
+    agg::trans_affine scale = agg::trans_affine_scaling(3.5);
+    for (const gradient_radial_shading& g : shadings) {
+        const gradient_radial_prepared prepared(g);
+        span_interpolator_wide<8> interpolator(scale);
+        span_gradient_wide<int, span_interpolator_wide<8>, gradient_radial_prepared, Ramp> span(
+            interpolator, prepared, ramp, 0, 400);
+        span_interpolator_wide<8> each(scale);
+        for (const unsigned length : {1u, 2u, 63u, 64u, 65u, 129u, 300u}) {
+            for (int y = 0; y < 300; y += 23) {
+                std::vector<int> out(length);
+                span.generate(out.data(), -7, y, length);
+                each.begin(-7 + 0.5, y + 0.5, length);
+                for (unsigned i = 0; i < length; ++i, ++each) {
+                    long long ix, iy;
+                    each.coordinates(&ix, &iy);
+                    const long long v = g.calculate(ix >> 4, iy >> 4, 0);
+                    ASSERT_EQ(v == gradient_no_value ? 0 : DividedIndex(v, span.d1(), span.d2()), out[i])
+                        << "r0 " << g.m_r0 << " r1 " << g.m_r1 << " length " << length << " at " << i << "," << y;
+                }
+            }
+        }
+    }
 }
 
 TEST(SpanGradientWide, GeneratesAlongTheSpanFarFromTheOrigin)
