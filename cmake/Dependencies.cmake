@@ -1,7 +1,8 @@
 # Third-party libraries, all from the distribution's packages.
 find_package(Threads REQUIRED)
 find_package(Boost 1.72 REQUIRED COMPONENTS filesystem thread system date_time)
-find_package(ZLIB REQUIRED)
+# 1.2.9: inflateValidate, which turns off the comparison of the check value.
+find_package(ZLIB 1.2.9 REQUIRED)
 find_package(JPEG REQUIRED)
 find_package(TIFF REQUIRED)
 find_package(Freetype REQUIRED)

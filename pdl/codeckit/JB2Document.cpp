@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "pdl/codeckit/JB2Decoder.h"
+#include "pdl/codeckit/JB2Intermediate.h"
 #include "pdl/codeckit/JB2Internal.h"
 #include "pdl/codeckit/JB2SegmentReader.h"
 #include "pdl/codeckit/KitMemory.h"
@@ -48,6 +49,14 @@ struct JB2_Document_Struct {
     {
         if (!decoded) {
             decoded = true;
+            // Once for the document: the regions jbig2dec cannot decode
+            // are decoded here and handed to it in a form it can.
+            if (!resolved) {
+                resolved = true;
+                resolveResult = ResolveIntermediateRegions(allocator, decoder, segments, pieces);
+            }
+            if (resolveResult != 0)
+                return decodeResult = resolveResult;
             // Pages larger than the caller can take need not be decoded
             // whole: the budget derives from what it can take.
             const std::uint64_t bytes = outputCapacity && outputCapacity < pageBytes ? outputCapacity : pageBytes;
@@ -91,6 +100,9 @@ struct JB2_Document_Struct {
     // Whether the selected page was decoded (its result is kept).
     bool decoded = false;
     JB2_Error decodeResult = 0;
+    // Whether the intermediate generic regions were resolved, and how.
+    bool resolved = false;
+    JB2_Error resolveResult = 0;
     bool forExport = false;
 };
 

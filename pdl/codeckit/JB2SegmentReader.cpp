@@ -95,12 +95,12 @@ std::uint32_t BigEndian32(const std::uint8_t* bytes)
            bytes[3];
 }
 
-// Segment types the decoder handles; an intermediate generic region (36) it
-// reads but does not decode.
+// Segment types the decoder handles; an intermediate generic region (36),
+// which jbig2dec does not decode, is resolved before it (JB2Intermediate.h).
 bool IsDecodableType(std::uint8_t type)
 {
     switch (type) {
-    case 0: case 4: case 6: case 7: case 16: case 20: case 22: case 23: case 38: case 39: case 40: case 42:
+    case 0: case 4: case 6: case 7: case 16: case 20: case 22: case 23: case 36: case 38: case 39: case 40: case 42:
     case 43: case 48: case 49: case 50: case 51: case 52: case 53: case 62:
         return true;
     default:

@@ -171,6 +171,12 @@ Inflater::Inflater(const std::string& data, const OutputBound& bound) : m_State(
     if (inflateInit(&s.stream) != Z_OK)
         PDL_THROW(ERR_PDF_STREAM_CORRUPTED);
     s.initialised = true;
+    // The check value after the data is not compared with the data's
+    // checksum: writers leave wrong ones under data that reads whole, and
+    // readers take the data as it comes. Damage inside the data still
+    // fails where the codes themselves are invalid. (It fails only on a
+    // state zlib did not make: the check then stays.)
+    inflateValidate(&s.stream, 0);
 }
 
 Inflater::~Inflater()

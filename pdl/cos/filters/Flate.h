@@ -43,7 +43,8 @@ private:
 
 // Replaces `data` by its decompression. Data that ends before the end of the
 // compressed stream gives what was decoded up to there; bytes after its end
-// are ignored. A bad header, bad block or checksum mismatch throws
+// are ignored, and so is a check value that is not the data's checksum, as
+// other readers ignore it. A bad header or bad block throws
 // "PDL::ERR_PDF_STREAM_CORRUPTED"; output beyond kMaxDecodedSize throws
 // "PDL::ERR_NOT_ENOUGH_MEMORY". On failure `data` is unchanged.
 void FlateDecode(std::string& data);

@@ -466,7 +466,10 @@ private:
     // Whether a placement is upright or turned by a right angle on whole
     // pixels; `box` receives its device box.
     bool StencilOnWholePixels(const agg::trans_affine& fitted, double box[4]) const;
-    bool StrictlyInsideArea(const double box[4]) const;
+    // Whether a stencil's device box lies strictly inside the area drawn and
+    // on pixels the clip in force covers whole: only then is it drawn from
+    // its spans, which know neither.
+    bool StrictlyInsideAreaAndClip(const double box[4]) const;
     // The stencil's placement under the linear part of `fitted`, made when
     // missing: kept in the stencil (its bytes added to `added`), or in
     // `scratch` once the stencil keeps kMaxPlacements; null when it cannot

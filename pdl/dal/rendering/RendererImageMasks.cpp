@@ -214,8 +214,10 @@ void Renderer::DrawImageMask(const Options& options, Core& core, const Resources
             if (m_Type3Record->usable)
                 return;
         }
+        // The clip in force cuts the stencils of a d1 glyph as any other;
+        // an uncoloured pattern's cell is not cut.
         agg::scanline_storage_aa8* clip =
-            m_ColorOpsIgnored || !m_State.m_HasClip ? nullptr : &m_Pipes->ClipScanlines(m_State);
+            m_UncolouredPattern || !m_State.m_HasClip ? nullptr : &m_Pipes->ClipScanlines(m_State);
         Pipelines& pipes = *m_Pipes;
         pipes.Visit(static_cast<int>(TargetFormat()),
                     [&](auto& pipeline) { RenderStencil(pipes, pipeline, area, clip, draw); });

@@ -98,10 +98,10 @@ bool Renderer::StencilOnWholePixels(const agg::trans_affine& fitted, double box[
     return whole;
 }
 
-bool Renderer::StrictlyInsideArea(const double box[4]) const
+bool Renderer::StrictlyInsideAreaAndClip(const double box[4]) const
 {
     return box[0] > m_DeviceArea[0] && box[2] < m_DeviceArea[2] && box[1] > m_DeviceArea[1] &&
-           box[3] < m_DeviceArea[3];
+           box[3] < m_DeviceArea[3] && (!m_State.m_HasClip || InsideRectangularClip(box[0], box[1], box[2], box[3]));
 }
 
 const StencilPlacement* Renderer::FindPlacement(const Options& options, Type3Stencil& stencil,
@@ -148,8 +148,8 @@ bool Renderer::DrawKeptType3Glyph(const Options& options, Core& core, const std:
 
     if (Type3Glyph* kept = cache.FindType3(key)) {
         // Drawn from the cache only where the procedure's run would draw the
-        // same: every stencil on whole pixels strictly inside the area drawn,
-        // and no q of the procedure refused.
+        // same: every stencil on whole pixels strictly inside the area drawn
+        // and the clip, and no q of the procedure refused.
         if (!kept->usable || m_Nesting >= kMaxNesting || m_SavedStates.size() + kept->depth >= kMaxSavedStates)
             return false;
         const std::size_t count = kept->stencils.size();
@@ -178,7 +178,7 @@ bool Renderer::DrawKeptType3Glyph(const Options& options, Core& core, const std:
         for (std::size_t i = 0; i < count && drawable; ++i) {
             fitted[i] = GridFitted(ApplyChain(ctm, kept->stencils[i].chain));
             double box[4];
-            drawable = StencilOnWholePixels(fitted[i], box) && StrictlyInsideArea(box) &&
+            drawable = StencilOnWholePixels(fitted[i], box) && StrictlyInsideAreaAndClip(box) &&
                        (placements[i] = FindPlacement(options, kept->stencils[i], fitted[i], scratch[i], added));
         }
         if (added)
@@ -226,7 +226,7 @@ void Renderer::RecordStencil(const Options& options, std::uint32_t width, std::u
                             placed.tx == m_State.m_CTM.tx && placed.ty == m_State.m_CTM.ty;
     const bool samePaint = std::memcmp(color, record.color, sizeof record.color) == 0 && m_State.m_BlendMode == 1 &&
                            !m_State.m_SoftMaskData && m_Buffer == record.buffer && !m_ClipPending;
-    const bool inside = StrictlyInsideArea(box);
+    const bool inside = StrictlyInsideAreaAndClip(box);
     record.usable = whole && sameMatrix && samePaint && inside;
     record.keep = record.keep && (!whole || !sameMatrix || !samePaint || inside);
     if (!record.usable)

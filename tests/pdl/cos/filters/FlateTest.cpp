@@ -251,11 +251,8 @@ TEST_F(FlateTest, DataCutShortGivesWhatWasDecoded)
 
 TEST_F(FlateTest, DamagedDataFailsAndLeavesTheDataUnchanged)
 {
-    std::string badChecksum = FromHex(kHelloZlib);
-    badChecksum.back() ^= 1;
     std::string badBlock = FromHex("789c") + std::string(16, '\xff');
     const std::string cases[] = {
-        badChecksum,
         badBlock,
         // raw deflate, no zlib header
         FromHex("f348cdc9c9d7510870715328cf2fca49510400"),
@@ -270,6 +267,34 @@ TEST_F(FlateTest, DamagedDataFailsAndLeavesTheDataUnchanged)
         std::string data = input;
         EXPECT_EQ("PDL::ERR_PDF_STREAM_CORRUPTED", CodeOf([&] { FlateDecode(data); }));
         EXPECT_EQ(input, data);
+    }
+    EXPECT_TRUE(ScratchBufferIsFree());
+}
+
+// A check value that is not the checksum of the data read is taken as it
+// comes, as the peers take it (images and pages of some writers carry
+// wrong ones): the data reads whole, through either decode, whether it
+// fits the scratch buffer or not.
+TEST_F(FlateTest, AWrongCheckValueIsReadPast)
+{
+    const std::string large = SampleText(5 * kSmallBuffer + 3, 7);
+    const struct {
+        std::string text;
+        std::string data;
+    } inputs[] = {{kHello, FromHex(kHelloZlib)}, {large, ZlibCompress(large)}};
+    for (const auto& input : inputs) {
+        for (const std::uint8_t flip : {0x01, 0xFF}) {
+            std::string wrong = input.data;
+            wrong.back() = static_cast<char>(wrong.back() ^ flip);
+            SCOPED_TRACE(ToHex(wrong.substr(wrong.size() - 4)));
+            std::string data = wrong;
+            EXPECT_EQ("", CodeOf([&] { FlateDecode(data); }));
+            EXPECT_TRUE(input.text == data);
+            data = wrong + "\r\nendstream";
+            EXPECT_EQ("", CodeOf([&] { COS::Filter::FlateDecodeByZlib(data, {}, nullptr); }));
+            EXPECT_TRUE(input.text == data);
+            EXPECT_EQ("", COS::Testing::CompareWithZlib(wrong, COS::Filter::OutputBound()));
+        }
     }
     EXPECT_TRUE(ScratchBufferIsFree());
 }

@@ -227,12 +227,17 @@ protected:
     void SetUp() override
     {
         JBIG2Test::SetUp();
-        const std::string file = DataFile("pdfjs-jbig2-symbol.pdf");
+        Open("pdfjs-jbig2-symbol.pdf");
+    }
+    // Reads the image (object 5) of test file `name`, and its rows as
+    // poppler decodes them (0 bits black).
+    void Open(const std::string& name)
+    {
+        const std::string file = DataFile(name);
         m_Document.reset(new COS::Document(IO::Stream::Ptr(new IO::File(std::wstring(file.begin(), file.end()),
                                                                          false, true)),
                                            false, COS::SecurityHandler::Ptr(), 0, COS::Options(), nullptr));
         m_Image = m_Document->ReadIndirectObject(COS::ObjID(5, 0));
-        // The rows as poppler decodes them.
         bool ok = false;
         RunCommand("pdfimages '" + file + "' '" + FilePath("poppler") + "' 2>&1", &ok);
         ASSERT_TRUE(ok);
@@ -299,6 +304,63 @@ TEST_F(JBIG2CorpusTest, SharedSegmentsInGlobalsDecodeTheSame)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.parms);
         EXPECT_EQ(c.failure, FailureOf([&] { Decode(page, Parse(c.parms), c.document); }));
+    }
+    EXPECT_TRUE(ScratchBufferIsFree());
+}
+
+// A generic region kept for refinement, refined by an intermediate
+// refinement region, whose result an immediate refinement region refines
+// onto the page: jbig2dec decodes no such generic region. The file decodes
+// as poppler decodes it; the last region's position and combination
+// operator, and the page's default pixel, hold for the result; a chain
+// whose regions differ in size is left out and the rest of the page drawn.
+TEST_F(JBIG2CorpusTest, RegionsRefinedTwiceDecodeAsPopplerDoes)
+{
+    Open("pdfjs-bitmap-refine-refine.pdf");
+    ASSERT_TRUE(m_Image);
+    const unsigned width = 399, height = 400, rowBytes = 50;
+    ASSERT_EQ(rowBytes * height, m_Expected.size());
+    const std::string data = m_Image->text;
+    const std::vector<Segment> segments = Segments(data);
+    ASSERT_EQ(4u, segments.size());
+    ASSERT_EQ(36u, segments[1].type);
+    ASSERT_EQ(40u, segments[2].type);
+    ASSERT_EQ(42u, segments[3].type);
+    const size_t pageFlags = segments[0].lengthAt + 4 + 16;
+    const size_t last = segments[3].lengthAt + 4;
+    const std::string expected = WhitePadding(m_Expected, width, height);
+
+    std::string inverted = expected;
+    for (char& c : inverted)
+        c = static_cast<char>(~c);
+    std::string shifted(rowBytes * height, '\xFF');
+    for (unsigned y = 4; y < height; ++y)
+        shifted.replace(y * rowBytes + 1, rowBytes - 1, expected, (y - 4) * rowBytes, rowBytes - 1);
+    const std::string white(rowBytes * height, '\xFF');
+
+    std::string onBlack = data; // default pixel black, the result XORed onto it
+    onBlack[pageFlags] = 0x04;
+    onBlack[last + 16] = 0x02;
+    std::string moved = data; // at (8, 4)
+    Put32(moved, last + 8, 8);
+    Put32(moved, last + 12, 4);
+    std::string narrower = data; // the middle refinement one pixel narrower
+    Put32(narrower, segments[2].lengthAt + 4, width - 1);
+    const struct {
+        const char* name;
+        const std::string& data;
+        const std::string& expected;
+    } cases[] = {
+        {"as made", data, expected},
+        {"XOR onto black", onBlack, WhitePadding(inverted, width, height)},
+        {"moved", moved, WhitePadding(shifted, width, height)},
+        {"sizes differ", narrower, white},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string decoded;
+        EXPECT_EQ("", FailureOf([&] { decoded = WhitePadding(Decode(c.data), width, height); }));
+        EXPECT_TRUE(c.expected == decoded);
     }
     EXPECT_TRUE(ScratchBufferIsFree());
 }
@@ -374,9 +436,9 @@ TEST_F(JBIG2Test, FailuresLeaveDataAndScratchBufferAlone)
         second[segment.start + 3] = static_cast<char>(second[segment.start + 3] + 2);
         second[segment.pageAt] = 2;
     }
-    // An intermediate generic region, which is not decoded.
-    std::string intermediate = image;
-    intermediate[segments[1].start + 4] = 0x24;
+    // A segment of a type no decoder knows (5) in place of the region.
+    std::string unknown = image;
+    unknown[segments[1].start + 4] = 0x05;
 
     const struct {
         const char* name;
@@ -386,7 +448,7 @@ TEST_F(JBIG2Test, FailuresLeaveDataAndScratchBufferAlone)
         {"empty", "", "PDL::ERR_WRONG_PARAM|0"},
         {"two pages", image + second, "PDL::ERR_PDF_UNSUPPORTED_FEATURE|0 or more than one page|2"},
         {"no page", image.substr(segments[1].start), "PDL::ERR_PDF_UNSUPPORTED_FEATURE|0 or more than one page|0"},
-        {"intermediate region", intermediate, "PDL::ERR_PDF_UNSUPPORTED_FEATURE|Stream contains regions"},
+        {"unknown segment type", unknown, "PDL::ERR_PDF_UNSUPPORTED_FEATURE|Stream contains regions"},
         {"region cut short", image.substr(0, image.size() - 10),
          "PDL::ERR_PDF_UNSUPPORTED_FEATURE|Stream contains regions"},
         {"bad page information", image.substr(0, 11) + std::string(19, '\xFF') + image.substr(30),
@@ -399,6 +461,13 @@ TEST_F(JBIG2Test, FailuresLeaveDataAndScratchBufferAlone)
         EXPECT_EQ(c.data, data);
         EXPECT_TRUE(ScratchBufferIsFree());
     }
+    // An intermediate generic region that no refinement refines is kept,
+    // never drawn: the page decodes, white.
+    std::string intermediate = image;
+    intermediate[segments[1].start + 4] = 0x24;
+    EXPECT_EQ("", FailureOf([&] { DecodeInPlace(intermediate); }));
+    EXPECT_EQ(std::string(5 * 30, '\xFF'), intermediate);
+    EXPECT_TRUE(ScratchBufferIsFree());
 }
 
 TEST_F(JBIG2Test, DecodingThatMakesNoProgressIsAbandoned)

@@ -91,6 +91,29 @@ std::string Deflate(std::size_t rowBytes, std::uint32_t rows, const RowMaker& ma
     return out;
 }
 
+// The rows of `make` compressed and flushed to a byte boundary, without the
+// final block and the check value.
+std::string SyncFlushed(std::size_t rowBytes, std::uint32_t rows, const RowMaker& make)
+{
+    std::string raw(rowBytes * rows, '\0');
+    for (std::uint32_t y = 0; y < rows; ++y)
+        make(y, reinterpret_cast<std::uint8_t*>(&raw[y * rowBytes]));
+    z_stream stream = {};
+    EXPECT_EQ(Z_OK, deflateInit(&stream, Z_BEST_SPEED));
+    std::vector<std::uint8_t> chunk(1 << 16);
+    std::string out;
+    stream.next_in = reinterpret_cast<Bytef*>(&raw[0]);
+    stream.avail_in = uInt(raw.size());
+    do {
+        stream.next_out = chunk.data();
+        stream.avail_out = uInt(chunk.size());
+        deflate(&stream, Z_SYNC_FLUSH);
+        out.append(reinterpret_cast<const char*>(chunk.data()), chunk.size() - stream.avail_out);
+    } while (stream.avail_out == 0);
+    deflateEnd(&stream);
+    return out;
+}
+
 std::string HexOf(std::size_t rowBytes, std::uint32_t rows, const RowMaker& make)
 {
     std::vector<std::uint8_t> row(rowBytes);
@@ -364,14 +387,18 @@ TEST_F(RendererLargeImages, ReducedFromJpegDataAsFromWholeData)
 
 TEST_F(RendererLargeImages, DamagedFlateDataFailsAsWholeDecoding)
 {
-    // Damage after the last row still fails the image, as it does when the
-    // data is decoded whole; an unknown predictor is left to whole decoding.
+    // Damage after the last row (a block of the reserved type after the
+    // rows' blocks) still fails the image, as it does when the data is
+    // decoded whole; a wrong check value is no damage: the image draws as
+    // with its own. An unknown predictor is left to whole decoding.
     const RowMaker rows = [](std::uint32_t y, std::uint8_t* row) {
         for (std::size_t x = 0; x < 200; ++x)
             row[x] = Noise(y, x);
     };
     std::string data = Deflate(200, 200, rows);
-    std::string damaged = data.substr(0, data.size() - 6) + "garbage";
+    std::string damaged = SyncFlushed(200, 200, rows) + std::string("\x07\x00", 2);
+    std::string wrongCheck = data;
+    wrongCheck.back() = static_cast<char>(wrongCheck.back() ^ 0x5a);
     const std::string entries = "/Type /XObject /Subtype /Image /Filter /FlateDecode /Width 200 /Height 200 "
                                 "/ColorSpace /DeviceGray /BitsPerComponent 8 ";
     const std::string content = "1 0 0 rg 0 0 40 40 re f q 40 0 0 40 0 0 cm /Im Do Q";
@@ -380,6 +407,9 @@ TEST_F(RendererLargeImages, DamagedFlateDataFailsAsWholeDecoding)
     EXPECT_FALSE(m_Log.m_Warnings.empty());
     const std::vector<std::uint8_t> drawn = Draw(content, {{10, PdfText::StreamBody(entries, data)}}, 40);
     EXPECT_FALSE(red == drawn);
+    m_Log.m_Warnings.clear();
+    EXPECT_TRUE(drawn == Draw(content, {{10, PdfText::StreamBody(entries, wrongCheck)}}, 40));
+    EXPECT_TRUE(m_Log.m_Warnings.empty());
     EXPECT_TRUE(red == Draw(content, {{10, PdfText::StreamBody(entries + "/DecodeParms << /Predictor 7 >>", data)}},
                             40));
 }

@@ -319,6 +319,41 @@ TEST_F(TextShowing, Type3GlyphsKeptByTheDocument)
     EXPECT_EQ(off.bytes, bounded.bytes);
 }
 
+// The stencils of d1 glyphs keep to the clip in force, drawn by their
+// procedure or from the cache: runs of glyphs across the edges of a
+// rectangle and of a triangle, at the first use (which records them) and at
+// the next, beside the drawing without the cache; nothing is inked outside
+// the clips.
+TEST_F(TextShowing, Type3StencilGlyphsKeepToTheClip)
+{
+    const std::string resources = "<< /Font << /T5 50 0 R >> >>";
+    const std::vector<std::pair<int, std::string> > objects = {
+        {50, "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0] "
+             "/CharProcs << /s 51 0 R >> /Encoding << /Type /Encoding /Differences [115 /s] >> "
+             "/FirstChar 115 /LastChar 115 /Widths [1000] >>"},
+        {51, PdfText::StreamBody("", "1000 0 0 0 1000 1000 d1 q 1000 0 0 1000 0 0 cm "
+                                     "BI /IM true /W 8 /H 8 /BPC 1 /F /AHx ID 00FF00FF00FF00FF> EI Q")}};
+    const std::string run = "BT /T5 8 Tf 0 0 1 rg 2 14 Td (ssssssssssssssss) Tj 0 -8 Td (ssssssssssssssss) Tj ET ";
+    const std::string content = "q 20 10 60 20 re W n " + run + "Q q 90 2 m 128 2 l 128 38 l h W n " + run + "Q";
+    OpenPage(content, resources, objects);
+    GlyphCache::Of(TheCore()).Clear();
+    Target first(130, 40), second(130, 40), off(130, 40);
+    std::unique_ptr<Renderer> one(first.Make()), two(second.Make()), uncached(off.Make());
+    uncached->SetGlyphCacheEnabled(false);
+    const RectAltUS page(0, 0, 130, 40);
+    for (Renderer* renderer : {one.get(), two.get(), uncached.get()})
+        Run(*renderer, "", Renderer::Options(), nullptr, nullptr, &page);
+    EXPECT_EQ(off.bytes, first.bytes);
+    EXPECT_EQ(off.bytes, second.bytes);
+    EXPECT_LT(two->GetTextCounts().type3Procedures, two->GetTextCounts().type3);
+    // Left of the triangle only the rectangle is inked.
+    int outside = 0;
+    for (std::uint32_t y = 0; y < 40; ++y)
+        for (std::uint32_t x = 0; x < 90; ++x)
+            outside += second.Pixel(x, 39 - y)[0] != 255 && !(x >= 20 && x < 80 && y >= 10 && y < 30);
+    EXPECT_EQ(0, outside);
+}
+
 TEST_F(TextShowing, TextClips)
 {
     // Mode 7 clips to the glyphs at ET; the mode in force at ET decides.
