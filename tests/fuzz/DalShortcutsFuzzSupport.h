@@ -235,7 +235,10 @@ inline std::string CheckTextWindows(Document& document, std::uint32_t n)
     std::vector<ContentEditor::TokenPtr> all;
     Content::Ptr content;
     try {
-        content = core->GetTextContent(document.GetPage(n)->GetPageADP());
+        // A content of its own, loaded as the core loads one for text, so
+        // that the core's cache stays as the other checks expect it.
+        content.reset(
+            new Content(core->DocumentADP, document.GetPage(n)->GetPageADP(), 0, Content::kFoldTextFrom));
         const ContentEditor editor(core, content);
         for (const ContentEditor::TextTokenPtr& token : editor.GetTextTokens())
             all.push_back(token);

@@ -163,7 +163,7 @@ private:
 // list: the operator the walk reads next, the tokens it passed before it
 // and its state there.
 struct WindowMark {
-    WindowMark(const CutState& state) : State(state) {}
+    explicit WindowMark(const CutState& state) : State(state) {}
     std::uint64_t Revision = 0;
     std::size_t Size = 0;
     bool Blocks = false;
