@@ -49,13 +49,23 @@ struct BitmapObjects {
 // its paths folded until something else needs them.
 std::size_t TextCount(const DAL::Page& page)
 {
-    const DAL::ContentEditor::Ptr editor = page.GetTextContentEditor();
-    return QVT::TextAsBlocks(page) ? editor->GetTextBlocks().size() : editor->GetTextTokens().size();
+    return page.GetTextContentEditor()->GetTextCount();
 }
 
+// A window of the list: cut from where the page's last window ended, when
+// it starts there or later (a text read a window at a time walks the page
+// once); the whole list gives the error of a window past its end.
 void TextHandles(const DAL::Page::Ptr& page, std::size_t first, std::size_t count, QVTHandle* handles)
 {
     const DAL::ContentEditor::Ptr editor = page->GetTextContentEditor();
+    if (count > 0 && handles) {
+        std::vector<DAL::ContentEditor::TokenPtr> window = editor->GetTextWindow(first, count);
+        if (window.size() == count) {
+            QVT::ToHandles<std::vector<DAL::ContentEditor::TokenPtr>, QVT::ContentObject>(page, std::move(window), 0,
+                                                                                            count, handles);
+            return;
+        }
+    }
     if (QVT::TextAsBlocks(*page))
         QVT::ToHandles<std::vector<DAL::ContentEditor::TextBlockPtr>, QVT::ContentObject>(
             page, editor->GetTextBlocks(), first, count, handles);

@@ -281,6 +281,9 @@ public:
     std::uint64_t GetRevision() const { return Revision; }
     // Where the searches keep the index of the open scope.
     boost::shared_ptr<ContentIndex>& IndexSlot() const { return Index; }
+    // Where the editor keeps the place its last window of text tokens
+    // ended (ContentEditor::GetTextWindow), which it alone reads.
+    boost::shared_ptr<void>& TextWindowSlot() const { return TextWindow; }
 
     // --- Resources ---
 
@@ -359,6 +362,7 @@ private:
     std::uint64_t Revision = 0;
     std::size_t ReadScopes = 0;
     mutable boost::shared_ptr<ContentIndex> Index;
+    mutable boost::shared_ptr<void> TextWindow;
     // The folded operators of the list and how many operators each stands
     // for, in list order.
     struct FoldedRun {

@@ -1,8 +1,8 @@
 #pragma once
-// What the fuzz target of the content number shortcut does with one input,
+// What the fuzz target of the content operand shortcut does with one input,
 // shared with the test that replays its seeds. Content is read with and
-// without the shortcut that takes operators of plain numbers straight from
-// the bytes, twice over: by the tokenizer, with a shortcut that takes what
+// without the shortcut that takes operators of plain numbers, or of one
+// plain string, straight from the bytes, twice over: by the tokenizer, with a shortcut that takes what
 // it is offered, and by a typed load. Each pair must give the same
 // operators with the same operands and byte ranges, the same warnings, and
 // fail alike.
@@ -85,6 +85,20 @@ public:
         for (std::size_t i = 0; i < count; ++i)
             record += " " + NumberRecord(numbers[i]);
         records.push_back(record + " @" + std::to_string(begin) + "-" + std::to_string(end));
+        goOn = true;
+        return true;
+    }
+
+    bool TakeString(const char* keyword, std::size_t length, const char* bytes, std::size_t size,
+                    std::int64_t begin, std::int64_t end, bool& goOn) override
+    {
+        if (m_DeclineEveryOther && (m_Offers++ & 1) != 0)
+            return false;
+        COS::Object string;
+        string.type = COS::Object::String;
+        string.text.assign(bytes, size);
+        records.push_back(std::string(keyword, length) + " " + OperandRecord(string) + " @" + std::to_string(begin) +
+                          "-" + std::to_string(end));
         goOn = true;
         return true;
     }
@@ -191,7 +205,7 @@ inline std::string RunContentShortcutFuzzInput(const std::uint8_t* data, std::si
     if (!failure.empty())
         return failure;
     const std::vector<std::string> with = TypedLoad(bytes, version, strict, whole);
-    Content::Testing::WithoutNumberShortcut off;
+    Content::Testing::WithoutOperandShortcut off;
     return FirstDifference("typed load", with, TypedLoad(bytes, version, strict, whole));
 }
 

@@ -1,5 +1,6 @@
-// libFuzzer target for the content number shortcut: content must read alike
-// with and without it, by the tokenizer and by a typed load.
+// libFuzzer target for the content operand shortcut (operators of plain
+// numbers or of one plain string): content must read alike with and without
+// it, by the tokenizer and by a typed load.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>

@@ -7,8 +7,10 @@
 // the candidates that nothing else names set aside, must be what the walk
 // of the whole document keeps; and a page's content loaded with its paths
 // folded must give the text of the content loaded whole and unfold into the
-// whole list; and a page drawn as its content is read must give the pixels
-// of the page drawn from its operator list.
+// whole list; and the windows of a page's text list, each resumed where the
+// last ended, must be the whole list's slices; and a page drawn as its
+// content is read must give the pixels of the page drawn from its operator
+// list.
 #include <algorithm>
 #include <cstdint>
 #include <set>
@@ -219,6 +221,68 @@ inline std::string CheckFoldedPaths(Document& document, std::uint32_t n)
     return "";
 }
 
+// The windows of the page's text list, read as a reader of its text a
+// window at a time reads them, each resumed where the last one ended or
+// read afresh, must be the slices of the whole list: one at a time from the
+// start (the first kWindowsOneByOne), two at a time from the second, one
+// past the end, the whole list and one more, and back to the middle and the
+// start; and the count of the list must be its length. "" when they are, or
+// when the whole list cannot be cut.
+inline std::string CheckTextWindows(Document& document, std::uint32_t n)
+{
+    static const std::size_t kWindowsOneByOne = 2000;
+    const Core::Ptr core = document.DocCore;
+    std::vector<ContentEditor::TokenPtr> all;
+    Content::Ptr content;
+    try {
+        // A content of its own, loaded as the core loads one for text, so
+        // that the core's cache stays as the other checks expect it.
+        content.reset(
+            new Content(core->DocumentADP, document.GetPage(n)->GetPageADP(), 0, Content::kFoldTextFrom));
+        const ContentEditor editor(core, content);
+        for (const ContentEditor::TextTokenPtr& token : editor.GetTextTokens())
+            all.push_back(token);
+        for (const ContentEditor::TextBlockPtr& block : editor.GetTextBlocks())
+            all.push_back(block);
+    } catch (const CEL::Errors&) {
+        return "";
+    }
+    const ContentEditor editor(core, content);
+    const auto differs = [&](std::size_t first, std::size_t count) {
+        const std::vector<ContentEditor::TokenPtr> window = editor.GetTextWindow(first, count);
+        const std::size_t expected = first >= all.size() ? 0 : std::min(count, all.size() - first);
+        bool same = window.size() == expected;
+        for (std::size_t i = 0; same && i < expected; ++i)
+            same = window[i]->GetAnchor() == all[first + i]->GetAnchor();
+        return same ? std::string()
+                    : "page " + std::to_string(n) + ": the text window of " + std::to_string(count) + " from " +
+                          std::to_string(first) + " is not the slice of the whole list";
+    };
+    std::string failure;
+    try {
+        for (std::size_t i = 0; failure.empty() && i < all.size() && i < kWindowsOneByOne; ++i)
+            failure = differs(i, 1);
+        for (std::size_t i = 1; failure.empty() && i < all.size() && i < kWindowsOneByOne; i += 2)
+            failure = differs(i, 2);
+        const std::size_t others[][2] = {
+            {all.size(), 1}, {0, all.size() + 1}, {all.size() / 2, 3}, {0, 1}, {all.size() / 2 + 1, 1}};
+        for (const auto& other : others)
+            if (failure.empty())
+                failure = differs(other[0], other[1]);
+        // Counted from the place the last window ended, and afresh.
+        for (const bool afresh : {false, true}) {
+            if (afresh)
+                content->TextWindowSlot().reset();
+            if (failure.empty() && editor.GetTextCount() != all.size())
+                failure = "page " + std::to_string(n) + ": the text count is not the whole list's length";
+        }
+    } catch (const CEL::Errors& errors) {
+        failure = "page " + std::to_string(n) + ": a text window fails with " +
+                  (errors.empty() ? std::string() : errors.back().GetCode()) + " where the whole list does not";
+    }
+    return failure;
+}
+
 // A page's content as a later use of it finds it: whether its list is
 // incomplete, its resources, its operators (ListText), and the page's
 // content stream that a save writes after its first operator is erased; or
@@ -353,6 +417,9 @@ inline std::string RunDalShortcutsInput(const std::uint8_t* input, size_t size, 
         const std::string folding = CheckFoldedPaths(*document, n);
         if (!folding.empty())
             return folding;
+        const std::string windows = CheckTextWindows(*document, n);
+        if (!windows.empty())
+            return windows;
     }
     // The first page, the last, one between, and the three together; a
     // document of one or two pages has fewer distinct deletions.

@@ -15,8 +15,8 @@ namespace Content {
 
 namespace {
 
-// Set while a Testing::WithoutNumberShortcut lives on the thread.
-thread_local bool t_WithoutNumberShortcut = false;
+// Set while a Testing::WithoutOperandShortcut lives on the thread.
+thread_local bool t_WithoutOperandShortcut = false;
 
 template <class Run>
 void Loading(Consumer& target, Run run)
@@ -59,7 +59,7 @@ void Load(boost::shared_ptr<const IO::InputStream> stream, PDFVersion version, b
     Loading(target, [&] {
         COS::Content::Reader tokenizer(stream, version, strict);
         Reader reader(version, strict, target, wholeContent);
-        if (!t_WithoutNumberShortcut)
+        if (!t_WithoutOperandShortcut)
             tokenizer.SetShortcut(&reader);
         COS::Content::Decoder decoder(version, strict, reader);
         Reader::Tap tap(reader, decoder);
@@ -109,12 +109,12 @@ void Save(Container& source, bool encodeInlineImages, PDFVersion version, const 
 
 namespace Testing {
 
-WithoutNumberShortcut::WithoutNumberShortcut() : m_Before(t_WithoutNumberShortcut)
+WithoutOperandShortcut::WithoutOperandShortcut() : m_Before(t_WithoutOperandShortcut)
 {
-    t_WithoutNumberShortcut = true;
+    t_WithoutOperandShortcut = true;
 }
 
-WithoutNumberShortcut::~WithoutNumberShortcut() { t_WithoutNumberShortcut = m_Before; }
+WithoutOperandShortcut::~WithoutOperandShortcut() { t_WithoutOperandShortcut = m_Before; }
 
 } // namespace Testing
 

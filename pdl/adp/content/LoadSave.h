@@ -34,14 +34,14 @@ namespace Testing {
 
 // While one lives on a thread, a Load of a stream on that thread reads every
 // operator through the tokenizer and the operand objects, without the
-// shortcut for operators of plain numbers: for the checks that compare the
-// two. Scopes nest.
-class WithoutNumberShortcut {
+// shortcut for operators of plain numbers or of one plain string: for the
+// checks that compare the two. Scopes nest.
+class WithoutOperandShortcut {
 public:
-    WithoutNumberShortcut();
-    ~WithoutNumberShortcut();
-    WithoutNumberShortcut(const WithoutNumberShortcut&) = delete;
-    WithoutNumberShortcut& operator=(const WithoutNumberShortcut&) = delete;
+    WithoutOperandShortcut();
+    ~WithoutOperandShortcut();
+    WithoutOperandShortcut(const WithoutOperandShortcut&) = delete;
+    WithoutOperandShortcut& operator=(const WithoutOperandShortcut&) = delete;
 
 private:
     bool m_Before;

@@ -7,6 +7,7 @@
 #include "pdl/adp/content/NumberOperators.h"
 #include "pdl/adp/content/PlainOperators.h"
 #include "pdl/adp/content/PropertyListOperators.h"
+#include "pdl/adp/content/TextShowingOperator.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/cos/CharClasses.h"
 #include "pdl/cos/Common.h"
@@ -305,6 +306,20 @@ bool Reader::Take(const char* keyword, std::size_t length, const double* numbers
         return false;
     m_Reached = true;
     std::unique_ptr<Operator> typed(found->Make(numbers));
+    typed->SetSource(begin, end);
+    goOn = Pass(typed, begin);
+    return true;
+}
+
+bool Reader::TakeString(const char* keyword, std::size_t length, const char* bytes, std::size_t size,
+                        std::int64_t begin, std::int64_t end, bool& goOn)
+{
+    if (length != 2 || keyword[0] != 'T' || keyword[1] != 'j')
+        return false;
+    m_Reached = true;
+    std::unique_ptr<Operator_TJ> shown(new Operator_TJ(Operator_TJ::Item()));
+    shown->Items[0].Str.assign(bytes, size);
+    std::unique_ptr<Operator> typed(shown.release());
     typed->SetSource(begin, end);
     goOn = Pass(typed, begin);
     return true;

@@ -67,6 +67,10 @@ public:
     // of it, without its object-level form.
     bool Take(const char* keyword, std::size_t length, const double* numbers, std::size_t count,
               std::int64_t begin, std::int64_t end, bool& goOn) override;
+    // Takes a Tj of one plain string and passes on the TJ that Consume
+    // would make of it.
+    bool TakeString(const char* keyword, std::size_t length, const char* bytes, std::size_t size,
+                    std::int64_t begin, std::int64_t end, bool& goOn) override;
     // Ends the text object that Consume began for text outside BT ... ET,
     // when one is open; called once the content has been read.
     void Finish();

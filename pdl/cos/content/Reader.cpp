@@ -216,8 +216,10 @@ std::int64_t Reader::TryShortcut(std::int64_t begin, bool& goOn)
     for (;;) {
         while (at < length && IsWhiteSpace(data[at]))
             ++at;
-        // A comment, a string, a name, an array, a dictionary or the end of
-        // the data: the tokenizer's.
+        if (count == 0 && at < length && data[at] == '(')
+            return TryStringShortcut(begin, at, goOn);
+        // A comment, a string after numbers, a name, an array, a dictionary
+        // or the end of the data: the tokenizer's.
         if (at >= length || IsDelimiter(data[at]))
             return begin;
         start = at;
@@ -237,6 +239,39 @@ std::int64_t Reader::TryShortcut(std::int64_t begin, bool& goOn)
     }
     if (!IsOperatorKeyword(data + start, at - start) ||
         !m_Shortcut->Take(data + start, at - start, numbers, count, begin, static_cast<std::int64_t>(at), goOn))
+        return begin;
+    return static_cast<std::int64_t>(at);
+}
+
+std::int64_t Reader::TryStringShortcut(std::int64_t begin, std::size_t open, bool& goOn)
+{
+    const char* const data = m_Bytes->data();
+    const std::size_t length = m_Bytes->size();
+    std::size_t close = open + 1;
+    for (; close < length; ++close) {
+        const char c = data[close];
+        if (c == ')')
+            break;
+        if (c == '(' || c == '\\' || c == '\r')
+            return begin;
+    }
+    if (close >= length)
+        return begin;
+    std::size_t at = close + 1;
+    while (at < length && IsWhiteSpace(data[at]))
+        ++at;
+    const std::size_t start = at;
+    bool numeric = true;
+    for (; at < length; ++at) {
+        const unsigned char classes = ByteClassOf(data[at]);
+        if (classes & (kWhiteSpaceByte | kDelimiterByte))
+            break;
+        numeric = numeric && (classes & kNumberByte);
+    }
+    // A number (or nothing) after the string is an operand: the tokenizer's.
+    if (at == start || numeric || !IsOperatorKeyword(data + start, at - start) ||
+        !m_Shortcut->TakeString(data + start, at - start, data + open + 1, close - open - 1, begin,
+                                static_cast<std::int64_t>(at), goOn))
         return begin;
     return static_cast<std::int64_t>(at);
 }

@@ -41,6 +41,17 @@ public:
         // the tokenizer, which reads it as it reads any other.
         virtual bool Take(const char* keyword, std::size_t length, const double* numbers, std::size_t count,
                           std::int64_t begin, std::int64_t end, bool& goOn) = 0;
+        // The same for an operator spelled by one literal string of plain
+        // bytes (none of the backslash, parentheses and carriage return,
+        // which the object parser would change or nest) and a keyword:
+        // `bytes` are the string's, as the parser would give them. False,
+        // what a consumer that makes no such operators answers, leaves it
+        // to the tokenizer.
+        virtual bool TakeString(const char* keyword, std::size_t length, const char* bytes, std::size_t size,
+                                std::int64_t begin, std::int64_t end, bool& goOn)
+        {
+            return false;
+        }
 
     protected:
         ~Shortcut() = default;
@@ -73,6 +84,8 @@ private:
     // Offers the operator that begins at `begin` to the shortcut: the
     // position after it when taken, else `begin`.
     std::int64_t TryShortcut(std::int64_t begin, bool& goOn);
+    // The same for a string operand that opens at `open` (its parenthesis).
+    std::int64_t TryStringShortcut(std::int64_t begin, std::size_t open, bool& goOn);
 
     // Completes `op` with the image whose BI was just read; returns the
     // position after its EI.

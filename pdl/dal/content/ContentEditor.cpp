@@ -4,6 +4,8 @@
 #include <iterator>
 #include <memory>
 
+#include <boost/make_shared.hpp>
+
 #include "pdl/ErrorCodes.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/content/CTMTracker.h"
@@ -67,6 +69,13 @@ struct ContentEditor::Walk {
     const Operator* Target;
     // Null: every token.
     Passing* Pass = nullptr;
+    // Text alone, listed from the First-th token on, at most Count tokens
+    // (GetTextWindow).
+    bool Window = false;
+    std::size_t First = 0;
+    std::size_t Count = 0;
+    // Where a window walk tells the tokens it passed; null: nowhere.
+    std::size_t* Passed = nullptr;
 };
 
 namespace {
@@ -111,6 +120,12 @@ public:
     }
     // A TJ here is listed as text.
     bool TextCounts() const { return m_BatesDepth == 0 && m_FontSeen; }
+    // Both follow the same resources (or none).
+    bool SameResources(const CutState& other) const
+    {
+        return m_Resources.IsEmpty() ? other.m_Resources.IsEmpty()
+                                     : !other.m_Resources.IsEmpty() && m_Resources.GetRef() == other.m_Resources.GetRef();
+    }
     bool InBates() const { return m_BatesDepth > 0; }
     // A Do here draws an image XObject of the resources.
     bool DrawsImage(const Operator& op) const
@@ -142,6 +157,19 @@ private:
     bool m_InText = false;
     bool m_FontSeen = false;
     std::size_t m_BatesDepth = 0;
+};
+
+// Where a window of text tokens ended, for the next window over the same
+// list: the operator the walk reads next, the tokens it passed before it
+// and its state there.
+struct WindowMark {
+    explicit WindowMark(const CutState& state) : State(state) {}
+    std::uint64_t Revision = 0;
+    std::size_t Size = 0;
+    bool Blocks = false;
+    OpIt Position;
+    std::size_t Passed = 0;
+    CutState State;
 };
 
 void CheckOperator(const Operator* op)
@@ -183,7 +211,19 @@ std::vector<ContentEditor::TokenPtr> ContentEditor::Cut(const Walk& walk) const
     std::vector<TokenPtr> tokens;
     ADP::Content::Operators& list = m_Content->OperatorList;
     CutState state(m_Content->GetResources());
-    for (OpIt it = list.begin(); it != list.end(); ++it) {
+    OpIt it = list.begin();
+    std::size_t passed = 0;
+    boost::shared_ptr<void>& slot = m_Content->TextWindowSlot();
+    if (walk.Window && slot) {
+        const WindowMark& mark = *static_cast<const WindowMark*>(slot.get());
+        if (mark.Revision == m_Content->GetRevision() && mark.Size == list.size() && mark.Blocks == walk.Blocks &&
+            mark.Passed <= walk.First && mark.State.SameResources(state)) {
+            it = mark.Position;
+            passed = mark.Passed;
+            state = mark.State;
+        }
+    }
+    for (; it != list.end(); ++it) {
         const Operator* op = *it;
         CheckOperator(op);
         TokenPtr token;
@@ -206,11 +246,26 @@ std::vector<ContentEditor::TokenPtr> ContentEditor::Cut(const Walk& walk) const
             state.Follow(*op);
             continue;
         }
+        // The token's own operators are not cut again.
+        it = token->GetTokenLastOpIt();
+        if (walk.Window) {
+            if (passed++ < walk.First)
+                continue;
+            tokens.push_back(token);
+            if (tokens.size() < walk.Count)
+                continue;
+            boost::shared_ptr<WindowMark> mark = boost::make_shared<WindowMark>(state);
+            mark->Revision = m_Content->GetRevision();
+            mark->Size = list.size();
+            mark->Blocks = walk.Blocks;
+            mark->Position = std::next(it);
+            mark->Passed = passed;
+            slot = mark;
+            break;
+        }
         // Left to grow geometrically: reserving a hundred more at a time
         // moved the whole vector every hundred tokens.
         tokens.push_back(token);
-        // The token's own operators are not cut again.
-        it = token->GetTokenLastOpIt();
         if (walk.Pass) {
             for (std::size_t n = walk.Pass->After(token); n > 0; --n) {
                 const OpIt next = std::next(it);
@@ -220,6 +275,8 @@ std::vector<ContentEditor::TokenPtr> ContentEditor::Cut(const Walk& walk) const
             }
         }
     }
+    if (walk.Passed)
+        *walk.Passed = passed;
     return tokens;
 }
 
@@ -247,6 +304,29 @@ std::vector<ContentEditor::TextBlockPtr> ContentEditor::GetTextBlocks() const
     if (!m_Core->Options.TextAsBlocks)
         return std::vector<TextBlockPtr>();
     return Only<TextBlock>(Cut(Walk{true, false, false, true, nullptr}));
+}
+
+std::vector<ContentEditor::TokenPtr> ContentEditor::GetTextWindow(std::size_t first, std::size_t count) const
+{
+    if (count == 0)
+        return std::vector<TokenPtr>();
+    Walk walk{true, false, false, m_Core->Options.TextAsBlocks, nullptr};
+    walk.Window = true;
+    walk.First = first;
+    walk.Count = count;
+    return Cut(walk);
+}
+
+std::size_t ContentEditor::GetTextCount() const
+{
+    Walk walk{true, false, false, m_Core->Options.TextAsBlocks, nullptr};
+    walk.Window = true;
+    walk.First = static_cast<std::size_t>(-1);
+    walk.Count = 1;
+    std::size_t passed = 0;
+    walk.Passed = &passed;
+    Cut(walk);
+    return passed;
 }
 
 std::vector<ContentEditor::ImageTokenPtr> ContentEditor::GetImageTokens() const

@@ -71,6 +71,15 @@ public:
     std::vector<TextTokenPtr> GetTextTokens() const;
     // Empty when text comes as text tokens.
     std::vector<TextBlockPtr> GetTextBlocks() const;
+    // The tokens of GetTextTokens' list (GetTextBlocks' when text comes as
+    // blocks) from `first` on, at most `count`: fewer where the list ends.
+    // A window that starts where the content's last one ended, or later,
+    // over the list as it was then, goes on from there: a page's text read
+    // a window at a time is cut in one walk rather than one per window.
+    std::vector<TokenPtr> GetTextWindow(std::size_t first, std::size_t count) const;
+    // The length of that list, counted as the walk cuts it, without
+    // keeping its tokens.
+    std::size_t GetTextCount() const;
     std::vector<ImageTokenPtr> GetImageTokens() const;
     std::vector<VectorTokenPtr> GetVectorTokens() const;
 

@@ -203,20 +203,48 @@ public:
         goOn = Consume(op);
         return true;
     }
+    bool TakeString(const char* keyword, std::size_t length, const char* bytes, std::size_t size,
+                    std::int64_t begin, std::int64_t end, bool& goOn) override
+    {
+        Operator op;
+        op.Name.assign(keyword, length);
+        COS::ObjectPtr string(new COS::Object());
+        string->type = COS::Object::String;
+        string->text.assign(bytes, size);
+        op.Operands.push_back(string);
+        op.SourceBegin = begin;
+        op.SourceEnd = end;
+        ++strings;
+        goOn = Consume(op);
+        return true;
+    }
+    std::size_t strings = 0;
 };
 
 // What the tokenizer offers a shortcut is an operator as it reads one: not
 // an operator named by a boolean, null or BI, which it reads as operands and
-// as an inline image.
+// as an inline image; a string only when its bytes are the string's, with
+// no escape, nesting or carriage return for the parser to change, and a
+// keyword right after it.
 TEST_F(Tokenizer, OffersAShortcutOnlyOperatorsAsItReadsThem)
 {
-    const char* contents[] = {
-        "1 true w 2 w",
-        "false 3 w null w 4 5 m",
-        "1 2 m BI /W 1 /H 1 /BPC 8 /CS /G ID x EI 3 4 l",
-        "0 0 m 1 1 l true",
+    const struct {
+        const char* content;
+        std::size_t strings; // offered as a string and a keyword
+    } cases[] = {
+        {"1 true w 2 w", 0},
+        {"false 3 w null w 4 5 m", 0},
+        {"1 2 m BI /W 1 /H 1 /BPC 8 /CS /G ID x EI 3 4 l", 0},
+        {"0 0 m 1 1 l true", 0},
+        {"(a) Tj 1 0 Td\n(b)Tj () Tj ( %x\n\t) Tj", 4},
+        {"(a\\)b) Tj (a(b)c) Tj (a\rb) Tj (a\r\nb) Tj", 0},
+        {"(a) 5 Td (a) true Tj (a) (b) Tj (a) /F Tf (a)", 0},
+        {"BI /W 1 /H 1 /BPC 8 /CS /G ID x EI (c) ' (d) Tjx%c\n(e) Tj", 2},
+        {"1 2 (a) \" (a) Tj", 1},
+        {"(a) Tj (unterminated Tj", 1},
     };
-    for (const char* content : contents) {
+    for (const auto& c : cases) {
+        const char* content = c.content;
         SCOPED_TRACE(content);
         TakingEveryOffer taking;
         COS::Content::Reader reader(Bytes(content), 7, false);
@@ -229,6 +257,7 @@ TEST_F(Tokenizer, OffersAShortcutOnlyOperatorsAsItReadsThem)
             EXPECT_EQ(taking.operators[i].SourceBegin, read[i].SourceBegin);
             EXPECT_EQ(taking.operators[i].SourceEnd, read[i].SourceEnd);
         }
+        EXPECT_EQ(taking.strings, c.strings);
     }
 }
 
