@@ -10,6 +10,7 @@
 
 #include "FilterTestSupport.h"
 #include "pdl/cos/document/Document.h"
+#include "pdl/cos/encryption/SecurityHandler.h"
 #include "pdl/io/File.h"
 
 namespace QVT_UNITY_ID {
