@@ -5,6 +5,7 @@
 
 #include "CEL/Error.h"
 #include "pdl/ErrorCodes.h"
+#include "pdl/adp/annotations/Dictionary_Annotation.h"
 #include "pdl/adp/catalog/Dictionary_Catalog.h"
 #include "pdl/adp/forms/Dictionary_InteractiveForm.h"
 #include "pdl/adp/forms/Dictionary_InteractiveForm_Field.h"

@@ -20,6 +20,7 @@
 #include "FilterTestSupport.h"
 #include "pdl/cos/Common.h"
 #include "pdl/cos/document/Document.h"
+#include "pdl/cos/encryption/SecurityHandler.h"
 #include "pdl/cos/filters/DCT.h"
 #include "pdl/cos/filters/FilterChain.h"
 #include "pdl/io/File.h"
