@@ -10,28 +10,38 @@
 // whole list; and the windows of a page's text list, each resumed where the
 // last ended, must be the whole list's slices; and a page drawn as its
 // content is read must give the pixels of the page drawn from its operator
-// list.
+// list; and the walk up the page tree, which builds each node once, must
+// pass the nodes and find the inherited entries that a walk building each
+// node anew from its object finds.
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <set>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include <boost/make_shared.hpp>
 
 #include "CEL/Error.h"
 #include "pdl/adp/pages/Dictionary_Page.h"
+#include "pdl/adp/pages/Dictionary_PageTreeNode.h"
+#include "pdl/adp/pages/Dictionary_Resource.h"
 #include "pdl/adp/Memory/AutoLockPtr.h"
+#include "pdl/adp/Rectangle.h"
 #include "pdl/adp/Streams.h"
+#include "pdl/adp/Values.h"
 #include "pdl/cos/encryption/StandardSecurityHandler.h"
 #include "pdl/cos/Object.h"
 #include "pdl/adp/content/LoadSave.h"
 #include "pdl/cos/Compression.h"
+#include "pdl/cos/save/ObjectWriter.h"
 #include "pdl/dal/Content.h"
 #include "pdl/dal/content/ContentEditor.h"
 #include "pdl/dal/content/TextBlock.h"
 #include "pdl/dal/content/TextToken.h"
 #include "pdl/dal/Core.h"
+#include "pdl/dal/InheritedAttributes.h"
 #include "pdl/dal/ObjectReach.h"
 #include "pdl/dal/Page.h"
 #include "pdl/dal/document/Document.h"
@@ -283,6 +293,121 @@ inline std::string CheckTextWindows(Document& document, std::uint32_t n)
     return failure;
 }
 
+// A handle as the walks up the page tree give it: none, the reference, or
+// the direct value's text; or the failure's last code.
+template <class T>
+std::string HandleText(const ADP::Memory::SwapablePtr<T>& handle)
+{
+    if (handle.IsEmpty())
+        return "none";
+    if (handle.IsIndirect())
+        return std::to_string(handle.GetObjID().objNo) + " " + std::to_string(handle.GetObjID().genNo) + " R";
+    try {
+        ADP::Memory::SwapablePtr<T> held = handle;
+        std::string text = COS::ObjectWriter::Serialize(*held->SaveSerialize(), 7);
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        return text;
+    } catch (const CEL::Errors& errors) {
+        return "failure:" + (errors.empty() ? std::string() : errors.back().GetCode());
+    }
+}
+
+// The general road of the walk up the page tree: from `node` upward, each
+// node read again as its object stands and built anew, never the one the
+// document keeps; a node that cannot be read or built ends the walk, as does
+// one met before. `passed` gets the nodes passed and, for each of the four
+// inherited entries, the first node's that has it (the media box's default
+// when none has). False when a node on the way is direct: this road reads
+// nodes by their numbers.
+inline bool WalkUpAnew(ADP::Document& typed, PageNodePtr node, std::vector<std::string>& found,
+                       std::string& passed)
+{
+    ADP::Memory::SwapablePtr<ADP::Dictionary_Resource> resources;
+    ADP::Memory::SwapablePtr<ADP::Rectangle> mediaBox, cropBox;
+    ADP::Memory::SwapablePtr<ADP::Integer> rotate;
+    std::set<COS::ObjID> visited;
+    while (!node.IsEmpty()) {
+        if (!node.IsIndirect())
+            return false;
+        if (!visited.insert(node.GetObjID()).second)
+            break;
+        const COS::ConstObjectPtr form = ObjectSkeleton(typed, node.GetObjID());
+        if (!form || form->type != COS::Object::Dictionary)
+            break;
+        std::unique_ptr<ADP::Dictionary_PageTreeNode> built;
+        try {
+            built.reset(new ADP::Dictionary_PageTreeNode(typed, form));
+        } catch (const CEL::Errors&) {
+            break;
+        }
+        passed += HandleText(node) + " ";
+        if (resources.IsEmpty())
+            resources = built->Resources;
+        if (mediaBox.IsEmpty())
+            mediaBox = built->MediaBox;
+        if (cropBox.IsEmpty())
+            cropBox = built->CropBox;
+        if (rotate.IsEmpty())
+            rotate = built->Rotate;
+        node = built->Parent;
+    }
+    found = {HandleText(resources), HandleText(mediaBox.IsEmpty() ? DefaultMediaBox() : mediaBox),
+             HandleText(cropBox), HandleText(rotate)};
+    return true;
+}
+
+// "" when the walk up from page `n`'s /Parent, which builds each node once
+// and keeps it (PageTreeNodeOf, and the inherited entries that read through
+// it), passes the nodes and finds the entries that a walk building each node
+// anew finds; else what differs. The page's own entries come first on both
+// roads; each walk passes a node once.
+inline std::string CheckWalkUp(Document& document, std::uint32_t n)
+{
+    const char* const names[] = {"Resources", "MediaBox", "CropBox", "Rotate"};
+    std::vector<std::string> once, own;
+    std::string passedOnce;
+    PageNodePtr parent;
+    try {
+        const Page::PageHandle page = document.GetPage(n)->GetPageADP();
+        once = {HandleText(GetInheritedElement_Resource(page)), HandleText(GetInheritedElement_MediaBox(page)),
+                HandleText(GetInheritedElement_CropBox(page)), HandleText(GetInheritedElement_Rotate(page))};
+        ADP::Memory::AutoLockPtr pin(page);
+        const ADP::Dictionary_Page& entries = *page.operator->();
+        own = {HandleText(entries.Resources), HandleText(entries.MediaBox), HandleText(entries.CropBox),
+               HandleText(entries.Rotate)};
+        parent = entries.Parent;
+        std::unordered_set<const void*> visited;
+        PageNodePtr node = parent;
+        while (!node.IsEmpty() && visited.insert(node.GetRef()).second) {
+            ADP::Dictionary_PageTreeNode* current = PageTreeNodeOf(node);
+            if (!current)
+                break;
+            passedOnce += HandleText(node) + " ";
+            const PageNodePtr next = current->Parent;
+            node = next;
+        }
+    } catch (const CEL::Errors&) {
+        // A page that cannot be had, or a direct node that fails to build:
+        // nothing to compare.
+        return "";
+    }
+    std::vector<std::string> anew;
+    std::string passedAnew;
+    if (!WalkUpAnew(document.DocCore->DocumentADP, parent, anew, passedAnew))
+        return "";
+    const std::string prefix = "page " + std::to_string(n) + ": ";
+    if (passedOnce != passedAnew)
+        return prefix + "the walk up passes " + passedOnce + "where nodes built anew give " + passedAnew;
+    for (std::size_t i = 0; i < once.size(); ++i) {
+        const std::string& general = own[i] != "none" ? own[i] : anew[i];
+        if (once[i] != general)
+            return prefix + "the inherited /" + names[i] + " is " + once[i] + " where nodes built anew give " +
+                   general;
+    }
+    return "";
+}
+
 // A page's content as a later use of it finds it: whether its list is
 // incomplete, its resources, its operators (ListText), and the page's
 // content stream that a save writes after its first operator is erased; or
@@ -414,6 +539,9 @@ inline std::string RunDalShortcutsInput(const std::uint8_t* input, size_t size, 
             if (fromFile != ContentOrFailure(stream, false))
                 return "page " + std::to_string(n) + ": a content stream read from the file differs from the typed one";
         }
+        const std::string walkUp = CheckWalkUp(*document, n);
+        if (!walkUp.empty())
+            return walkUp;
         const std::string folding = CheckFoldedPaths(*document, n);
         if (!folding.empty())
             return folding;

@@ -24,8 +24,10 @@ class Room:
 
 
 def read_table(path):
-    """The rooms of the table and its paths, each path with its room."""
+    """The rooms of the table and its paths, each path with its room. A room
+    may take its paths over several lines, each giving its floor."""
     paths = []
+    rooms = {}
     with open(path, encoding='utf-8') as table:
         for number, line in enumerate(table, 1):
             words = line.split('#', 1)[0].split()
@@ -33,7 +35,9 @@ def read_table(path):
                 continue
             if len(words) < 3 or not words[0].isdigit():
                 sys.exit(f'{path}:{number}: expected "floor room path..."')
-            room = Room(int(words[0]), words[1])
+            room = rooms.setdefault(words[1], Room(int(words[0]), words[1]))
+            if room.floor != int(words[0]):
+                sys.exit(f'{path}:{number}: room {room.name} is on floor {room.floor}')
             paths.extend((pattern, room) for pattern in words[2:])
     return paths
 

@@ -38,6 +38,8 @@
 #include "pdl/cos/DamageErrors.h"
 #include "pdl/cos/Object.h"
 #include "pdl/cos/document/Document.h"
+#include "pdl/cos/document/LoadPart.h"
+#include "pdl/cos/document/SavePart.h"
 #include "pdl/cos/encryption/StandardSecurityHandler.h"
 #include "pdl/cos/filters/Flate.h"
 #include "pdl/cos/xref/CRTEntry.h"
@@ -57,7 +59,7 @@ namespace {
 void EncodeForSave(const COS::Document& target, COS::Object& stream, const COS::ObjectSource* source)
 {
     try {
-        target.EncodeIndirectObject(stream, source, false);
+        COS::Document::SavePart::Of(target).EncodeIndirectObject(stream, source, false);
     } catch (const CEL::Errors& errors) {
         if (!COS::IsMissingOrDamaged(errors))
             throw;
@@ -252,7 +254,7 @@ void Document::SaveTo(IO::Stream::Ptr target, CEL::ProgressMonitor* monitor)
     try {
         // Damage met only when an object is read is found now: an update
         // appended to it would keep it.
-        m_COSDocument->FindRepairedObjects();
+        COS::Document::LoadPart::Of(*m_COSDocument).FindRepairedObjects();
         const bool handlerChanged = m_SecurityHandler != m_SavedSecurityHandler;
         // A new file leaves out what was deleted, rather than carrying it in
         // the bytes before an update, unless signatures hold those bytes.
@@ -270,7 +272,7 @@ void Document::SaveTo(IO::Stream::Ptr target, CEL::ProgressMonitor* monitor)
             if (!direct)
                 work = m_WorkStream == m_Stream ? NewWorkFile() : m_WorkStream;
             if (work != m_WorkStream) {
-                m_COSDocument->SwitchStream(work, monitor);
+                COS::Document::SavePart::Of(*m_COSDocument).SwitchStream(work, monitor);
                 m_WorkStream = work;
             }
             SaveObjects(true, signatureID, selection, monitor);
@@ -304,6 +306,7 @@ void Document::SaveObjects(bool encodeStreams, COS::ObjID& signatureID, COS::Sig
     // finished: a failure on the way leaves every change where it was.
     std::vector<Memory::ObjRepPtr> written;
     written.reserve(m_Objects.size());
+    COS::Document::SavePart& save = COS::Document::SavePart::Of(*m_COSDocument);
     std::string text;
     long long position = 0;
     // Serializing may add entries (at the end: they are clean) or unload
@@ -319,7 +322,7 @@ void Document::SaveObjects(bool encodeStreams, COS::ObjID& signatureID, COS::Sig
                     EncodeForSave(*m_COSDocument, *object, this);
                 // What the object's filter entries name is read as this
                 // document holds it: it may be a new object written later.
-                m_COSDocument->WriteIndirectObject(record->m_ObjID, *object, this);
+                save.WriteIndirectObject(record->m_ObjID, *object, this);
             }
             written.push_back(*it);
         }
@@ -327,7 +330,7 @@ void Document::SaveObjects(bool encodeStreams, COS::ObjID& signatureID, COS::Sig
     }
     // Finishing carries the signing request out and then forgets it.
     m_COSDocument->GetSignParams(signatureID, selection);
-    m_COSDocument->Finalize(monitor);
+    save.Finalize(monitor);
     m_WorkStreamFinished = true;
 
     MarkSaved(written, signatureID);
@@ -341,8 +344,9 @@ bool Document::WriteStoredText(COS::Document& target, const Memory::SwapableRef&
     COS::TempStore::Form form = COS::TempStore::Form::Object;
     if (record.m_Object || !m_TempStore.ReadWrittenText(record.m_ObjID, text, form))
         return false;
-    return form == COS::TempStore::Form::Stream ? target.WriteIndirectStreamText(record.m_ObjID, text)
-                                                : target.WriteIndirectObjectText(record.m_ObjID, text);
+    COS::Document::SavePart& save = COS::Document::SavePart::Of(target);
+    return form == COS::TempStore::Form::Stream ? save.WriteIndirectStreamText(record.m_ObjID, text)
+                                                : save.WriteIndirectObjectText(record.m_ObjID, text);
 }
 
 void Document::MarkSaved(const std::vector<Memory::ObjRepPtr>& written, const COS::ObjID& signatureID)
@@ -437,7 +441,7 @@ void Document::ReWriteCOSDoc(IO::Stream::Ptr target, const COS::ObjID& signature
             if (unreadable.size() == known || pass == 1)
                 break;
         }
-        rewritten->Finalize(monitor);
+        COS::Document::SavePart::Of(*rewritten).Finalize(monitor);
         if (replacement) {
             replacement->ReplaceOriginal();
         } else if (!direct) {
@@ -622,6 +626,7 @@ boost::shared_ptr<COS::Document> Document::RewritePass(const IO::Stream::Ptr& wo
     const boost::shared_ptr<COS::Document> rewritten(new COS::Document(
         work, false, format, m_SecurityHandler, catalogID, docInfoID, firstID, secondID, m_UndoLimit,
         LowLevelOptions()));
+    COS::Document::SavePart& save = COS::Document::SavePart::Of(*rewritten);
     // With objects left out, what refers to them refers to nothing.
     const bool dropping = !unreadable.empty();
     written.clear();
@@ -688,7 +693,7 @@ boost::shared_ptr<COS::Document> Document::RewritePass(const IO::Stream::Ptr& wo
                 std::string bytes;
                 if (copyBytes && ids[i] != signatureID &&
                     current.ReadIndirectObjectBytes(ids[i], nextOffset(ids[i]), bytes)) {
-                    rewritten->WriteIndirectObjectBytes(ids[i], bytes);
+                    save.WriteIndirectObjectBytes(ids[i], bytes);
                     continue;
                 }
                 unreadable.insert(ids[i]);
@@ -701,7 +706,7 @@ boost::shared_ptr<COS::Document> Document::RewritePass(const IO::Stream::Ptr& wo
             rewritten->RemoveBrokenReferences(*object);
         // The new document holds only what it has written so far: what the
         // object's filter entries name is read from this one.
-        rewritten->WriteIndirectObject(ids[i], *object, this);
+        save.WriteIndirectObject(ids[i], *object, this);
         if (modified)
             written.push_back(*it);
     }

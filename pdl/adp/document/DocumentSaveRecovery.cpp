@@ -21,6 +21,7 @@
 #include <iterator>
 
 #include "pdl/cos/document/Document.h"
+#include "pdl/cos/document/SavePart.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/File.h"
 #include "pdl/io/TempFile.h"
@@ -128,7 +129,7 @@ void Document::Recover(const SavePoint& point)
         failed.GetSignParams(signatureID, selection);
         if (signatureID.objNo != 0)
             fresh->SetSignParams(signatureID, selection);
-        fresh->SetCompression(failed.GetCompression());
+        COS::Document::SavePart::Of(*fresh).SetCompression(COS::Document::SavePart::Of(failed).GetCompression());
 
         m_COSDocument = fresh;
         m_WorkStream = work;
@@ -151,7 +152,7 @@ void Document::Publish(COS::Document& document, IO::Stream::Ptr target, CEL::Pro
     }
     try {
         target->Resize(0, 0);
-        document.SwitchStream(target, monitor);
+        COS::Document::SavePart::Of(document).SwitchStream(target, monitor);
         switched = true;
         IO::FlushIfFile(*target);
     } catch (...) {

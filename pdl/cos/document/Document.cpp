@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <set>
 
 #include <sys/random.h>
 #include <unistd.h>
@@ -17,6 +16,7 @@
 #include "pdl/cos/document/ReadPart.h"
 #include "pdl/cos/document/SavePart.h"
 #include "pdl/cos/encryption/EncryptionState.h"
+#include "pdl/cos/save/ObjectWriter.h"
 #include "pdl/cos/xref/CRTSnapshots.h"
 #include "pdl/cos/xref/CrossRefTable.h"
 #include "pdl/ErrorCodes.h"
@@ -34,8 +34,6 @@ const char* const kVersionTexts[] = {"1.0", "1.1", "1.2", "1.3", "1.4", "1.5", "
 const PDFVersion kMaxVersion = 7;
 const std::size_t kFileIDSize = 16;
 const std::size_t kNewDocumentReserve = 5000;
-// References followed from the catalog's /Version to a value.
-const unsigned int kMaxVersionHops = 8;
 
 // Whether the text is a version later than the newest known here: 1.8 and
 // up, or 2.x.
@@ -63,6 +61,19 @@ PDFVersion ReadVersion(const std::string& text)
         return kMaxVersion;
     }
     return Document::GetVersionInt(text);
+}
+
+// The version the catalog's /Version (as the load part reads it) gives with
+// a header of 1.4 or later.
+PDFVersion CatalogVersion(const ConstObjectPtr& value, PDFVersion headerVersion, bool strict)
+{
+    if (!value || value->type == Object::Null)
+        return headerVersion;
+    if (value->type == Object::Name)
+        return std::max(ReadVersion(value->text), headerVersion);
+    if (strict)
+        PDL_THROW(ERR_PDF_SYNTAX);
+    return headerVersion;
 }
 
 // 32 unpredictable bytes from the kernel, else an MD5 mix of time, process,
@@ -117,9 +128,10 @@ Document::Document(IO::Stream::Ptr stream, bool strict, const PDFFormat& format,
       m_CRT(new CrossRefTable()),
       m_Snapshots(new CRTSnapshots(undoLimit, true)),
       m_Encryption(new EncryptionState(handler)),
-      m_Load(new LoadPart(*this)),
-      m_Read(new ReadPart(*this)),
-      m_Save(new SavePart(*this))
+      m_Writer(new ObjectWriter()),
+      m_Read(new ReadPart(*this, *m_Writer)),
+      m_Load(new LoadPart(*this, *m_Read)),
+      m_Save(new SavePart(*this, *m_Writer, *m_Read, *m_Load))
 {
     m_FileID[0] = firstID;
     m_FileID[1] = secondID;
@@ -175,9 +187,10 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
       m_CRT(new CrossRefTable()),
       m_Snapshots(new CRTSnapshots(undoLimit, false)),
       m_Encryption(new EncryptionState(handler)),
-      m_Load(new LoadPart(*this)),
-      m_Read(new ReadPart(*this)),
-      m_Save(new SavePart(*this))
+      m_Writer(new ObjectWriter()),
+      m_Read(new ReadPart(*this, *m_Writer)),
+      m_Load(new LoadPart(*this, *m_Read)),
+      m_Save(new SavePart(*this, *m_Writer, *m_Read, *m_Load))
 {
     if (!m_Stream)
         PDL_THROW(ERR_WRONG_PARAM);
@@ -194,7 +207,7 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
         const std::int64_t header = m_Stream->FindString("%PDF-", 0, length - 1, IO::InputStream::Forward);
         if (header < 0)
             PDL_THROW_SAID(L"the file is not a PDF file: it has no PDF header (\"%PDF-\")", ERR_PDF_STRUCTURE);
-        m_Save->GetWriter().SetRewriteHeader(header > 0);
+        m_Writer->SetRewriteHeader(header > 0);
         std::string versionText;
         m_Stream->GetChars(header + 5, 3, versionText);
         if ((versionText[0] != '1' && versionText[0] != '2') || versionText[1] != '.')
@@ -220,7 +233,7 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
         PDFVersion version = headerVersion;
         if (headerVersion >= kPDF14) {
             try {
-                version = m_Load->CatalogVersion(headerVersion);
+                version = CatalogVersion(m_Load->CatalogVersionValue(), headerVersion, m_Strict);
             } catch (const CEL::Errors& errors) {
                 if (!m_Load->HasPendingObjectStreams() || !IsMissingOrDamaged(errors))
                     throw;
@@ -282,24 +295,6 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
     }
 }
 
-// The version the catalog's /Version gives with a header of 1.4 or later.
-PDFVersion Document::LoadPart::CatalogVersion(PDFVersion headerVersion) const
-{
-    ObjectPtr value =
-        m_Document.ReadIndirectObjectInternal(m_Document.m_CatalogID, true, true, false)->dictionary.Get("Version");
-    std::set<ObjID> followed;
-    while (value && value->type == Object::Reference && followed.size() < kMaxVersionHops &&
-           followed.insert(value->id).second)
-        value = m_Document.ReadIndirectObjectInternal(value->id, false, true, false);
-    if (!value || value->type == Object::Null)
-        return headerVersion;
-    if (value->type == Object::Name)
-        return std::max(ReadVersion(value->text), headerVersion);
-    if (m_Document.m_Strict)
-        PDL_THROW(ERR_PDF_SYNTAX);
-    return headerVersion;
-}
-
 Document::~Document()
 {
     ReleaseDocumentID();
@@ -351,11 +346,6 @@ const CrossRefTable& Document::GetCRT() const
 const EncryptionState& Document::GetEncryption() const
 {
     return *m_Encryption;
-}
-
-void Document::FindRepairedObjects()
-{
-    m_Load->FindRepairedObjects();
 }
 
 void Document::GetID(std::string& first, std::string& second) const
@@ -416,17 +406,6 @@ void Document::GenerateFileIDs()
     const std::string bytes = RandomBytes(2 * kFileIDSize);
     m_FileID[0] = bytes.substr(0, kFileIDSize);
     m_FileID[1] = bytes.substr(kFileIDSize);
-}
-
-void Document::LoadPart::SetUpOpenedEncryption()
-{
-    if (!m_Document.m_Encryption->GetHandler())
-        PDL_THROW(ERR_PDF_NO_SEC_HANDLER);
-    ConstObjectPtr dictionary = m_Document.m_Encryption->GetDictionary();
-    if (dictionary->type == Object::Reference)
-        dictionary = m_Document.ReadIndirectObjectInternal(dictionary->id, true, false, false);
-    m_Document.m_Encryption->SetUpOpened(*dictionary, m_Document.m_Format.Version, m_Document.m_Strict,
-                                         m_Document.m_FileID[0], m_Document.m_FileID[1]);
 }
 
 } // namespace COS

@@ -4,10 +4,14 @@
 // information ids, the file identifiers and the encryption set-up
 // (EncryptionState). A document is created new on an empty stream or opened
 // from a file, whose table is loaded or rebuilt from a scan; objects are read
-// on demand. Three parts own the rest of its state, and the document forwards
-// to them: the loading of the table and its repair (LoadPart.h), the reads
-// (ReadPart.h) and the save (SavePart.h). This header only names them;
-// tests/layout/floors.txt lists what each file of this folder owns.
+// on demand. The object writer with the object stream a save fills is a
+// component too, which the reads look into and the save fills. Three parts
+// own the rest of its state, and the document forwards to them: the reads
+// (ReadPart.h), the loading of the table and its repair (LoadPart.h) and the
+// save (SavePart.h). Each part is given at construction the components and
+// the parts it uses: the loading uses the reads, the save both. This header
+// only names them; tests/layout/floors.txt lists what each file of this
+// folder owns.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +24,6 @@
 #include <boost/noncopyable.hpp>
 #include <boost/shared_ptr.hpp>
 
-#include "pdl/cos/Compression.h"
 #include "pdl/cos/ObjID.h"
 #include "pdl/cos/Object.h"
 #include "pdl/cos/ObjectPtr.h"
@@ -45,7 +48,6 @@ class CRTSnapshots;
 class CrossRefTable;
 class EncryptionState;
 struct ObjectCrypt;
-class ObjectStreamCache;
 class ObjectWriter;
 struct PlainText;
 class SecurityHandler;
@@ -90,8 +92,6 @@ public:
     // it, or written since).
     bool IsCatalogInFile() const { return m_CatalogInFile; }
     bool IsDocInfoInFile() const { return m_DocInfoInFile; }
-    // The next save writes a header at offset 0: the file's own lies later.
-    bool GetRewriteHeader() const;
     // The file's cross-reference data was wrong and the table was corrected
     // from a scan of its bytes (rebuilt while opening, or positions moved
     // when an object was missed later), or a read took a stream's data up to
@@ -103,15 +103,11 @@ public:
     // deleted: an incremental update would leave it readable in the bytes
     // before it.
     bool StoredObjectFreed() const { return m_StoredObjectFreed; }
-    // Forwarded to the load part (LoadPart.h).
-    void FindRepairedObjects();
 
     // The components, for inspection; the cache of decoded object streams
     // kept with the copy's limits or the usual ones (never throws).
     const CrossRefTable& GetCRT() const;
-    const ObjectStreamCache& GetObjectStreamCache() const;
     void SetObjectStreamsWide(bool wide) const;
-    const ObjectWriter& GetObjectWriter() const;
     const EncryptionState& GetEncryption() const;
 
     // Trailer value checks; they use no member.
@@ -133,7 +129,6 @@ public:
     ObjectPtr ReadIndirectObjectSkeleton(const ObjID& id) const;
     ObjectPtr ReadIndirectObjectSkeleton(const Object& reference) const;
     bool ReadIndirectObjectBytes(const ObjID& id, std::int64_t limit, std::string& bytes) const;
-    ObjectPtr ReadIndirectObjectInternal(const ObjID& id, bool allowHidden, bool skeleton, bool decrypt) const;
     void RemoveBrokenReferences(Object& object) const;
     // While one lives, reads keep the references to objects that do not
     // exist, as the file names them.
@@ -228,31 +223,24 @@ public:
     // than /Sig: "PDL::ERR_WRONG_PARAM".
     SigStatus SigValidate(const Object& signature, CEL::ProgressMonitor* monitor) const;
 
-    // --- The save, forwarded to the save part: SavePart.h says what each does and throws ---
+    // --- The save, forwarded to the save part for the benchmarks and tests (the typed document's save holds
+    // the part): SavePart.h says what each does and throws ---
 
-    // Filters that EncodeIndirectObjectInternal can put in front of a
-    // stream's own.
+    // Filters that the save part's EncodeIndirectObjectInternal can put in
+    // front of a stream's own.
     enum FilterType : std::int32_t { ASCIIHex, ASCII85, LZW, Flate, RunLength, CCITTFax, JBIG2, DCT, JPX, Crypt };
     void WriteIndirectObject(const ObjID& id, const Object& object, const ObjectSource* values = nullptr);
-    void WriteIndirectObjectInternal(const ObjID& id, const Object& object, const ObjectSource* values = nullptr);
-    void WriteIndirectObjectBytes(const ObjID& id, const std::string& bytes);
-    bool WriteIndirectObjectText(const ObjID& id, const std::string& text);
-    bool WriteIndirectStreamText(const ObjID& id, const std::string& text);
-    Compression GetCompression() const;
-    void SetCompression(const Compression& compression);
     bool EncodeIndirectObject(Object& stream, const ObjectSource* source, bool identity) const;
-    bool EncodeIndirectObjectInternal(Object& stream, FilterType filter, bool image, std::uint32_t width,
-                                      std::uint32_t height, std::uint8_t bitsPerComponent,
-                                      const std::string& colorSpace, bool fastFlate = false) const;
-    void SwitchStream(IO::Stream::Ptr target, CEL::ProgressMonitor* monitor);
     bool Finalize(CEL::ProgressMonitor* monitor);
 
-private:
     // The parts, each a class of its own header that says what it holds.
-    class LoadPart;
+    // Each gives its document's part (`Of`) to the callers that hold it and
+    // to tests.
     class ReadPart;
+    class LoadPart;
     class SavePart;
 
+private:
     void GenerateFileIDs();
     void ReleaseDocumentID();
 
@@ -280,8 +268,10 @@ private:
     const std::unique_ptr<CrossRefTable> m_CRT;
     const std::unique_ptr<CRTSnapshots> m_Snapshots;
     const std::unique_ptr<EncryptionState> m_Encryption;
-    const std::unique_ptr<LoadPart> m_Load;
+    const std::unique_ptr<ObjectWriter> m_Writer;
+    // In the order each is given the ones before it.
     const std::unique_ptr<ReadPart> m_Read;
+    const std::unique_ptr<LoadPart> m_Load;
     const std::unique_ptr<SavePart> m_Save;
 };
 

@@ -252,17 +252,17 @@ void Document::SavePart::SignRevision(const SigPlaceholders& placeholders)
 void Document::SavePart::RewriteObjectsNamingCreated()
 {
     std::vector<ObjID> ids;
-    ids.swap(m_Document.m_Read->NamingCreated());
+    ids.swap(m_Read.NamingCreated());
     std::sort(ids.begin(), ids.end());
     ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
     for (const ObjID& id : ids) {
         // Written by this revision already, or no longer there.
         const CRTEntry* entry = m_Document.m_CRT->FindInUse(id);
-        if (!entry || !m_Document.m_Read->InOpenedBytes(*entry) || m_Document.m_CRT->IsHidden(id.objNo))
+        if (!entry || !m_Read.InOpenedBytes(*entry) || m_Document.m_CRT->IsHidden(id.objNo))
             continue;
         ObjectPtr object;
         try {
-            object = m_Document.ReadIndirectObjectInternal(id, false, false, true);
+            object = m_Read.ReadIndirectObjectInternal(id, false, false, true);
         } catch (const CEL::Errors& errors) {
             if (!IsMissingOrDamaged(errors))
                 throw;
@@ -271,7 +271,7 @@ void Document::SavePart::RewriteObjectsNamingCreated()
         WriteIndirectObject(id, *object);
     }
     // The reads above note their objects again: those are written now.
-    m_Document.m_Read->NamingCreated().clear();
+    m_Read.NamingCreated().clear();
 }
 
 bool Document::SavePart::Finalize(CEL::ProgressMonitor* monitor)
@@ -294,7 +294,7 @@ bool Document::SavePart::Finalize(CEL::ProgressMonitor* monitor)
         // file's references were known: the objects that name it are
         // written anew, without those references.
         if (m_Document.m_CRT->HasHandedOut() && m_Document.m_CRT->HasCreatedInUse())
-            m_Document.m_Load->FindNumbersInFile();
+            m_Load.FindNumbersInFile();
         RewriteObjectsNamingCreated();
     }
 
@@ -359,67 +359,14 @@ namespace COS {
 
 // The document's face of its save.
 
-bool Document::GetRewriteHeader() const
-{
-    return m_Save->GetWriter().RewritesHeader();
-}
-
-const ObjectWriter& Document::GetObjectWriter() const
-{
-    return m_Save->GetWriter();
-}
-
 void Document::WriteIndirectObject(const ObjID& id, const Object& object, const ObjectSource* values)
 {
     m_Save->WriteIndirectObject(id, object, values);
 }
 
-void Document::WriteIndirectObjectInternal(const ObjID& id, const Object& object, const ObjectSource* values)
-{
-    m_Save->WriteIndirectObjectInternal(id, object, values);
-}
-
-void Document::WriteIndirectObjectBytes(const ObjID& id, const std::string& bytes)
-{
-    m_Save->WriteIndirectObjectBytes(id, bytes);
-}
-
-bool Document::WriteIndirectObjectText(const ObjID& id, const std::string& text)
-{
-    return m_Save->WriteIndirectObjectText(id, text);
-}
-
-bool Document::WriteIndirectStreamText(const ObjID& id, const std::string& text)
-{
-    return m_Save->WriteIndirectStreamText(id, text);
-}
-
-Compression Document::GetCompression() const
-{
-    return m_Save->GetCompression();
-}
-
-void Document::SetCompression(const Compression& compression)
-{
-    m_Save->SetCompression(compression);
-}
-
 bool Document::EncodeIndirectObject(Object& stream, const ObjectSource* source, bool identity) const
 {
     return m_Save->EncodeIndirectObject(stream, source, identity);
-}
-
-bool Document::EncodeIndirectObjectInternal(Object& stream, FilterType filter, bool image, std::uint32_t width,
-                                            std::uint32_t height, std::uint8_t bitsPerComponent,
-                                            const std::string& colorSpace, bool fastFlate) const
-{
-    return m_Save->EncodeIndirectObjectInternal(stream, filter, image, width, height, bitsPerComponent, colorSpace,
-                                                fastFlate);
-}
-
-void Document::SwitchStream(IO::Stream::Ptr target, CEL::ProgressMonitor* monitor)
-{
-    m_Save->SwitchStream(target, monitor);
 }
 
 bool Document::Finalize(CEL::ProgressMonitor* monitor)

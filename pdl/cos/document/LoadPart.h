@@ -8,7 +8,9 @@
 // and what the file's bytes name: the object numbers of its headers, and
 // the numbers its references name that its table lacks, which no new object
 // takes. The table, the stream, the format, the ids and the encryption
-// set-up it fills are the document's, reached through it.
+// set-up it fills are the document's, reached through it; the objects it
+// reads on the way it reads through the read part (OpenedFile.cpp holds what
+// it reads beyond the table).
 #include <algorithm>
 #include <cstdint>
 #include <utility>
@@ -24,7 +26,7 @@ class Reader;
 
 class Document::LoadPart {
 public:
-    explicit LoadPart(Document& document) : m_Document(document) {}
+    LoadPart(Document& document, const ReadPart& read) : m_Document(document), m_Read(read) {}
     LoadPart(const LoadPart&) = delete;
     LoadPart& operator=(const LoadPart&) = delete;
 
@@ -45,9 +47,6 @@ public:
     // Whether a table that reads fine is wrong about the catalog: the object
     // it names is no catalog, or its /Pages refers to no page tree.
     bool CatalogLeadsNowhere() const;
-    // Moves entries read from the file whose object is not at its position
-    // to the header the scan finds for the same id.
-    void CRTRelocateObjects();
     // Reads each object of the file that has not been read since the open,
     // so that damage the reader repairs on the way (a wrong stream /Length)
     // marks the document as repaired before a save chooses how to write.
@@ -67,10 +66,15 @@ public:
     {
         return std::binary_search(m_NumbersInFile.begin(), m_NumbersInFile.end(), number);
     }
-    // What the open reads of the catalog's /Version, and the decryption it
-    // sets up (Document.cpp).
-    PDFVersion CatalogVersion(PDFVersion headerVersion) const;
+    // What the open reads of the catalog's /Version: its value, references
+    // followed a bounded number of times (null without one); and the
+    // decryption it sets up.
+    ConstObjectPtr CatalogVersionValue() const;
     void SetUpOpenedEncryption();
+    // The document's load part, for the typed document's save, which has it
+    // find the damage reads repair before choosing how to write, and for
+    // tests.
+    static LoadPart& Of(Document& document) { return *document.m_Load; }
 
 private:
     void CRTAddEntry(const CRTEntry& entry, bool replace);
@@ -88,6 +92,7 @@ private:
     void CRTLocateZeroOffsets();
 
     Document& m_Document;
+    const ReadPart& m_Read;
     // The newest trailer was read; its /Size (-1 without one).
     bool m_TrailerRead = false;
     std::int64_t m_TrailerSize = -1;

@@ -9,7 +9,7 @@
 // The nesting is bounded, and an object stream that is reached again while it
 // is being decoded (an object stream that contains itself, or a cycle among
 // object streams) is refused, so hostile files cannot recurse without end.
-#include "pdl/cos/document/Document.h"
+#include "pdl/cos/document/ReadPart.h"
 
 #include <algorithm>
 
@@ -19,13 +19,13 @@
 #include "pdl/cos/DamageErrors.h"
 #include "pdl/cos/ObjectChecks.h"
 #include "pdl/cos/Reader.h"
-#include "pdl/cos/document/LoadPart.h"
-#include "pdl/cos/document/ReadPart.h"
-#include "pdl/cos/document/SavePart.h"
 #include "pdl/cos/encryption/EncryptionState.h"
 #include "pdl/cos/filters/FilterChain.h"
 #include "pdl/cos/read/PageScan.h"
+#include "pdl/cos/save/ObjectWriter.h"
+#include "pdl/cos/xref/CRTSnapshots.h"
 #include "pdl/cos/xref/CrossRefTable.h"
+#include "pdl/cos/xref/HeaderScan.h"
 #include "pdl/ErrorCodes.h"
 
 namespace Talvorennick {
@@ -98,12 +98,19 @@ ObjectPtr Document::ReadPart::ReadIndirectObjectInternal(const ObjID& id, bool a
         // of the file (which moves only entries read from the file).
         // Documents are never const objects; reads already change the
         // object-stream cache the same way.
-        m_Document.m_Load->CRTRelocateObjects();
+        RelocateObjects();
         object = ReadDirectObject(m_Document.CRTGetObjEntry(id), skeleton, decrypt);
     }
     if (!object)
         PDL_THROW(ERR_PDF_STRUCTURE);
     return object;
+}
+
+void Document::ReadPart::RelocateObjects() const
+{
+    if (m_Document.m_CRT->Relocate(ScanObjectHeaders(m_Document.m_Stream, nullptr), m_Document.m_Stream,
+                                  m_Document.m_Format.Version, *m_Document.m_Snapshots))
+        m_Document.m_Repaired = true;
 }
 
 // Empty when the object header is not at the entry's position.
@@ -274,7 +281,7 @@ bool Document::ReadPart::InOpenedBytes(const CRTEntry& entry) const
         return false;
     if (entry.m_Container == 0)
         return entry.GetOffset() > 0 && entry.GetOffset() < m_Document.m_OpenedLength;
-    if (m_Document.m_Save->GetWriter().Fills(entry.m_Container))
+    if (m_Writer.Fills(entry.m_Container))
         return false;
     const CRTEntry* container = m_Document.m_CRT->FindInUse(ObjID(entry.m_Container, 0));
     return container && container->m_Container == 0 && container->GetOffset() > 0 &&
@@ -334,11 +341,6 @@ ObjectPtr Document::ReadIndirectObjectSkeleton(const Object& reference) const
     if (reference.type != Object::Reference)
         PDL_THROW(ERR_WRONG_PARAM, static_cast<int>(reference.type));
     return ReadIndirectObjectSkeleton(reference.id);
-}
-
-ObjectPtr Document::ReadIndirectObjectInternal(const ObjID& id, bool allowHidden, bool skeleton, bool decrypt) const
-{
-    return m_Read->ReadIndirectObjectInternal(id, allowHidden, skeleton, decrypt);
 }
 
 bool Document::ReadIndirectObjectBytes(const ObjID& id, std::int64_t limit, std::string& bytes) const

@@ -14,9 +14,9 @@
 #include "pdl/cos/CharClasses.h"
 #include "pdl/cos/Common.h"
 #include "pdl/cos/Object.h"
-#include "pdl/cos/document/SavePart.h"
 #include "pdl/cos/encryption/EncryptionState.h"
 #include "pdl/cos/read/PageScan.h"
+#include "pdl/cos/save/ObjectWriter.h"
 #include "pdl/cos/xref/CrossRefTable.h"
 #include "pdl/ErrorCodes.h"
 
@@ -69,8 +69,8 @@ ObjectPtr Document::ReadPart::ReadCompressedObject(const CRTEntry& entry, bool s
     const ObjNo container = entry.m_Container;
 
     ObjectPtr object;
-    if (m_Document.m_Save->GetWriter().Fills(container)) {
-        object = m_Document.m_Save->GetWriter().ReadObject(entry, skeleton, &m_Document, m_Document.m_Format.Version,
+    if (m_Writer.Fills(container)) {
+        object = m_Writer.ReadObject(entry, skeleton, &m_Document, m_Document.m_Format.Version,
                                                            m_Document.m_Strict);
     } else {
         DecodedObjectStream::Ptr stream = m_ObjectStreams.Find(container);
@@ -102,7 +102,7 @@ DecodedObjectStream::Ptr Document::ReadPart::LoadObjectStream(ObjNo container) c
         if (!type || type->type != Object::Name || type->text != "ObjStm")
             PDL_THROW(ERR_PDF_SYNTAX);
     }
-    m_Document.DecodeIndirectObject(*decoded);
+    DecodeIndirectObject(*decoded, nullptr);
     const ConstObjectPtr first = decoded->dictionary.Get("First");
     if (!first)
         PDL_THROW(ERR_PDF_STRUCTURE);
@@ -139,7 +139,7 @@ bool Document::ReadPart::ReadsQuietly(const ObjID& id) const
 
 DecodedObjectStream::Ptr Document::ReadPart::QuietObjectStream(const CRTEntry& entry) const
 {
-    if (m_Document.m_Save->GetWriter().Fills(entry.m_Container))
+    if (m_Writer.Fills(entry.m_Container))
         return DecodedObjectStream::Ptr();
     DecodedObjectStream::Ptr stream = m_ObjectStreams.Find(entry.m_Container);
     if (!stream) {
@@ -419,11 +419,6 @@ bool Document::ReadPart::FindPlainStreamData(const std::string& bytes, std::size
 }
 
 // The document's face of its reads through object streams.
-
-const ObjectStreamCache& Document::GetObjectStreamCache() const
-{
-    return m_Read->GetCache();
-}
 
 void Document::SetObjectStreamsWide(bool wide) const
 {

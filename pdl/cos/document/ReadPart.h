@@ -5,7 +5,10 @@
 // the references they hold (ReferenceHolders.cpp). The part owns the cache
 // of decoded object streams, the list of those being decoded, the nesting of
 // reads in progress and what reads note on the way; the table, the stream
-// and the settings it reads by are the document's, reached through it.
+// and the settings it reads by are the document's, reached through it, and
+// the object stream a save fills, read from memory, is the object writer's,
+// given to it. A read that finds the table wrong about an object corrects
+// the table's positions from a scan of the file, once.
 #include <atomic>
 #include <cstddef>
 #include <cstdint>
@@ -24,8 +27,8 @@ namespace COS {
 
 class Document::ReadPart {
 public:
-    explicit ReadPart(const Document& document)
-        : m_Document(document)
+    ReadPart(const Document& document, const ObjectWriter& writer)
+        : m_Document(document), m_Writer(writer)
     {
     }
     ReadPart(const ReadPart&) = delete;
@@ -59,6 +62,8 @@ public:
 
     // Reads keep decoded object streams here even through a const document.
     ObjectStreamCache& GetCache() const { return m_ObjectStreams; }
+    // The document's read part, for tests.
+    static const ReadPart& Of(const Document& document) { return *document.m_Read; }
 
     // The reads, which the document offers and forwards here.
 
@@ -175,6 +180,9 @@ public:
 
 private:
     // Reading at an offset and the references read (ReadObject.cpp).
+    // Moves the entries read from the file whose object is not at its
+    // position to the header a scan finds for the same id.
+    void RelocateObjects() const;
     ObjectPtr ReadDirectObject(const CRTEntry& entry, bool skeleton, bool decrypt) const;
     void RemoveBrokenReferences(Object& object, const ObjID* from, unsigned int depth) const;
     bool NamesObject(const ObjID& id, const ObjID* from) const;
@@ -218,6 +226,7 @@ private:
     DecodedObjectStream::Ptr QuietObjectStream(const CRTEntry& entry) const;
 
     const Document& m_Document;
+    const ObjectWriter& m_Writer;
     mutable ObjectStreamCache m_ObjectStreams;
     // The object streams being decoded, so that a stream reached again
     // through its own contents is refused.

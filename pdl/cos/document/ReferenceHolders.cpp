@@ -6,7 +6,6 @@
 // reference lies in the texts of a few known objects is named by no other
 // object that the file holds.
 #include "pdl/cos/document/ReadPart.h"
-#include "pdl/cos/document/SavePart.h"
 
 #include <algorithm>
 #include <iterator>
@@ -15,6 +14,7 @@
 #include "CEL/Error.h"
 #include "pdl/cos/Common.h"
 #include "pdl/cos/DamageErrors.h"
+#include "pdl/cos/save/ObjectWriter.h"
 #include "pdl/cos/xref/CrossRefTable.h"
 #include "pdl/cos/xref/HeaderScan.h"
 
@@ -174,7 +174,7 @@ bool Document::ReadPart::FindReferenceHolders(const std::vector<TextPlace>& plac
         if (!entry.IsInUse() || entry.m_Container == 0)
             continue;
         // The objects of the stream being written are read from the writer.
-        if (m_Document.m_Save->GetWriter().Fills(entry.m_Container))
+        if (m_Writer.Fills(entry.m_Container))
             return false;
         if (containers.empty() || containers.back() != entry.m_Container)
             containers.push_back(entry.m_Container);

@@ -28,10 +28,10 @@
 #include "pdl/cos/DamageErrors.h"
 #include "pdl/cos/ObjectChecks.h"
 #include "pdl/cos/Reader.h"
+#include "pdl/cos/document/ReadPart.h"
 #include "pdl/cos/encryption/EncryptionState.h"
 #include "pdl/cos/read/PlainScan.h"
 #include "pdl/cos/xref/CrossRefTable.h"
-#include "pdl/cos/xref/CRTSnapshots.h"
 #include "pdl/cos/xref/HeaderScan.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/StringBuffer.h"
@@ -419,7 +419,7 @@ bool Document::LoadPart::CatalogLeadsNowhere() const
         return false;
     const BrokenReferencesKept keep(m_Document);
     try {
-        const ObjectPtr object = m_Document.ReadIndirectObjectInternal(m_Document.m_CatalogID, true, true, false);
+        const ObjectPtr object = m_Read.ReadIndirectObjectInternal(m_Document.m_CatalogID, true, true, false);
         if (object->type != Object::Dictionary || !IsName(object->dictionary.Get("Type"), "Catalog"))
             return true;
         // Only a reference can meet an entry the table has wrong: a /Pages
@@ -460,7 +460,7 @@ bool Document::LoadPart::MostObjectsUnlocated() const
 bool Document::LoadPart::LeadsToPageTree(const ObjID& catalog) const
 {
     try {
-        const ObjectPtr object = m_Document.ReadIndirectObjectInternal(catalog, true, true, false);
+        const ObjectPtr object = m_Read.ReadIndirectObjectInternal(catalog, true, true, false);
         if (object->type != Object::Dictionary)
             return false;
         const ConstObjectPtr pages = object->dictionary.Get("Pages");
@@ -468,7 +468,7 @@ bool Document::LoadPart::LeadsToPageTree(const ObjID& catalog) const
             return false;
         const ConstObjectPtr root = pages->type == Object::Dictionary
                                         ? pages
-                                        : m_Document.ReadIndirectObjectInternal(pages->id, true, true, false);
+                                        : m_Read.ReadIndirectObjectInternal(pages->id, true, true, false);
         const ConstObjectPtr kids = root->dictionary.Get("Kids");
         return root->type == Object::Dictionary &&
                (IsName(root->dictionary.Get("Type"), "Pages") || (kids && kids->type == Object::Array));
@@ -508,10 +508,10 @@ void Document::LoadPart::CRTIndexObjectStreams(std::vector<std::pair<std::int64_
     std::sort(m_PendingObjectStreams.begin(), m_PendingObjectStreams.end());
     for (const std::pair<std::int64_t, ObjID>& stream : m_PendingObjectStreams) {
         try {
-            const ObjectPtr object = m_Document.ReadIndirectObjectInternal(stream.second, true, false, true);
+            const ObjectPtr object = m_Read.ReadIndirectObjectInternal(stream.second, true, false, true);
             if (object->type != Object::Stream)
                 continue;
-            m_Document.DecodeIndirectObject(*object);
+            m_Read.DecodeIndirectObject(*object, nullptr);
             const ConstObjectPtr first = object->dictionary.Get("First");
             if (!first || first->type != Object::Numeric || object->text.empty())
                 continue;
@@ -574,15 +574,6 @@ void Document::LoadPart::CRTIndexPendingObjectStreams()
     m_Document.m_CRT->FinishLoad();
 }
 
-// Moves entries read from the file whose object is not at its position
-// to the header the scan finds for the same id. Runs once.
-void Document::LoadPart::CRTRelocateObjects()
-{
-    if (m_Document.m_CRT->Relocate(ScanObjectHeaders(m_Document.m_Stream, nullptr), m_Document.m_Stream,
-                                  m_Document.m_Format.Version, *m_Document.m_Snapshots))
-        m_Document.m_Repaired = true;
-}
-
 // Gives the objects whose table line reads "n" with offset 0 the
 // position of their header when the scan finds one.
 void Document::LoadPart::CRTLocateZeroOffsets()
@@ -624,7 +615,7 @@ void Document::LoadPart::FindRepairedObjects()
             ids.push_back(entry.m_ID);
     for (const ObjID& id : ids) {
         try {
-            if (HoldsMalformedNumber(*m_Document.ReadIndirectObjectInternal(id, true, false, false)))
+            if (HoldsMalformedNumber(*m_Read.ReadIndirectObjectInternal(id, true, false, false)))
                 m_Document.m_Repaired = true;
         } catch (const CEL::Errors& errors) {
             if (!IsMissingOrDamaged(errors))
@@ -651,12 +642,12 @@ const std::vector<ObjNo>& Document::LoadPart::HeaderNumbers()
 bool Document::LoadPart::CatalogAndEncryptionReadable() const
 {
     try {
-        const ObjectPtr catalog = m_Document.ReadIndirectObjectInternal(m_Document.m_CatalogID, true, true, false);
+        const ObjectPtr catalog = m_Read.ReadIndirectObjectInternal(m_Document.m_CatalogID, true, true, false);
         if (catalog->type != Object::Dictionary)
             return false;
         const ConstObjectPtr& encrypt = m_Document.m_Encryption->GetDictionary();
         if (encrypt && encrypt->type == Object::Reference &&
-            m_Document.ReadIndirectObjectInternal(encrypt->id, true, false, false)->type != Object::Dictionary)
+            m_Read.ReadIndirectObjectInternal(encrypt->id, true, false, false)->type != Object::Dictionary)
             return false;
         return true;
     } catch (const CEL::Errors& errors) {

@@ -3,12 +3,15 @@
 // (DocumentWrite.cpp), the compression of stream data on output
 // (StreamEncoding.cpp), the cross-reference section that closes a save
 // (XRefOutput.cpp) and the end of every save with the signing of a revision
-// (DocumentSave.cpp). The part owns the object writer with the object stream
-// it fills and the signing request; the table, the stream, the format and the
-// encryption it writes by are the document's, reached through it.
+// (DocumentSave.cpp). The part owns the signing request; the table, the
+// stream, the format and the encryption it writes by are the document's,
+// reached through it; the object writer with the object stream it fills, the
+// read part it reads objects through and the load part that finds the
+// numbers the file names are given to it.
 #include <cstdint>
 #include <string>
 
+#include "pdl/cos/Compression.h"
 #include "pdl/cos/document/Document.h"
 #include "pdl/cos/save/ObjectWriter.h"
 #include "pdl/cos/signatures/SignRequest.h"
@@ -20,7 +23,10 @@ namespace COS {
 
 class Document::SavePart {
 public:
-    explicit SavePart(Document& document) : m_Document(document) {}
+    SavePart(Document& document, ObjectWriter& writer, const ReadPart& read, LoadPart& load)
+        : m_Document(document), m_Writer(writer), m_Read(read), m_Load(load)
+    {
+    }
     SavePart(const SavePart&) = delete;
     SavePart& operator=(const SavePart&) = delete;
 
@@ -28,6 +34,10 @@ public:
     const ObjectWriter& GetWriter() const { return m_Writer; }
     SignRequest& GetSignRequest() { return m_SignRequest; }
     const SignRequest& GetSignRequest() const { return m_SignRequest; }
+    // The document's save part, for the callers that save through it (the
+    // typed document's save) and for tests.
+    static SavePart& Of(Document& document) { return *document.m_Save; }
+    static const SavePart& Of(const Document& document) { return *document.m_Save; }
 
     // The save's operations, which the document offers and forwards here.
 
@@ -133,7 +143,9 @@ private:
     void RewriteObjectsNamingCreated();
 
     Document& m_Document;
-    ObjectWriter m_Writer;
+    ObjectWriter& m_Writer;
+    const ReadPart& m_Read;
+    LoadPart& m_Load;
     SignRequest m_SignRequest;
 };
 

@@ -24,6 +24,7 @@
 #include "pdl/cos/DamageErrors.h"
 #include "pdl/cos/ObjectChecks.h"
 #include "pdl/cos/Reader.h"
+#include "pdl/cos/document/ReadPart.h"
 #include "pdl/cos/encryption/EncryptionState.h"
 #include "pdl/cos/xref/CrossRefTable.h"
 #include "pdl/ErrorCodes.h"
@@ -269,9 +270,9 @@ void Document::LoadPart::CRTFinishLoad()
     // or another object under its number.
     m_Document.m_CRT->FinishLoad(
         [](const void* context, const CRTEntry& entry) {
-            const Document& self = *static_cast<const Document*>(context);
+            const ReadPart& read = *static_cast<const ReadPart*>(context);
             try {
-                const ObjectPtr object = self.ReadIndirectObjectInternal(entry.m_ID, true, true, false);
+                const ObjectPtr object = read.ReadIndirectObjectInternal(entry.m_ID, true, true, false);
                 return object->type == Object::Stream && IsName(object->dictionary.Get("Type"), "ObjStm");
             } catch (const CEL::Errors& errors) {
                 if (!IsMissingOrDamaged(errors))
@@ -280,7 +281,7 @@ void Document::LoadPart::CRTFinishLoad()
                 return true;
             }
         },
-        &m_Document);
+        &m_Read);
 }
 
 std::int64_t Document::LoadPart::CRTLoadNormal(std::int64_t offset, CEL::ProgressMonitor* monitor)

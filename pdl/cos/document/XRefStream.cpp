@@ -16,6 +16,7 @@
 #include "CEL/Progress.h"
 #include "pdl/cos/ObjectChecks.h"
 #include "pdl/cos/Reader.h"
+#include "pdl/cos/document/ReadPart.h"
 #include "pdl/cos/xref/CrossRefTable.h"
 #include "pdl/ErrorCodes.h"
 
@@ -74,7 +75,7 @@ std::int64_t Document::LoadPart::CRTLoadCRTStream(std::int64_t offset, CEL::Prog
         PDL_THROW(ERR_PDF_STRUCTURE);
     std::int64_t ignored = -1;
     const std::int64_t previous = CRTReadTrailerDic(*stream, ignored);
-    if (m_Document.DecodeIndirectObject(*stream))
+    if (m_Read.DecodeIndirectObject(*stream, nullptr))
         m_Document.m_Format.Compressed = true;
 
     const Dictionary& entries = stream->dictionary;

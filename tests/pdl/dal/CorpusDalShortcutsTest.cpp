@@ -18,6 +18,7 @@ namespace QVT_UNITY_ID {
 
 using namespace Talvorennick::PDL;
 using namespace Talvorennick::PDL::DAL;
+using COS::Testing::PdfText;
 using DAL::Testing::DalTest;
 
 class CorpusDalShortcuts : public DalTest {};
@@ -52,6 +53,43 @@ TEST_F(CorpusDalShortcuts, EveryFileOfTheCorpusAndTheFaults)
         SCOPED_TRACE(path);
         EXPECT_EQ("", Check(COS::Testing::ReadFile(path)));
     }
+}
+
+// The walk up the page tree, each node built once, on a tree of its own:
+// page 1 takes its entries from its parent and its grandparent, which a
+// loop of /Parent leads back to; pages 2 to 5 name as their /Parent a
+// stream, the catalog, an object that cannot be read and a node without
+// /Kids; page 6 names a node under which it is not listed.
+TEST_F(CorpusDalShortcuts, TheWalkUpThePageTreeFindsWhatNodesBuiltAnewFind)
+{
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [16 0 R 5 0 R 8 0 R 10 0 R 13 0 R 17 0 R] /Count 6 /MediaBox [0 0 300 300] "
+                "/Rotate 90 /Resources << /Font << /F1 7 0 R >> >> /Parent 16 0 R >>")
+        .Obj(3, "<< /Type /Page /Parent 16 0 R /Contents 4 0 R >>")
+        .Stream(4, "", "BT /F1 24 Tf 20 200 Td (One) Tj ET")
+        .Obj(5, "<< /Type /Page /Parent 4 0 R /Contents 4 0 R >>")
+        .Obj(7, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
+        .Obj(8, "<< /Type /Page /Parent 1 0 R /Contents 4 0 R >>")
+        .Obj(10, "<< /Type /Page /Parent 11 0 R /Contents 4 0 R >>")
+        .Obj(11, "<< /Type /Pages /Kids [10 0 R] /Count 1 /MediaBox [0 0 100 100")
+        .Obj(13, "<< /Type /Page /Parent 14 0 R /Contents 4 0 R >>")
+        .Obj(14, "<< /Type /Pages /Count 1 /MediaBox [0 0 100 100] >>")
+        .Obj(16, "<< /Type /Pages /Kids [3 0 R] /Count 1 /Parent 2 0 R /CropBox 15 0 R >>")
+        .Obj(15, "[10 10 200 200]")
+        .Obj(17, "<< /Type /Page /Parent 16 0 R /Contents 4 0 R >>")
+        .XRef("/Size 18 /Root 1 0 R");
+    const Document::Ptr document = OpenBytes(pdf.Text());
+    ASSERT_EQ(6u, document->GetPagesNum());
+    for (std::uint32_t n = 1; n <= 6; ++n)
+        EXPECT_EQ("", FuzzTesting::CheckWalkUp(*document, n)) << n;
+    const Page::PageHandle first = document->GetPage(1)->GetPageADP();
+    EXPECT_EQ("15 0 R", FuzzTesting::HandleText(GetInheritedElement_CropBox(first)));
+    EXPECT_EQ("[ 0 0 300 300 ]", FuzzTesting::HandleText(GetInheritedElement_MediaBox(first)));
+    EXPECT_EQ("90", FuzzTesting::HandleText(GetInheritedElement_Rotate(first)));
+    for (std::uint32_t n = 2; n <= 5; ++n)
+        EXPECT_EQ("none", FuzzTesting::HandleText(GetInheritedElement_Rotate(document->GetPage(n)->GetPageADP())))
+            << n;
 }
 
 // The files mended in the faults folder's next/, which the corpus check

@@ -4,6 +4,7 @@
 // output and updates opened again with the same passwords.
 #include "pdl/cos/SaveTestSupport.h"
 
+#include "pdl/cos/document/SavePart.h"
 #include "pdl/cos/encryption/StandardSecurityHandler.h"
 #include "pdl/cos/xref/CrossRefTable.h"
 #include "pdl/io/File.h"
@@ -255,12 +256,12 @@ TEST_F(SaveTest, TheHeaderIsRewrittenOverLeadingBytesOnlyWhenThereIsRoom)
     const std::string original = pdf.Text();
     m_Bytes.reset(new std::string(original));
     boost::shared_ptr<Document> doc = OpenWritable(m_Bytes);
-    ASSERT_TRUE(doc->GetRewriteHeader());
+    ASSERT_TRUE(Document::SavePart::Of(*doc).GetWriter().RewritesHeader());
     doc->WriteIndirectObject(ObjID(3, 0), *Parse("<< /Title (T) >>"));
     ASSERT_TRUE(doc->Finalize(nullptr));
     EXPECT_EQ(std::string("%PDF-1.4\r\n%\xE2\xE3\xCF\xD3\r\n", 17), m_Bytes->substr(0, 17));
     EXPECT_EQ(original.substr(17), m_Bytes->substr(17, original.size() - 17)) << "only the first 17 bytes change";
-    EXPECT_FALSE(doc->GetRewriteHeader());
+    EXPECT_FALSE(Document::SavePart::Of(*doc).GetWriter().RewritesHeader());
     ExpectClean(*m_Bytes);
 
     const std::string once = *m_Bytes;
@@ -274,12 +275,12 @@ TEST_F(SaveTest, TheHeaderIsRewrittenOverLeadingBytesOnlyWhenThereIsRoom)
     ASSERT_EQ(" %PDF-1.4", shortPrefix.substr(0, 9));
     m_Bytes.reset(new std::string(shortPrefix));
     boost::shared_ptr<Document> shifted = OpenWritable(m_Bytes);
-    ASSERT_TRUE(shifted->GetRewriteHeader());
+    ASSERT_TRUE(Document::SavePart::Of(*shifted).GetWriter().RewritesHeader());
     ObjectPtr catalog = shifted->ReadIndirectObject(shifted->GetCatalogObjID());
     shifted->WriteIndirectObject(shifted->GetCatalogObjID(), *catalog);
     ASSERT_TRUE(shifted->Finalize(nullptr));
     EXPECT_EQ(shortPrefix, m_Bytes->substr(0, shortPrefix.size()));
-    EXPECT_FALSE(shifted->GetRewriteHeader());
+    EXPECT_FALSE(Document::SavePart::Of(*shifted).GetWriter().RewritesHeader());
     // qpdf counts offsets from the header, so it repairs this file as it
     // repairs the original; our own reader takes the update.
     EXPECT_EQ(PeerReaders(shortPrefix).QpdfCheck(), PeerReaders(*m_Bytes).QpdfCheck());

@@ -3,6 +3,8 @@
 // signature dictionary and the refusals.
 #include "pdl/cos/SaveTestSupport.h"
 
+#include "pdl/cos/document/ReadPart.h"
+#include "pdl/cos/document/SavePart.h"
 #include "pdl/cos/encryption/StandardSecurityHandler.h"
 #include "pdl/cos/xref/CrossRefTable.h"
 #include "pdl/io/FileSystem.h"
@@ -26,7 +28,7 @@ protected:
     ObjectPtr Reread(const ObjID& id, bool allowHidden = false)
     {
         boost::shared_ptr<Document> reopened = OpenBytes(*m_Bytes);
-        return reopened->ReadIndirectObjectInternal(id, allowHidden, false, true);
+        return Document::ReadPart::Of(*reopened).ReadIndirectObjectInternal(id, allowHidden, false, true);
     }
 
     Bytes m_Bytes;
@@ -123,10 +125,11 @@ TEST_F(WriteTest, ATextIsWrittenAsItStandsWhereNothingOfItChanges)
     boost::shared_ptr<Document> doc = New(Format(7, true, true));
     WriteOnePage(*doc);
     const ObjID id = doc->CreateIndirectObject();
-    EXPECT_TRUE(doc->WriteIndirectObjectText(id, "<</A[1 2 0 R]/B(x)>> "));
+    Document::SavePart& save = Document::SavePart::Of(*doc);
+    EXPECT_TRUE(save.WriteIndirectObjectText(id, "<</A[1 2 0 R]/B(x)>> "));
     EXPECT_NE(0u, doc->CRTGetEntry(id.objNo).m_Container);
-    EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastCode([&] { doc->WriteIndirectObjectText(ObjID(77, 0), "[] "); }));
-    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { doc->WriteIndirectObjectText(id, "[]"); }));
+    EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastCode([&] { save.WriteIndirectObjectText(ObjID(77, 0), "[] "); }));
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { save.WriteIndirectObjectText(id, "[]"); }));
     ASSERT_TRUE(doc->Finalize(nullptr));
     const ObjectPtr back = Reread(id);
     EXPECT_EQ("x", back->dictionary.Get("B")->text);
@@ -137,13 +140,13 @@ TEST_F(WriteTest, ATextIsWrittenAsItStandsWhereNothingOfItChanges)
     signing->SetSignParams(signature, SigCertSel());
     const std::vector<CRTEntry> table = signing->GetCRT().Entries();
     for (const ObjID& refused : {signing->GetCatalogObjID(), signing->GetDocInfoObjID(), signature})
-        EXPECT_FALSE(signing->WriteIndirectObjectText(refused, "<< >> ")) << refused.objNo;
+        EXPECT_FALSE(Document::SavePart::Of(*signing).WriteIndirectObjectText(refused, "<< >> ")) << refused.objNo;
     EXPECT_EQ(table, signing->GetCRT().Entries());
 
     boost::shared_ptr<Document> direct = New(Format(4, false, false));
     const ObjID second = direct->CreateIndirectObject();
     const std::size_t before = m_Bytes->size();
-    EXPECT_TRUE(direct->WriteIndirectObjectText(second, "[1 2] "));
+    EXPECT_TRUE(Document::SavePart::Of(*direct).WriteIndirectObjectText(second, "[1 2] "));
     EXPECT_EQ(std::to_string(second.objNo) + " 0 obj\r\n[1 2] \r\nendobj\r\n", m_Bytes->substr(before));
     EXPECT_EQ(static_cast<std::int64_t>(before), direct->CRTGetEntry(second.objNo).GetOffset());
 
@@ -152,7 +155,7 @@ TEST_F(WriteTest, ATextIsWrittenAsItStandsWhereNothingOfItChanges)
     m_Bytes.reset(new std::string());
     boost::shared_ptr<Document> encrypting = NewDocument(m_Bytes, Format(4, false, false), handler);
     const ObjID third = encrypting->CreateIndirectObject();
-    EXPECT_FALSE(encrypting->WriteIndirectObjectText(third, "[(secret)] "));
+    EXPECT_FALSE(Document::SavePart::Of(*encrypting).WriteIndirectObjectText(third, "[(secret)] "));
     EXPECT_EQ(0, encrypting->CRTGetEntry(third.objNo).GetOffset());
 }
 
@@ -174,8 +177,9 @@ TEST_F(WriteTest, ATextThatMayHoldANullKidIsLeftToTheObjectWrite)
     };
     boost::shared_ptr<Document> doc = New(Format(7, true, true));
     WriteOnePage(*doc);
+    Document::SavePart& save = Document::SavePart::Of(*doc);
     for (const auto& c : kCases)
-        EXPECT_EQ(c.taken, doc->WriteIndirectObjectText(doc->CreateIndirectObject(), c.text)) << c.text;
+        EXPECT_EQ(c.taken, save.WriteIndirectObjectText(doc->CreateIndirectObject(), c.text)) << c.text;
 }
 
 // A bare keyword is no value (the parser hands out "endobj" for an empty
@@ -281,9 +285,10 @@ TEST_F(WriteTest, WritesAreRefusedForUnknownIdsReferencesAndReadOnlyFiles)
     const ObjID id = doc->CreateIndirectObject();
     EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastCode([&] { doc->WriteIndirectObject(ObjID(id.objNo, 1), *Parse("1")); }));
     EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { doc->WriteIndirectObject(id, *Parse("5 0 R")); }));
-    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { doc->WriteIndirectObjectInternal(ObjID(0, 0), *Parse("1")); }));
+    Document::SavePart& save = Document::SavePart::Of(*doc);
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { save.WriteIndirectObjectInternal(ObjID(0, 0), *Parse("1")); }));
     EXPECT_EQ(Code(ERR_WRONG_PARAM),
-              LastCode([&] { doc->WriteIndirectObjectInternal(ObjID(Document::MaxObjNo + 1, 0), *Parse("1")); }));
+              LastCode([&] { save.WriteIndirectObjectInternal(ObjID(Document::MaxObjNo + 1, 0), *Parse("1")); }));
 
     boost::shared_ptr<Document> readOnly = OpenBytes(SimpleDocument().Text());
     EXPECT_EQ(Code(ERR_FILE_READ_ONLY), LastCode([&] { readOnly->WriteIndirectObject(ObjID(3, 0), *Parse("1")); }));

@@ -4,6 +4,8 @@
 // bounds on reads that lead back to themselves.
 #include "pdl/cos/DocumentTestSupport.h"
 
+#include "pdl/cos/document/ReadPart.h"
+#include "pdl/cos/document/SavePart.h"
 #include "pdl/cos/read/ObjectStreamCache.h"
 #include "pdl/cos/save/ObjectWriter.h"
 #include "pdl/cos/xref/CrossRefTable.h"
@@ -132,7 +134,9 @@ TEST_F(ReadObjectTest, UnreadableCatalogAndInformationGetDefaults)
     // catalog, with nothing written under it yet, and no new object takes it.
     EXPECT_EQ(-1, doc->GetCRT().GetLastOffset());
     EXPECT_EQ(Code(ERR_PDF_STRUCTURE),
-              LastCode([&] { doc->ReadIndirectObjectInternal(ObjID(3, 0), false, false, true); }));
+              LastCode([&] {
+                  Document::ReadPart::Of(*doc).ReadIndirectObjectInternal(ObjID(3, 0), false, false, true);
+              }));
     EXPECT_NE(3u, doc->CreateIndirectObject().objNo);
 
     // From a 1.4 header on the catalog is read while opening: a missing one
@@ -247,7 +251,8 @@ TEST_F(ReadObjectTest, AnEmptyObjectIsNull)
     text.replace(value, end - value, std::string(end - value, ' '));
     for (bool strict : {false, true}) {
         const boost::shared_ptr<Document> doc = OpenBytes(text, strict);
-        EXPECT_EQ(Object::Null, doc->ReadIndirectObjectInternal(ObjID(4, 0), false, false, true)->type) << strict;
+        const Document::ReadPart& read = Document::ReadPart::Of(*doc);
+        EXPECT_EQ(Object::Null, read.ReadIndirectObjectInternal(ObjID(4, 0), false, false, true)->type) << strict;
     }
 }
 
@@ -315,24 +320,24 @@ TEST_F(ReadObjectTest, ObjectStreamCacheKeepsTheTenMostRecentlyUsed)
     boost::shared_ptr<Document> doc = OpenBytes(ManyObjectStreams(11));
         for (int k = 0; k < 10; ++k)
         EXPECT_EQ(std::to_string(k), doc->ReadIndirectObject(ObjID(10 + k, 0))->dictionary.Get("K")->text);
-    EXPECT_EQ(10u, doc->GetObjectStreamCache().Size());
+    EXPECT_EQ(10u, Document::ReadPart::Of(*doc).GetCache().Size());
     // Object stream 100 becomes the most recent; 101 is then the oldest.
     doc->ReadIndirectObject(ObjID(10, 0));
     doc->ReadIndirectObject(ObjID(20, 0));
-    std::vector<ObjNo> cached = doc->GetObjectStreamCache().Numbers();
+    std::vector<ObjNo> cached = Document::ReadPart::Of(*doc).GetCache().Numbers();
     EXPECT_EQ(10u, cached.size());
     EXPECT_EQ(0, std::count(cached.begin(), cached.end(), 101u));
     EXPECT_EQ(1, std::count(cached.begin(), cached.end(), 100u));
     EXPECT_EQ(1, std::count(cached.begin(), cached.end(), 110u));
     EXPECT_EQ("1", doc->ReadIndirectObject(ObjID(11, 0))->dictionary.Get("K")->text) << "decoded again";
-    EXPECT_EQ(10u, doc->GetObjectStreamCache().Size());
+    EXPECT_EQ(10u, Document::ReadPart::Of(*doc).GetCache().Size());
 
     Options noCache;
     noCache.CacheObjectStreams = false;
     boost::shared_ptr<Document> uncached = OpenBytes(ManyObjectStreams(2), false, noCache);
     EXPECT_EQ("0", uncached->ReadIndirectObject(ObjID(10, 0))->dictionary.Get("K")->text);
     EXPECT_EQ("0", uncached->ReadIndirectObject(ObjID(10, 0))->dictionary.Get("K")->text);
-    EXPECT_EQ(0u, uncached->GetObjectStreamCache().Size());
+    EXPECT_EQ(0u, Document::ReadPart::Of(*uncached).GetCache().Size());
 }
 
 TEST_F(ReadObjectTest, ObjectStreamFaults)
@@ -391,7 +396,7 @@ TEST_F(ReadObjectTest, EmptyObjectStreamIsCachedThenFails)
     pdf.ObjStm(7, {{4, "<< >>"}}).Compressed(4, 6, 0);
     boost::shared_ptr<Document> doc = OpenBytes(pdf.XRefStream(8, "/Size 9 /Root 1 0 R").Text());
     EXPECT_EQ(Code(ERR_OUT_OF_RANGE), LastCode([&] { doc->ReadIndirectObject(ObjID(4, 0)); }));
-    EXPECT_EQ((std::vector<ObjNo>{6}), doc->GetObjectStreamCache().Numbers());
+    EXPECT_EQ((std::vector<ObjNo>{6}), Document::ReadPart::Of(*doc).GetCache().Numbers());
 }
 
 TEST_F(ReadObjectTest, UnwrittenObjectStreamIsReadFromMemory)
@@ -403,12 +408,12 @@ TEST_F(ReadObjectTest, UnwrittenObjectStreamIsReadFromMemory)
     const ObjID b = doc->CreateIndirectObject();
     doc->WriteIndirectObject(a, *Parse("(a)"));
     doc->WriteIndirectObject(b, *Parse("<< /B 2 >>"));
-    ASSERT_TRUE(doc->GetObjectWriter().IsOpen());
-    EXPECT_EQ(doc->GetObjectWriter().GetStreamID().objNo, doc->CRTGetObjEntry(b).m_Container);
+    ASSERT_TRUE(Document::SavePart::Of(*doc).GetWriter().IsOpen());
+    EXPECT_EQ(Document::SavePart::Of(*doc).GetWriter().GetStreamID().objNo, doc->CRTGetObjEntry(b).m_Container);
     EXPECT_EQ(1u, doc->CRTGetObjEntry(b).GetIndex());
     EXPECT_TRUE(doc->ReadIndirectObject(b)->IsEqual(*Parse("<< /B 2 >>")));
     EXPECT_EQ("a", doc->ReadIndirectObject(a)->text);
-    EXPECT_EQ(0u, doc->GetObjectStreamCache().Size());
+    EXPECT_EQ(0u, Document::ReadPart::Of(*doc).GetCache().Size());
 }
 
 TEST_F(ReadObjectTest, ReadsThatLeadBackToThemselvesFail)

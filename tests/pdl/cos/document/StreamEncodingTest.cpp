@@ -8,6 +8,7 @@
 #include <map>
 
 #include "pdl/cos/Writer.h"
+#include "pdl/cos/document/SavePart.h"
 #include "pdl/cos/encryption/StandardSecurityHandler.h"
 #include "pdl/cos/filters/Flate.h"
 #include "pdl/cos/filters/JBIG2.h"
@@ -76,7 +77,7 @@ protected:
         boost::shared_ptr<Document> doc(new Document(StringStream(m_Bytes), strict, Format(version, false, false),
                                                      SecurityHandler::Ptr(), ObjID(), ObjID(), "", "", 0,
                                                      Options()));
-        doc->SetCompression(settings.Apply());
+        Document::SavePart::Of(*doc).SetCompression(settings.Apply());
         return doc;
     }
     Bytes m_Bytes;
@@ -323,14 +324,15 @@ TEST_F(EncodingTest, OneFilterGoesInFrontOfTheStreamsOwn)
         {"/Filter [/A85 /LZW] /DecodeParms []", "[ /FlateDecode /A85 /LZW ]", "[ null null null ]"},
         {"/Filter /DCTDecode /DecodeParms []", "[ /FlateDecode /DCTDecode ]", "[ null null ]"},
     };
+    const Document::SavePart& save = Document::SavePart::Of(*doc);
     for (const Case& c : cases) {
         ObjectPtr stream = Stream(c.entries, "data data data");
-        EXPECT_TRUE(doc->EncodeIndirectObjectInternal(*stream, Document::Flate, false, 0, 0, 0, ""));
+        EXPECT_TRUE(save.EncodeIndirectObjectInternal(*stream, Document::Flate, false, 0, 0, 0, ""));
         EXPECT_EQ(c.filter, Text(stream->dictionary.Get("Filter"))) << c.entries;
         EXPECT_EQ(c.parms, Text(stream->dictionary.Get("DecodeParms"))) << c.entries;
     }
     ObjectPtr empty = Stream("", "");
-    EXPECT_FALSE(doc->EncodeIndirectObjectInternal(*empty, Document::Flate, false, 0, 0, 0, ""));
+    EXPECT_FALSE(save.EncodeIndirectObjectInternal(*empty, Document::Flate, false, 0, 0, 0, ""));
     EXPECT_FALSE(empty->dictionary.Get("Filter"));
 }
 
@@ -359,13 +361,15 @@ TEST_F(EncodingTest, AFilterThatCannotBeAppliedLeavesTheStreamUnchanged)
         ObjectPtr stream = Stream(c.entries, Samples(128));
         const std::string before = Text(stream);
         EXPECT_EQ(Code(c.code), LastCode([&] {
-                      c.doc->EncodeIndirectObjectInternal(*stream, c.filter, c.image, 16, 8, 8, "DeviceGray");
+                      Document::SavePart::Of(*c.doc).EncodeIndirectObjectInternal(*stream, c.filter, c.image, 16, 8,
+                                                                                  8, "DeviceGray");
                   })) << c.entries << " " << c.filter;
         EXPECT_EQ(before, Text(stream)) << c.entries << " " << c.filter;
     }
     Object notStream = *Parse("<< /A 1 >>");
     EXPECT_EQ(Code(ERR_OBJ_NOT_SUPPORTED_OPERATION), LastCode([&] {
-                  doc17->EncodeIndirectObjectInternal(notStream, Document::Flate, false, 0, 0, 0, "");
+                  Document::SavePart::Of(*doc17).EncodeIndirectObjectInternal(notStream, Document::Flate, false, 0,
+                                                                              0, 0, "");
               }));
 }
 

@@ -4,6 +4,7 @@
 // memory.
 #include "pdl/cos/DocumentTestSupport.h"
 #include "pdl/cos/RedefinedNumbersSupport.h"
+#include "pdl/cos/document/ReadPart.h"
 #include "pdl/cos/xref/CrossRefTable.h"
 
 #include <climits>
@@ -360,7 +361,8 @@ TEST_F(XRefLoadTest, CrossReferenceStreams)
     EXPECT_TRUE(array->IsEqual(*Parse("[1 2 4 0 R null]"))) << "the broken reference became null";
     for (ObjNo hidden : {6, 7})
         EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastCode([&] { doc->ReadIndirectObject(ObjID(hidden, 0)); }));
-    EXPECT_EQ(Object::Stream, doc->ReadIndirectObjectInternal(ObjID(7, 0), true, false, false)->type);
+    EXPECT_EQ(Object::Stream,
+              Document::ReadPart::Of(*doc).ReadIndirectObjectInternal(ObjID(7, 0), true, false, false)->type);
 
     // A stream without /Type is accepted unless strict; objects 0 and 2
     // (free) come from the data.

@@ -3,6 +3,8 @@
 // complete sections, the free list, and moving a document onto another
 // stream.
 #include "pdl/cos/SaveTestSupport.h"
+#include "pdl/cos/document/ReadPart.h"
+#include "pdl/cos/document/SavePart.h"
 #include "pdl/cos/xref/CrossRefTable.h"
 
 #include "CEL/Progress.h"
@@ -72,7 +74,8 @@ TEST_F(XRefTest, ACrossReferenceStreamListsItselfWithTheNarrowestFields)
     const std::int64_t at = doc->GetCRT().GetLastOffset();
     ASSERT_EQ("5 0 obj\r\n<< /Length ", m_Bytes->substr(static_cast<std::size_t>(at), 20));
     boost::shared_ptr<Document> reopened = OpenBytes(*m_Bytes);
-    const ObjectPtr xref = reopened->ReadIndirectObjectInternal(ObjID(5, 0), true, false, false);
+    const ObjectPtr xref =
+        Document::ReadPart::Of(*reopened).ReadIndirectObjectInternal(ObjID(5, 0), true, false, false);
     const std::size_t keys =
         m_Bytes->find(" /Type /XRef /Size 6 /Root 1 0 R /Info 2 0 R /ID [ (", static_cast<std::size_t>(at));
     EXPECT_NE(std::string::npos, keys) << "the trailer entries follow /Length in their order";
@@ -182,7 +185,8 @@ TEST_F(XRefTest, HybridAndRebuiltFilesGetACompleteSectionWithoutPrev)
             boost::shared_ptr<Document> reopened = OpenBytes(*m_Bytes);
             const std::int64_t at = reopened->GetCRT().GetLastOffset();
             const ObjNo number = std::stoull(m_Bytes->substr(static_cast<std::size_t>(at), 20));
-            const ObjectPtr xref = reopened->ReadIndirectObjectInternal(ObjID(number, 0), true, false, false);
+            const ObjectPtr xref =
+                Document::ReadPart::Of(*reopened).ReadIndirectObjectInternal(ObjID(number, 0), true, false, false);
             ASSERT_TRUE(xref->dictionary.Get("Index")) << name;
             prev = static_cast<bool>(xref->dictionary.Get("Prev"));
             const ConstObjectPtr index = xref->dictionary.Get("Index");
@@ -278,17 +282,17 @@ TEST_F(XRefTest, SwitchingStreamsCopiesTheFileInPieces)
     m_Bytes.reset(new std::string(file));
     boost::shared_ptr<Document> doc = OpenWritable(m_Bytes);
 
+    Document::SavePart& save = Document::SavePart::Of(*doc);
     Bytes oneByte(new std::string(" "));
-    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { doc->SwitchStream(IO::Stream::Ptr(), nullptr); }));
-    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { doc->SwitchStream(StringStream(oneByte), nullptr); }));
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { save.SwitchStream(IO::Stream::Ptr(), nullptr); }));
+    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] { save.SwitchStream(StringStream(oneByte), nullptr); }));
     std::string empty;
-    EXPECT_EQ(Code(ERR_WRONG_PARAM), LastCode([&] {
-                  doc->SwitchStream(boost::make_shared<IO::ConstStringBuffer>(empty), nullptr);
-              }));
+    EXPECT_EQ(Code(ERR_WRONG_PARAM),
+              LastCode([&] { save.SwitchStream(boost::make_shared<IO::ConstStringBuffer>(empty), nullptr); }));
 
     Bytes target(new std::string());
     RecordingMonitor monitor;
-    doc->SwitchStream(StringStream(target), &monitor);
+    save.SwitchStream(StringStream(target), &monitor);
     EXPECT_EQ(file, *target);
     EXPECT_EQ((std::vector<long long>{512, 1024, 1300}), monitor.m_Values) << "cancelling is switched off";
 

@@ -10,6 +10,7 @@
 
 #include "FilterTestSupport.h"
 #include "pdl/cos/document/Document.h"
+#include "pdl/cos/document/ReadPart.h"
 #include "pdl/cos/encryption/SecurityHandler.h"
 #include "pdl/io/File.h"
 
@@ -154,7 +155,8 @@ TEST_F(DocumentDecodeTest, StreamsOfRealFilesDecodeAsQpdfDecodesThem)
             if (line.find("uncompressed") == std::string::npos)
                 continue;
             const COS::ObjID id(std::stoull(line), static_cast<std::uint16_t>(std::stoul(line.substr(line.find('/') + 1))));
-            COS::ObjectPtr object = document.ReadIndirectObjectInternal(id, true, false, true);
+            COS::ObjectPtr object =
+                COS::Document::ReadPart::Of(document).ReadIndirectObjectInternal(id, true, false, true);
             if (object->type != COS::Object::Stream || !object->dictionary.Get("Filter"))
                 continue;
             SCOPED_TRACE(std::string(entry.file) + " object " + std::to_string(id.objNo));
