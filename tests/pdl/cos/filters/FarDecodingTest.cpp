@@ -391,8 +391,13 @@ TEST_F(FarDecodingTest, AChainHoldsNoInflatedTextBesideItsOutput)
         std::uint64_t pieces;
         std::string end;
         char decoded;
-    } cases[] = {{"/ASCIIHexDecode", digits, 2, "656e64>", ' '},
-                 {"/ASCII85Decode", std::string(mebibyte / 4, 'z'), 1, ToBase85("end") + "~>", '\0'}};
+        // Tenths of the output's growth allowed: held, the digits grew the
+        // process by 3.5 times the output, the groups by 1.39 times; not
+        // held, the allocator and the sanitizer's quarantine take it to some
+        // 1.2 times on a loaded machine.
+        std::uint64_t tenths;
+    } cases[] = {{"/ASCIIHexDecode", digits, 2, "656e64>", ' ', 15},
+                 {"/ASCII85Decode", std::string(mebibyte / 4, 'z'), 1, ToBase85("end") + "~>", '\0', 13}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.filter);
         const auto growth = [&](std::uint64_t mebibytes) {
@@ -415,7 +420,7 @@ TEST_F(FarDecodingTest, AChainHoldsNoInflatedTextBesideItsOutput)
         };
         const std::uint64_t small = growth(1);
         const std::uint64_t large = growth(kLarge);
-        EXPECT_LT(large, small + ((kLarge - 1) << 20) * 6 / 5) << large << " against " << small;
+        EXPECT_LT(large, small + ((kLarge - 1) << 20) * c.tenths / 10) << large << " against " << small;
     }
 }
 
