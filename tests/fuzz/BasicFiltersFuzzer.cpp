@@ -1,6 +1,8 @@
 // libFuzzer target for the ASCIIHex, ASCII85 and RunLength decoders: any
 // input must decode or fail with a stream error, and decoded bytes must
-// survive a round trip through the matching encoder.
+// survive a round trip through the matching encoder. Taken as zlib data, the
+// input must also give through FlateDecode fused with ASCIIHex or ASCII85
+// what the two filters give in turn (BasicFiltersFuzz.h).
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
