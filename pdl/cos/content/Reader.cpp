@@ -195,6 +195,21 @@ bool IsOperatorKeyword(const char* token, std::size_t length)
     }
 }
 
+// The end of the regular token from `at` (its first white space or
+// delimiter, or the data's end), and whether every byte of it may be part of
+// a number.
+std::size_t RegularTokenEnd(const char* data, std::size_t length, std::size_t at, bool& numeric)
+{
+    numeric = true;
+    for (; at < length; ++at) {
+        const unsigned char classes = ByteClassOf(data[at]);
+        if (classes & (kWhiteSpaceByte | kDelimiterByte))
+            break;
+        numeric = numeric && (classes & kNumberByte);
+    }
+    return at;
+}
+
 } // namespace
 
 Reader::Reader(IO::InputStream::ConstPtr stream, PDFVersion version, bool strict)
@@ -223,13 +238,8 @@ std::int64_t Reader::TryShortcut(std::int64_t begin, bool& goOn)
         if (at >= length || IsDelimiter(data[at]))
             return begin;
         start = at;
-        bool numeric = true;
-        for (; at < length; ++at) {
-            const unsigned char classes = ByteClassOf(data[at]);
-            if (classes & (kWhiteSpaceByte | kDelimiterByte))
-                break;
-            numeric = numeric && (classes & kNumberByte);
-        }
+        bool numeric;
+        at = RegularTokenEnd(data, length, at, numeric);
         if (!numeric)
             break;
         PlainNumber number;
@@ -261,13 +271,8 @@ std::int64_t Reader::TryStringShortcut(std::int64_t begin, std::size_t open, boo
     while (at < length && IsWhiteSpace(data[at]))
         ++at;
     const std::size_t start = at;
-    bool numeric = true;
-    for (; at < length; ++at) {
-        const unsigned char classes = ByteClassOf(data[at]);
-        if (classes & (kWhiteSpaceByte | kDelimiterByte))
-            break;
-        numeric = numeric && (classes & kNumberByte);
-    }
+    bool numeric;
+    at = RegularTokenEnd(data, length, at, numeric);
     // A number (or nothing) after the string is an operand: the tokenizer's.
     if (at == start || numeric || !IsOperatorKeyword(data + start, at - start) ||
         !m_Shortcut->TakeString(data + start, at - start, data + open + 1, close - open - 1, begin,
