@@ -17,6 +17,8 @@ namespace COS {
 // What follows the version in a file's first line: a line of bytes above 127,
 // which marks the file as binary; and what ends an indirect object.
 const char kHeaderTail[] = "\r\n%\xE2\xE3\xCF\xD3\r\n";
+// The bytes of a header the writer puts first: "%PDF-1.x" and its tail.
+const std::int64_t kHeaderSize = 8 + sizeof(kHeaderTail) - 1;
 const char kObjEnd[] = "\r\nendobj\r\n";
 
 class Writer {

@@ -448,6 +448,10 @@ TEST_F(DocFile, ASaveWritesTheFormAndVersionTheHeaderNames)
          [](QVTDocument d) { return QVTDocDeletePages(d, 2, 1, 0); }, 1, "1.7 tables 0 streams 1 packed"},
         {"classic with a page deleted deep, in place", classic, nullptr,
          [](QVTDocument d) { return QVTDocDeletePages(d, 2, 1, 1); }, 0, "1.7 tables 0 streams 1 packed"},
+        // A byte before the header, offsets counted from the file's start:
+        // readers that count them from the header would not find an update.
+        {"a header one byte in, in place", TestData("verapdf-6-1-2-t01-fail-a.pdf"), nullptr, title, 0,
+         "1.7 tables 0 streams 1 packed"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -479,6 +483,10 @@ TEST_F(DocFile, ASaveWritesTheFormAndVersionTheHeaderNames)
         EXPECT_EQ(form(out), c.written);
         const std::string check = Shell("qpdf --password=u --check " + Quote(out) + " 2>&1; echo $?");
         EXPECT_NE(check.find("No syntax or stream encoding errors found"), std::string::npos) << check;
+        EXPECT_EQ(check.find("WARNING"), std::string::npos) << check;
+        if (c.source == TestData("verapdf-6-1-2-t01-fail-a.pdf")) {
+            EXPECT_EQ(PdfInfo(out, "Title"), "changed");
+        }
     }
 }
 

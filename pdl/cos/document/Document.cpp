@@ -208,6 +208,13 @@ Document::Document(IO::Stream::Ptr stream, bool strict, SecurityHandler::Ptr han
         if (header < 0)
             PDL_THROW_SAID(L"the file is not a PDF file: it has no PDF header (\"%PDF-\")", ERR_PDF_STRUCTURE);
         m_Writer->SetRewriteHeader(header > 0);
+        // A header a few bytes into the file leaves no room for a new one at
+        // its start, and readers disagree about such a file's offsets: some
+        // count them from the header. An update appended to it would be lost
+        // to those readers, so the file counts as repaired and a save writes
+        // it anew, with its header at the start.
+        if (header > 0 && header < kHeaderSize)
+            m_Repaired = true;
         std::string versionText;
         m_Stream->GetChars(header + 5, 3, versionText);
         if ((versionText[0] != '1' && versionText[0] != '2') || versionText[1] != '.')

@@ -34,7 +34,6 @@ namespace COS {
 
 namespace {
 
-const std::int64_t kHeaderSize = 17;
 // Width of a /ByteRange field and the placeholder that fills it.
 const std::int64_t kRangeFieldWidth = 10;
 const long long kRangePlaceholder = 9999999999LL;

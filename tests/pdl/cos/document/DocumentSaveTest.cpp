@@ -257,6 +257,7 @@ TEST_F(SaveTest, TheHeaderIsRewrittenOverLeadingBytesOnlyWhenThereIsRoom)
     m_Bytes.reset(new std::string(original));
     boost::shared_ptr<Document> doc = OpenWritable(m_Bytes);
     ASSERT_TRUE(Document::SavePart::Of(*doc).GetWriter().RewritesHeader());
+    EXPECT_FALSE(doc->IsRepaired()) << "with room for a header an update is appended";
     doc->WriteIndirectObject(ObjID(3, 0), *Parse("<< /Title (T) >>"));
     ASSERT_TRUE(doc->Finalize(nullptr));
     EXPECT_EQ(std::string("%PDF-1.4\r\n%\xE2\xE3\xCF\xD3\r\n", 17), m_Bytes->substr(0, 17));
@@ -270,12 +271,14 @@ TEST_F(SaveTest, TheHeaderIsRewrittenOverLeadingBytesOnlyWhenThereIsRoom)
     EXPECT_EQ(once, m_Bytes->substr(0, once.size()));
 
     // One byte before the file's own header: a new header would overwrite
-    // it, so the start of the file stays as it is.
+    // it, so the start of the file stays as it is. The file counts as
+    // repaired, so that a save of the document writes it anew.
     const std::string shortPrefix = ReadFile(DataFile("verapdf-6-1-2-t01-fail-a.pdf"));
     ASSERT_EQ(" %PDF-1.4", shortPrefix.substr(0, 9));
     m_Bytes.reset(new std::string(shortPrefix));
     boost::shared_ptr<Document> shifted = OpenWritable(m_Bytes);
     ASSERT_TRUE(Document::SavePart::Of(*shifted).GetWriter().RewritesHeader());
+    EXPECT_TRUE(shifted->IsRepaired());
     ObjectPtr catalog = shifted->ReadIndirectObject(shifted->GetCatalogObjID());
     shifted->WriteIndirectObject(shifted->GetCatalogObjID(), *catalog);
     ASSERT_TRUE(shifted->Finalize(nullptr));
