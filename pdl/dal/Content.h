@@ -204,7 +204,11 @@ public:
     // --- Editing (every change of the list goes through these) ---
 
     // An operator inserted, put in place or recorded for a change in place
-    // loses its source range (Operator.h): it is written anew on saving.
+    // loses its source range (Operator.h): it is written anew on saving. A
+    // content whose read broke off part way is drawn and read as far as it
+    // goes and never written back: each of these, and an edit group, fails
+    // on it with "PDL::ERR_PDF_OBJECT_DAMAGED" and the page's or form's
+    // object number before anything changes.
 
     // Inserts before the position; the content owns the operator. A Null or
     // Undocumented operator: "PDL::ERR_WRONG_PARAM" (it stays inserted).
@@ -344,6 +348,10 @@ private:
     template <class Handle, class Category>
     std::string AddResource(const Handle& handle, Category category, const char* prefix);
 
+    // What every change of the list does first: a content whose read broke
+    // off part way fails with "PDL::ERR_PDF_OBJECT_DAMAGED" and the page's
+    // or form's object number; the folded paths are unfolded.
+    void BeforeEdit();
     void BeginEdit();
     void EndEdit(bool keep);
 

@@ -46,11 +46,21 @@ void StampFromIndex(const ContentIndex& index, std::uint32_t at, Operator& op)
 
 } // namespace
 
+void Content::BeforeEdit()
+{
+    // A list whose read broke off is never written back (a partial page
+    // must not replace the whole one), so it is not changed either: the
+    // edit fails now rather than the save later.
+    if (OperatorList.Incomplete)
+        PDL_THROW(ERR_PDF_OBJECT_DAMAGED, (PageADP.IsEmpty() ? FormADP.GetObjID() : PageADP.GetObjID()).objNo);
+    UnfoldPaths();
+}
+
 ADP::Content::Operators::iterator Content::InsertOperator(const ADP::Content::Operators::iterator& position,
                                                           Operator* op)
 {
     std::unique_ptr<Operator> owned(op);
-    UnfoldPaths();
+    BeforeEdit();
     // An index that fits the list now gives the new operator's CTM without
     // a walk, and is kept through the insertion where it can be.
     std::uint32_t at = 0;
@@ -77,7 +87,7 @@ ADP::Content::Operators::iterator Content::InsertOperator(const ADP::Content::Op
 
 void Content::BackupOperator(const ADP::Content::Operators::iterator& position, ContentOperation operation)
 {
-    UnfoldPaths();
+    BeforeEdit();
     // A TJ changed in place changes no answer of the index: it is kept.
     const bool keepIndex = operation == ContentOperation::Replace && Index && Index->Fits(*this) &&
                            position != OperatorList.end() && *position && (*position)->Type == OperatorType::TJ;
@@ -125,7 +135,7 @@ void Content::BackupOperator(const ADP::Content::Operators::iterator& position, 
 void Content::ReplaceOperator(const ADP::Content::Operators::iterator& position, Operator* op)
 {
     std::unique_ptr<Operator> owned(op);
-    UnfoldPaths();
+    BeforeEdit();
     Modified = true;
     ++Revision;
     if (position == OperatorList.end())
@@ -157,7 +167,7 @@ void Content::ReplaceOperator(const ADP::Content::Operators::iterator& position,
 
 void Content::EraseOperator(const ADP::Content::Operators::iterator& position)
 {
-    UnfoldPaths();
+    BeforeEdit();
     Modified = true;
     ++Revision;
     std::unique_ptr<Operator> null(new ADP::Content::Operator_Null());
@@ -187,7 +197,7 @@ void Content::EditGroup::Commit()
 
 void Content::BeginEdit()
 {
-    UnfoldPaths();
+    BeforeEdit();
     if (EditDepth++ > 0)
         return;
     // The group records into a step of its own, on top of the current one.

@@ -2925,6 +2925,13 @@ QVT_API QVTError QVTBitmapSaveToMemory(QVTBitmap bitmap, int format, QVTMemory* 
  * object. A handle keeps its page and object alive; after the object is
  * deleted the handle stays valid and its functions fail with 3006.
  *
+ * A page whose content breaks off part way (damaged data the read cannot go
+ * past, such as an inline image without its end) is drawn and listed as far
+ * as it goes, and kept in the file as it is: every call that would change
+ * that content (creating, changing or deleting its objects, and the calls
+ * that write into a page's content) fails with 3020 (data: the page's object
+ * number) and changes nothing; other pages' changes save as usual.
+ *
  * Units: a matrix (a, b, c, d, e, f as the operands of "cm") maps the
  * object's own space onto the page in page units (user space times the
  * page's user unit); offsets and centres are in page units; rectangles of an

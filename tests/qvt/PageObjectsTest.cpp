@@ -304,4 +304,38 @@ TEST_F(QvtPageObjects, TextTheFontCannotShowNamesItsFirstCharacter)
         }
 }
 
+// A page whose content breaks off part way (an inline image without "EI")
+// is drawn and read as far as it goes, but its list of operators is never
+// written back: an edit of it fails at once, naming the page's object, and
+// leaves the other pages' edits to the save, which writes the page as it
+// was.
+TEST_F(QvtPageObjects, AnEditOfContentThatBreaksOffFailsAndTheOthersSave)
+{
+    const std::string broken = "0 0 m 50 50 l S BI /W 2 /H 2 /BPC 8 /CS /G ID " + std::string("\x01\x02\x03\x04", 4);
+    m_Doc = OpenBytes(PdfOf({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                             {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 200 200] >>"},
+                             {3, "<< /Type /Page /Parent 2 0 R /Contents 5 0 R >>"},
+                             {4, "<< /Type /Page /Parent 2 0 R /Contents 6 0 R >>"},
+                             {5, StreamObject("", broken)},
+                             {6, StreamObject("", "0 0 m 50 50 l S")}},
+                            "/Root 1 0 R"));
+    QVTDocument doc = m_Doc.get();
+    QVTPDFFont font = nullptr;
+    ASSERT_EQ(Failure(QVTDocAddFontStandard(doc, 4, &font)), "");
+    Keep(font);
+    QVTTextObject text = nullptr;
+    const Outcome refused =
+        Take(QVTPageCreateTextObject(PageOf(doc, 1), nullptr, 1, 0, 0, 1, 20, 100, L"Lost", font, 12, &text));
+    EXPECT_EQ(refused.code, 3020);
+    EXPECT_EQ(refused.data[0], L"3");
+    EXPECT_EQ(text, nullptr);
+    ASSERT_EQ(Failure(QVTPageCreateTextObject(PageOf(doc, 2), nullptr, 1, 0, 0, 1, 20, 100, L"Kept", font, 12, &text)),
+              "");
+    Keep(text);
+    const std::string saved = Saved();
+    EXPECT_TRUE(QpdfAccepts(saved));
+    EXPECT_EQ(Shell("qpdf --show-object=5 --raw-stream-data " + Quote(saved)), broken);
+    EXPECT_NE(Shell("pdftotext -f 2 -l 2 " + Quote(saved) + " - 2>/dev/null").find("Kept"), std::string::npos);
+}
+
 } // namespace
