@@ -195,7 +195,8 @@ Content::Content(ADP::Document& document, const FormHandle& form, std::size_t un
     Load(kNeverFold);
 }
 
-Content::Content(ADP::Document& document, const PageHandle& page, std::size_t undoSteps, std::string* text)
+Content::Content(ADP::Document& document, const PageHandle& page, std::size_t undoSteps, std::string* text,
+                 bool damaged)
     : PageADP(page), DocumentADP(document), MaxUndoSteps(undoSteps)
 {
     if (PageADP.IsEmpty())
@@ -203,7 +204,7 @@ Content::Content(ADP::Document& document, const PageHandle& page, std::size_t un
     if (!text)
         return;
     SourceText.swap(*text);
-    Load(kNeverFold, true);
+    Load(kNeverFold, true, damaged);
 }
 
 Content::~Content()
@@ -219,11 +220,11 @@ Content::~Content()
 // The content holds the bytes, so the stream keeps its data as read rather
 // than a decoded copy; read from the file, the stream is not built, so that
 // it does not stay loaded after the content goes.
-std::string ContentStreamBytes(const ADP::Memory::SwapablePtr<ADP::Stream>& stream, bool fromFile)
+std::string ContentStreamBytes(const ADP::Memory::SwapablePtr<ADP::Stream>& stream, bool fromFile, bool* damaged)
 {
-    const auto typed = [&stream] {
+    const auto typed = [&stream, damaged] {
         ADP::Memory::AutoLockPtr pin(stream);
-        return ReadableContent(stream->m_Data, stream.GetObjID().objNo, false);
+        return ReadableContent(stream->m_Data, stream.GetObjID().objNo, false, damaged);
     };
     if (!fromFile)
         return typed();
@@ -235,19 +236,24 @@ std::string ContentStreamBytes(const ADP::Memory::SwapablePtr<ADP::Stream>& stre
         // copy, which is decoded in place.
         ADP::StreamData data(*stream.GetRef()->m_Document, *object);
         object.reset();
-        return TakeReadableContent(data, stream.GetObjID().objNo);
+        return TakeReadableContent(data, stream.GetObjID().objNo, damaged);
     }
     // The typed stream fails or repairs as it did; the warnings of the read
     // are not given twice.
     return COS::ReadAgainAfter(watch, typed);
 }
 
-bool Content::PageText(const PageHandle& handle, std::string& text)
+bool Content::PageText(const PageHandle& handle, std::string& text, bool* damaged)
 {
     ADP::Memory::AutoLockPtr pin(handle);
     PageHandle page = handle;
+    if (damaged)
+        *damaged = false;
+    bool cut = false;
     if (!page->Contents.IsEmpty()) {
-        text = ContentStreamBytes(page->Contents);
+        text = ContentStreamBytes(page->Contents, true, &cut);
+        if (damaged)
+            *damaged = cut;
     } else if (!page->ContentsArray.IsEmpty()) {
         // Every stream is preceded by a space, so that a token never runs
         // on from one stream into the next.
@@ -257,7 +263,9 @@ bool Content::PageText(const PageHandle& handle, std::string& text)
             if (element.IsEmpty())
                 continue;
             text += ' ';
-            text += ContentStreamBytes(element);
+            text += ContentStreamBytes(element, true, &cut);
+            if (damaged && cut)
+                *damaged = true;
         }
     } else {
         return false;
@@ -324,18 +332,23 @@ void Content::ReadPage(ADP::Document& document, const PageHandle& page, const st
     }
 }
 
-void Content::Load(std::size_t foldPathsFrom, bool read)
+void Content::Load(std::size_t foldPathsFrom, bool read, bool damaged)
 {
     std::string& text = SourceText;
     if (read) {
         // The page's text was read into SourceText before.
     } else if (!PageADP.IsEmpty()) {
-        if (!PageText(PageADP, text))
+        if (!PageText(PageADP, text, &damaged))
             return;
     } else {
         ADP::Memory::AutoLockPtr pin(FormADP);
-        text = ReadableContent(FormADP->m_Data, FormADP.GetObjID().objNo, false);
+        text = ReadableContent(FormADP->m_Data, FormADP.GetObjID().objNo, false, &damaged);
     }
+    // Text that stops at damage is all that is drawn and read, but the
+    // stream holds more, which other readers may show: a list of it would
+    // write less than the stream holds.
+    if (damaged)
+        OperatorList.Incomplete = true;
     std::unique_ptr<PathFolder> folder;
     if (text.size() >= foldPathsFrom)
         folder.reset(new PathFolder(OperatorList, [this](ADP::Content::Operators::iterator at, std::size_t count) {

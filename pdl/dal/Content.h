@@ -45,7 +45,9 @@ class ContentIndex;
 // damaged filter data gives what it holds before the damage. A stream the
 // document holds only in its file is read from there without building it,
 // unless `fromFile` is false (the typed stream, which tests compare it with).
-std::string ContentStreamBytes(const ADP::Memory::SwapablePtr<ADP::Stream>& stream, bool fromFile = true);
+// `damaged`, when given, tells whether the bytes stop at damage.
+std::string ContentStreamBytes(const ADP::Memory::SwapablePtr<ADP::Stream>& stream, bool fromFile = true,
+                               bool* damaged = nullptr);
 
 class Content : private boost::noncopyable {
 public:
@@ -55,8 +57,9 @@ public:
     typedef ADP::Memory::SwapablePtr<ADP::Dictionary_Resource> ResourcesHandle;
 
     // The text of the page's stream or streams, as a content of the page
-    // reads it; false for a page without /Contents.
-    static bool PageText(const PageHandle& page, std::string& text);
+    // reads it; false for a page without /Contents. `damaged`, when given,
+    // tells whether a stream's bytes stop at damage (ContentStreamBytes).
+    static bool PageText(const PageHandle& page, std::string& text, bool* damaged = nullptr);
     // The page's content read from `text` (PageText's) as a content of the
     // page loads it, into `target`, for a reader that keeps nothing (a page
     // drawn once): the operators handed to `target` as they are read, and a
@@ -131,9 +134,10 @@ public:
             std::size_t foldPathsFrom = kNeverFold);
     Content(ADP::Document& document, const FormHandle& form, std::size_t undoSteps);
     // The page's content loaded, unfolded, from its text (PageText's, which
-    // it takes), or null for a page without /Contents: the first
-    // constructor's content, its text read before.
-    Content(ADP::Document& document, const PageHandle& page, std::size_t undoSteps, std::string* text);
+    // it takes, and whether it stops at damage), or null for a page without
+    // /Contents: the first constructor's content, its text read before.
+    Content(ADP::Document& document, const PageHandle& page, std::size_t undoSteps, std::string* text,
+            bool damaged);
     // Writes the list back; a failure cannot be reported here. The document
     // core saves a content before it lets it go, so that no edit is lost
     // silently.
@@ -335,8 +339,11 @@ private:
     std::size_t SourceLength = 0;
     std::uint32_t SourceDigest = 0;
 
-    // With `read`, the page's text is in SourceText already.
-    void Load(std::size_t foldPathsFrom, bool read = false);
+    // With `read`, the page's text is in SourceText already, and `damaged`
+    // says whether it stops at damage. A list read from text that stops at
+    // damage, or whose read breaks off, is marked incomplete: drawn and
+    // read as far as it goes, it is never written back over the stream.
+    void Load(std::size_t foldPathsFrom, bool read = false, bool damaged = false);
     // Reads the text let go again; nothing when it is held.
     void TakeSourceBack();
     void WritePage();

@@ -733,11 +733,11 @@ static Content::Ptr GetOrMakeContent(Core& core, const Handle& handle, bool forT
     return content;
 }
 
-Content::Ptr Core::LoadPageContent(const PageHandle& page, std::string* text)
+Content::Ptr Core::LoadPageContent(const PageHandle& page, std::string* text, bool damaged)
 {
     if (page.IsEmpty() || FindContent(ContentCache, page))
         PDL_THROW(ERR_WRONG_PARAM);
-    Content::Ptr content(new Content(DocumentADP, page, Options.UndoSteps, text));
+    Content::Ptr content(new Content(DocumentADP, page, Options.UndoSteps, text, damaged));
     content->LetGoFirst();
     Cache(*this, content);
     return content;

@@ -144,11 +144,12 @@ public:
     Content::Ptr GetContent(const ADP::Memory::SwapablePtr<ADP::Stream_XObject_Form>& form);
     bool ContentExists(const PageHandle& page) const;
     // Caches the page's content loaded from its text, read before
-    // (Content::PageText, null for a page without /Contents), as GetContent
+    // (Content::PageText, null for a page without /Contents, and whether it
+    // stops at damage), as GetContent
     // would have cached it, to go first (Content::LetGoFirst): for a page
     // drawn once. A page whose content is cached already:
     // "PDL::ERR_WRONG_PARAM"; errors of loading pass on.
-    Content::Ptr LoadPageContent(const PageHandle& page, std::string* text);
+    Content::Ptr LoadPageContent(const PageHandle& page, std::string* text, bool damaged);
     // Lets go the cached contents marked to go first that nobody holds and
     // that are unchanged, as GetContent does before it loads one: before a
     // read that may keep a page's content, so that the page before's goes

@@ -323,9 +323,10 @@ void Page::Render(const Rendering::RenderTarget& target, const std::vector<doubl
             // The page before's content goes before this one is read.
             m_Core->ReleaseContentGoingFirst();
             std::string text;
-            const bool contents = Content::PageText(m_PageADP, text);
+            bool damaged = false;
+            const bool contents = Content::PageText(m_PageADP, text, &damaged);
             if (text.size() < Content::ReadDrawingFrom(m_Core->KeepsDrawnContent()))
-                loaded = m_Core->LoadPageContent(m_PageADP, contents ? &text : nullptr);
+                loaded = m_Core->LoadPageContent(m_PageADP, contents ? &text : nullptr, damaged);
             ADP::Document& document = m_Core->DocumentADP;
             const PageHandle page = m_PageADP;
             read = Rendering::RunRead(
@@ -340,7 +341,7 @@ void Page::Render(const Rendering::RenderTarget& target, const std::vector<doubl
             if (!read) {
                 renderer = Rendering::MakeRenderer(target, background, shown);
                 if (!loaded)
-                    loaded = m_Core->LoadPageContent(m_PageADP, contents ? &text : nullptr);
+                    loaded = m_Core->LoadPageContent(m_PageADP, contents ? &text : nullptr, damaged);
             }
             m_Core->NoteDrawnOnce(m_PageADP, static_cast<bool>(loaded));
         }

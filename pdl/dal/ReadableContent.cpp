@@ -31,10 +31,12 @@ std::string ReadableContent(const ADP::StreamData& data, COS::ObjNo objNo, bool 
     return bytes;
 }
 
-std::string TakeReadableContent(ADP::StreamData& data, COS::ObjNo objNo)
+std::string TakeReadableContent(ADP::StreamData& data, COS::ObjNo objNo, bool* damaged)
 {
     CEL::Errors damage;
     std::string bytes = data.TakeReadable(damage);
+    if (damaged)
+        *damaged = !damage.empty();
     ReportContentDamage(damage, objNo);
     return bytes;
 }

@@ -28,7 +28,7 @@ std::string ReadableContent(const ADP::StreamData& data, COS::ObjNo objNo, bool 
 // ReadableContent of data read once (made for this read): its encoded bytes
 // are decoded where they lie rather than copied first (StreamData::
 // TakeReadable), and `data` is left empty.
-std::string TakeReadableContent(ADP::StreamData& data, COS::ObjNo objNo);
+std::string TakeReadableContent(ADP::StreamData& data, COS::ObjNo objNo, bool* damaged = nullptr);
 
 // ReadableContent of data whose decoded bytes are kept, given in place rather
 // than copied (for as long as `data` stays pinned and unchanged); `unkept`

@@ -2926,8 +2926,9 @@ QVT_API QVTError QVTBitmapSaveToMemory(QVTBitmap bitmap, int format, QVTMemory* 
  * deleted the handle stays valid and its functions fail with 3006.
  *
  * A page whose content breaks off part way (damaged data the read cannot go
- * past, such as an inline image without its end) is drawn and listed as far
- * as it goes, and kept in the file as it is: every call that would change
+ * past: a stream whose compressed data is damaged, an inline image without
+ * its end) is drawn and listed as far as it goes, and kept in the file as it
+ * is, since other readers may show more of it: every call that would change
  * that content (creating, changing or deleting its objects, and the calls
  * that write into a page's content) fails with 3020 (data: the page's object
  * number) and changes nothing; other pages' changes save as usual.

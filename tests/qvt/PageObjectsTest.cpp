@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "ContentObjectTestSupport.h"
+#include "support/DamagedFlate.h"
 
 using namespace QvtTest;
 
@@ -304,37 +305,49 @@ TEST_F(QvtPageObjects, TextTheFontCannotShowNamesItsFirstCharacter)
         }
 }
 
-// A page whose content breaks off part way (an inline image without "EI")
-// is drawn and read as far as it goes, but its list of operators is never
-// written back: an edit of it fails at once, naming the page's object, and
-// leaves the other pages' edits to the save, which writes the page as it
-// was.
+// A page whose content breaks off part way (an inline image without "EI"),
+// or whose Flate data is damaged part way, is drawn and read as far as it
+// goes, but its list of operators is never written back: an edit of it
+// fails at once, naming the page's object, and leaves the other pages' edits
+// to the save, which writes the page's stream as it was.
 TEST_F(QvtPageObjects, AnEditOfContentThatBreaksOffFailsAndTheOthersSave)
 {
     const std::string broken = "0 0 m 50 50 l S BI /W 2 /H 2 /BPC 8 /CS /G ID " + std::string("\x01\x02\x03\x04", 4);
-    m_Doc = OpenBytes(PdfOf({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
-                             {2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 200 200] >>"},
-                             {3, "<< /Type /Page /Parent 2 0 R /Contents 5 0 R >>"},
-                             {4, "<< /Type /Page /Parent 2 0 R /Contents 6 0 R >>"},
-                             {5, StreamObject("", broken)},
-                             {6, StreamObject("", "0 0 m 50 50 l S")}},
-                            "/Root 1 0 R"));
+    const std::string cut = DeflatedThenDamaged("0 0 m 50 50 l S ", "BT /F1 10 Tf 10 10 Td (Hidden) Tj ET");
+    const std::string source = WriteScratch(
+        "damaged.pdf", PdfOf({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+                              {2, "<< /Type /Pages /Kids [3 0 R 4 0 R 8 0 R] /Count 3 /MediaBox [0 0 200 200] >>"},
+                              {3, "<< /Type /Page /Parent 2 0 R /Contents 5 0 R >>"},
+                              {4, "<< /Type /Page /Parent 2 0 R /Contents 6 0 R >>"},
+                              {5, StreamObject("", broken)},
+                              {6, StreamObject("", "0 0 m 50 50 l S")},
+                              {7, StreamObject("/Filter /FlateDecode", cut)},
+                              {8, "<< /Type /Page /Parent 2 0 R /Contents 7 0 R >>"}},
+                             "/Root 1 0 R"));
+    m_Doc = Open(source, nullptr, 0);
     QVTDocument doc = m_Doc.get();
     QVTPDFFont font = nullptr;
     ASSERT_EQ(Failure(QVTDocAddFontStandard(doc, 4, &font)), "");
     Keep(font);
+    for (const auto& page : {std::make_pair(1, L"3"), std::make_pair(3, L"8")}) {
+        SCOPED_TRACE(page.first);
+        QVTTextObject text = nullptr;
+        const Outcome refused = Take(
+            QVTPageCreateTextObject(PageOf(doc, page.first), nullptr, 1, 0, 0, 1, 20, 100, L"Lost", font, 12, &text));
+        EXPECT_EQ(refused.code, 3020);
+        EXPECT_EQ(refused.data[0], page.second);
+        EXPECT_EQ(text, nullptr);
+    }
     QVTTextObject text = nullptr;
-    const Outcome refused =
-        Take(QVTPageCreateTextObject(PageOf(doc, 1), nullptr, 1, 0, 0, 1, 20, 100, L"Lost", font, 12, &text));
-    EXPECT_EQ(refused.code, 3020);
-    EXPECT_EQ(refused.data[0], L"3");
-    EXPECT_EQ(text, nullptr);
     ASSERT_EQ(Failure(QVTPageCreateTextObject(PageOf(doc, 2), nullptr, 1, 0, 0, 1, 20, 100, L"Kept", font, 12, &text)),
               "");
     Keep(text);
     const std::string saved = Saved();
-    EXPECT_TRUE(QpdfAccepts(saved));
+    // qpdf reads every page; what it says of the damaged streams it says of
+    // the source's.
+    EXPECT_EQ(Shell("qpdf --show-npages " + Quote(saved) + " 2>/dev/null"), "3\n");
     EXPECT_EQ(Shell("qpdf --show-object=5 --raw-stream-data " + Quote(saved)), broken);
+    EXPECT_EQ(Shell("qpdf --show-object=7 --raw-stream-data " + Quote(saved)), cut);
     EXPECT_NE(Shell("pdftotext -f 2 -l 2 " + Quote(saved) + " - 2>/dev/null").find("Kept"), std::string::npos);
 }
 
