@@ -293,7 +293,13 @@ void PathToken::SetColor(const PaintKind& kind, ColorSpace target, const std::ve
     bool created = false;
     {
         const Content::ReadScope reading(*m_Content);
-        const std::vector<double> current = kind.Stroke ? GetStrokeColor(target) : GetFillColor(target);
+        // A colour the target space cannot hold (a pattern's) is not the
+        // one asked for: it is set like any other.
+        std::vector<double> current;
+        try {
+            current = kind.Stroke ? GetStrokeColor(target) : GetFillColor(target);
+        } catch (const CEL::Errors&) {
+        }
         if (current == components)
             return;
 
