@@ -16,6 +16,8 @@
 #include "pdl/adp/Memory/AutoLockPtr.h"
 #include "pdl/adp/graphics/Stream_XObject_Form.h"
 #include "pdl/adp/graphics/Stream_XObject_Image.h"
+#include "pdl/cos/Common.h"
+#include "pdl/cos/DamageErrors.h"
 #include "pdl/dal/InheritedAttributes.h"
 #include "pdl/dal/Resources.h"
 #include "pdl/ErrorCodes.h"
@@ -65,7 +67,16 @@ void CollectNames(const ResourcesPtr& handle, std::list<std::string>& names,
         names.push_back(form.first);
         if (form.second.IsEmpty() || !enteredForms.insert(form.second.GetRef()).second)
             continue;
-        CollectNames(form.second->Resources, names, enteredForms);
+        try {
+            CollectNames(form.second->Resources, names, enteredForms);
+        } catch (CEL::Errors& errors) {
+            // A form whose resources cannot be read (a stream where its
+            // dictionary belongs, say) names nothing a new name could clash
+            // with: it is passed over, as its drawing passes over it.
+            if (!COS::IsMissingOrDamaged(errors))
+                throw;
+            COS::ReportWarning(errors);
+        }
     }
     AppendKept(resources.XObject().m_OtherEntries, names);
     AppendKeys(resources.Font().Entries, names);
