@@ -351,34 +351,38 @@ TEST_F(QvtPageObjects, AnEditOfContentThatBreaksOffFailsAndTheOthersSave)
     EXPECT_NE(Shell("pdftotext -f 2 -l 2 " + Quote(saved) + " - 2>/dev/null").find("Kept"), std::string::npos);
 }
 
-// Text added after content that leaves a pattern as the fill colour is
-// drawn in black: the pattern, which no device colour stands for, is no
-// reason to refuse it.
+// Text added after content that leaves a pattern as the fill colour (by a
+// space of the resources or by the name /Pattern) is drawn in black: the
+// pattern, which no device colour stands for, is no reason to refuse it.
 TEST_F(QvtPageObjects, TextAfterAPatternFillIsAddedInBlack)
 {
-    m_Doc = OpenBytes(PdfOf(
-        {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
-         {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 200 200] >>"},
-         {3, "<< /Type /Page /Parent 2 0 R /Contents 4 0 R /Resources << /Pattern << /P1 5 0 R >> "
-             "/ColorSpace << /CS0 [/Pattern] >> >> >>"},
-         {4, StreamObject("", "/CS0 cs /P1 scn 0 0 100 100 re f")},
-         {5, "<< /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] "
-             "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> >>"}},
-        "/Root 1 0 R"));
-    QVTDocument doc = m_Doc.get();
-    QVTPDFFont font = nullptr;
-    ASSERT_EQ(Failure(QVTDocAddFontStandard(doc, 4, &font)), "");
-    Keep(font);
-    QVTTextObject text = nullptr;
-    ASSERT_EQ(Failure(QVTPageCreateTextObject(PageOf(doc, 1), nullptr, 1, 0, 0, 1, 20, 150, L"Added", font, 12, &text)),
-              "");
-    Keep(text);
-    const std::string saved = Saved();
-    EXPECT_TRUE(QpdfAccepts(saved));
-    const std::string content = PageContent(saved, 1);
-    EXPECT_NE(content.find("/CS0 cs /P1 scn 0 0 100 100 re f"), std::string::npos) << content;
-    EXPECT_NE(content.find("0 0 0 rg"), std::string::npos) << content;
-    EXPECT_NE(Shell("pdftotext " + Quote(saved) + " - 2>/dev/null").find("Added"), std::string::npos);
+    for (const char* fill : {"/CS0 cs /P1 scn", "/Pattern cs /P1 scn"}) {
+        SCOPED_TRACE(fill);
+        m_Doc = OpenBytes(PdfOf(
+            {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+             {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 200 200] >>"},
+             {3, "<< /Type /Page /Parent 2 0 R /Contents 4 0 R /Resources << /Pattern << /P1 5 0 R >> "
+                 "/ColorSpace << /CS0 [/Pattern] >> >> >>"},
+             {4, StreamObject("", std::string(fill) + " 0 0 100 100 re f")},
+             {5, "<< /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] "
+                 "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> >>"}},
+            "/Root 1 0 R"));
+        QVTDocument doc = m_Doc.get();
+        QVTPDFFont font = nullptr;
+        ASSERT_EQ(Failure(QVTDocAddFontStandard(doc, 4, &font)), "");
+        Keep(font);
+        QVTTextObject text = nullptr;
+        ASSERT_EQ(
+            Failure(QVTPageCreateTextObject(PageOf(doc, 1), nullptr, 1, 0, 0, 1, 20, 150, L"Added", font, 12, &text)),
+            "");
+        Keep(text);
+        const std::string saved = Saved();
+        EXPECT_TRUE(QpdfAccepts(saved));
+        const std::string content = PageContent(saved, 1);
+        EXPECT_NE(content.find(std::string(fill) + " 0 0 100 100 re f"), std::string::npos) << content;
+        EXPECT_NE(content.find("0 0 0 rg"), std::string::npos) << content;
+        EXPECT_NE(Shell("pdftotext " + Quote(saved) + " - 2>/dev/null").find("Added"), std::string::npos);
+    }
 }
 
 // A form whose /Resources names a stream instead of a dictionary keeps no

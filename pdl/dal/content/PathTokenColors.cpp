@@ -305,7 +305,16 @@ void PathToken::SetColor(const PaintKind& kind, ColorSpace target, const std::ve
 
         OpIt found;
         std::vector<double> raw;
-        const ColorSpacePtr cs = GetColor(kind, csOp, colorOp, raw);
+        ColorSpacePtr cs;
+        csOp = colorOp = ListEnd();
+        try {
+            cs = GetColor(kind, csOp, colorOp, raw);
+        } catch (const CEL::Errors&) {
+            // The pattern space named as such holds no colour to read: the
+            // new colour takes its place as it takes any other space's.
+            if (csOp == ListEnd() || (*csOp)->Type != kind.CS || SpaceName(**csOp) != "Pattern")
+                throw;
+        }
         const FunctionPtr ucr = GetUCR(found);
         const FunctionPtr bg = GetBG(found);
         const OpIt end = ListEnd();
@@ -319,7 +328,7 @@ void PathToken::SetColor(const PaintKind& kind, ColorSpace target, const std::ve
             else if (target == GetDefaultCMYKCS())
                 shorthand = kind.CMYK;
         }
-        const bool same = Colors::IsEqualCS(target, cs);
+        const bool same = !cs.IsEmpty() && Colors::IsEqualCS(target, cs);
         const bool hasSpaceOp = csOp != end;
         const bool hasColorOp = colorOp != end;
         // The operator that set the colour also set the space (G, RG, K, CS).

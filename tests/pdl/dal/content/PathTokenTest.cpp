@@ -153,11 +153,12 @@ TEST_F(TokenTest, ANamedSpaceWithoutColourGivesItsInitialColour)
     EXPECT_EQ(ADP::ColorSpace::Type::CalRGB, cs->Family);
     EXPECT_EQ((std::vector<double>{0, 0, 0}), components);
     EXPECT_TRUE(csOp == At(0) && colorOp == At(0));
-    // A Pattern space can be neither read nor recoloured.
+    // A Pattern space cannot be read; recoloured, the path takes the new
+    // colour (so that objects added after a pattern fill get theirs).
     EXPECT_EQ(Code(ERR_PDF_UNSUPPORTED_FEATURE),
               LastError([&] { Vector(1)->GetFillColor(ColorSpace::SRGB); }).GetCode());
-    EXPECT_EQ(Code(ERR_PDF_UNSUPPORTED_FEATURE),
-              LastError([&] { Vector(1)->SetFillColor(ColorSpace::SRGB, {1, 0, 0}); }).GetCode());
+    Vector(1)->SetFillColor(ColorSpace::SRGB, {1, 0, 0});
+    EXPECT_EQ((std::vector<double>{1, 0, 0}), Vector(1)->GetFillColor(ColorSpace::SRGB));
     Open("/Nowhere CS 0 0 m S", kSpaces);
     EXPECT_EQ(Code(ERR_PDF_STREAM_CORRUPTED),
               LastError([&] { Vector()->GetStrokeColor(ColorSpace::SRGB); }).GetCode());
