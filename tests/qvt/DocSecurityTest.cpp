@@ -448,6 +448,36 @@ TEST_F(QvtDocSecurity, RC4FilesOfOtherProjectsOpenWithTheirOwnPasswordsOnly)
     }
 }
 
+// An RC4 file whose trailer has no readable /ID was keyed without one:
+// written anew (a redaction), it keeps its encryption and stays without an
+// identifier, instead of failing for want of a password to encrypt anew.
+TEST_F(QvtDocSecurity, AnEncryptedFileWithoutIdentifiersIsWrittenAnewAsItWasKeyed)
+{
+    const std::string source = PDL::COS::Testing::ExternalFile("qpdf-invalid-id-xref.pdf");
+    if (source.empty())
+        GTEST_SKIP() << "no qpdf-invalid-id-xref.pdf in ../shared/external";
+    const std::string copy = FilePath("no-id.pdf");
+    PDL::DAL::Testing::WriteFile(copy, QvtTest::ReadFile(source));
+    QVTDocument raw = nullptr;
+    ASSERT_EQ(nullptr, QVTDocOpenFromFile(copy.c_str(), 0, 0, 0, nullptr, &raw, nullptr, nullptr));
+    Owned document(raw);
+    QVTPage page = nullptr;
+    ASSERT_EQ(nullptr, QVTDocGetPages(raw, 1, 1, &page));
+    Owned ownedPage(page);
+    double l = 0, b = 0, r = 0, t = 0;
+    ASSERT_EQ(nullptr, QVTPageGetCropBox(page, &l, &b, &r, &t));
+    Owned redacted(QVTPageRedactContent(page, l, b, r, t));
+    ASSERT_EQ(nullptr, redacted.get()) << QvtTest::Description(redacted.get(), true);
+    Owned saved(QVTDocSave(raw, nullptr, nullptr));
+    ASSERT_EQ(nullptr, saved.get()) << QvtTest::Description(saved.get(), true);
+    document.reset();
+    EXPECT_NE(std::string::npos, QvtTest::Shell("qpdf --show-encryption " + QvtTest::Quote(copy) + " 2>&1").find("R = 3"));
+    EXPECT_EQ("1\n", QvtTest::Shell("qpdf --show-npages " + QvtTest::Quote(copy) + " 2>/dev/null"));
+    EXPECT_EQ(std::string::npos, QvtTest::Shell("pdftotext " + QvtTest::Quote(copy) + " - 2>/dev/null").find("Potato"));
+    ASSERT_EQ(nullptr, QVTDocOpenFromFile(copy.c_str(), 1, 0, 0, nullptr, &raw, nullptr, nullptr));
+    QVTCloseHandle(raw);
+}
+
 TEST(QvtDocSecurityHeader, TheFunctionsAreCallableFromC)
 {
     EXPECT_EQ(0, QvtDocSecurityHeaderCheckRun());

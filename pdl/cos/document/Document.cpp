@@ -149,11 +149,14 @@ Document::Document(IO::Stream::Ptr stream, bool strict, const PDFFormat& format,
 
         // Identifiers of another length than 16 bytes come from files that
         // are rewritten: they are kept, since the first one keys the
-        // encryption. Only a second identifier without a first is refused.
-        if (m_FileID[0].empty() && m_FileID[1].empty())
-            GenerateFileIDs();
-        else if (m_FileID[0].empty())
+        // encryption; so is the lack of them where it keyed the encryption
+        // kept (an encrypted file without a readable /ID). Only a second
+        // identifier without a first is refused.
+        const SecurityHandler::Ptr& handler = m_Encryption->GetHandler();
+        if (m_FileID[0].empty() && !m_FileID[1].empty())
             PDL_THROW(ERR_WRONG_PARAM);
+        if (m_FileID[0].empty() && !(handler && handler->KeepsOpenedEncryption("")))
+            GenerateFileIDs();
 
         if (m_Encryption->GetHandler())
             m_Encryption->SetUpNew(m_Format.Version, m_FileID[0], m_FileID[1]);

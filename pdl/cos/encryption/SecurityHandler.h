@@ -35,6 +35,14 @@ public:
     // The identifiers are empty when the file has none; `V` has been checked.
     virtual void OnDocumentOpen(const Object& dictionary, PDFVersion version, const std::string& firstID,
                                 const std::string& secondID, std::uint8_t V) = 0;
+    // Whether OnDocumentCreate with this first identifier writes the opened
+    // file's encryption as it was (so that a new identifier would unkey it):
+    // a file without identifiers keeps none when it is written anew.
+    virtual bool KeepsOpenedEncryption(const std::string& firstID) const
+    {
+        (void)firstID;
+        return false;
+    }
     // The file key (/V 1 to 3).
     virtual void GetEncryptionKey(EncryptionData& key) = 0;
     // The key of one crypt filter dictionary of a /V 4 file.

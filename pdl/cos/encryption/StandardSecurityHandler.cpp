@@ -128,6 +128,11 @@ StandardSecurityHandler::~StandardSecurityHandler()
     SecureWipe(m_Key);
 }
 
+bool StandardSecurityHandler::KeepsOpenedEncryption(const std::string& firstID) const
+{
+    return m_EncryptDict && !m_Key.empty() && m_FileID == firstID;
+}
+
 void StandardSecurityHandler::OnDocumentCreate(Object& dictionary, PDFVersion version, const std::string& firstID,
                                                const std::string& /*secondID*/)
 {
@@ -136,7 +141,7 @@ void StandardSecurityHandler::OnDocumentCreate(Object& dictionary, PDFVersion ve
     // later version (a full rewrite is always 1.7): what the opened file's
     // version allowed, every later version allows. Only an open that produced
     // a key can be re-emitted.
-    if (m_EncryptDict && !m_Key.empty() && version >= m_EncryptDictVersion && m_FileID == firstID) {
+    if (version >= m_EncryptDictVersion && KeepsOpenedEncryption(firstID)) {
         dictionary = *m_EncryptDict;
         return;
     }

@@ -61,6 +61,7 @@ public:
     StandardSecurityHandler(const StandardSecurityHandler&) = delete;
     StandardSecurityHandler& operator=(const StandardSecurityHandler&) = delete;
 
+    bool KeepsOpenedEncryption(const std::string& firstID) const override;
     void OnDocumentCreate(Object& dictionary, PDFVersion version, const std::string& firstID,
                           const std::string& secondID) override;
     void OnDocumentOpen(const Object& dictionary, PDFVersion version, const std::string& firstID,
