@@ -156,7 +156,14 @@ void Renderer::ProcessOperator(const Options& options, Core& core, const Resourc
             ++hidden;
         else if (op.Type == OperatorType::EMC)
             --hidden;
-        return;
+        // Hidden content paints nothing, but what it sets of the graphics
+        // state (colours, the CTM, the text state and position) holds for
+        // the content after it, as other readers draw it: its operators run
+        // with painting suppressed. Images, shadings and forms set nothing
+        // that lasts and are passed over.
+        if (op.Type == OperatorType::BMC || op.Type == OperatorType::BDC || op.Type == OperatorType::EMC ||
+            op.Type == OperatorType::Do || op.Type == OperatorType::BI_ID_EI || op.Type == OperatorType::sh)
+            return;
     }
     try {
         bool skip = false;
@@ -178,7 +185,9 @@ void Renderer::ProcessOperator(const Options& options, Core& core, const Resourc
             }
         } else if (!options.m_RenderPaths && IsPathOperator(code))
             skip = true;
-        if (!skip) {
+        if (!skip && hidden) {
+            Dispatch(options, core, resources, op, true, nullptr);
+        } else if (!skip) {
             const bool suppressed = monitor && !formCall ? !monitor->BeforeOperatorProcessing(op) : false;
             if (op.Type == OperatorType::BDC && IsHiddenMarkedContent(core, resources, op))
                 hidden = 1;

@@ -1,6 +1,7 @@
 // Optional content: hidden only by the document's default configuration;
 // memberships by /VE, else /P over /OCGs; marked content of a hidden group
-// skipped to its EMC; forms hidden by their /OC.
+// painting nothing to its EMC, its graphics state kept; forms hidden by
+// their /OC.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -72,15 +73,17 @@ TEST_F(OptionalContentTest, GroupsAndMemberships)
 
 TEST_F(OptionalContentTest, HiddenContentEndsAtItsEMC)
 {
-    // Nested marked content inside the hidden part is skipped with it; what
-    // follows the matching EMC draws.
-    OpenPage("/OC /Off BDC /Span BMC 0 0 10 10 re f EMC 1 0 0 rg EMC 10 0 10 10 re f /HiddenForm Do", kProperties,
-             Objects(), "/OCProperties << /OCGs [20 0 R 21 0 R] /D << /OFF [21 0 R] >> >>");
+    // Nested marked content inside the hidden part is hidden with it; what
+    // follows the matching EMC draws, in the colour and with the CTM the
+    // hidden part set (as mutool and pdftoppm draw it: hidden content
+    // paints nothing, its state stays).
+    OpenPage("/OC /Off BDC /Span BMC 0 0 10 10 re f EMC 1 0 0 rg 1 0 0 1 10 0 cm EMC 0 0 10 10 re f /HiddenForm Do",
+             kProperties, Objects(), "/OCProperties << /OCGs [20 0 R 21 0 R] /D << /OFF [21 0 R] >> >>");
     Target target(20, 20);
     std::unique_ptr<Renderer> renderer(target.Make());
     Run(*renderer);
     EXPECT_EQ((std::vector<int>{255, 255, 255}), target.PixelValues(5, 15));
-    EXPECT_EQ((std::vector<int>{0, 0, 0}), target.PixelValues(15, 15));
+    EXPECT_EQ((std::vector<int>{255, 0, 0}), target.PixelValues(15, 15));
     EXPECT_EQ((std::vector<int>{255, 255, 255}), target.PixelValues(5, 5));
 
     // Without /OCProperties nothing is hidden.
