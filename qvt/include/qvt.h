@@ -2325,7 +2325,8 @@ QVT_API QVTError QVTAnnotGetModificationDateTime(QVTAnnot annot, int* year, int*
  * One flag of /F: 1 Invisible, 2 Hidden, 4 Print, 8 NoZoom, 16 NoRotate,
  * 32 NoView, 64 ReadOnly, 128 Locked, 256 ToggleNoView, 512 LockedContents.
  * *isSet = 1 or 0; `value` non-zero sets the flag. Sticky notes always keep
- * 8 and 16. Errors: 2 for a NULL annotation or output, and, after the family
+ * 8 and 16 (not an annotation of an unknown subtype, which the library
+ * lists as a sticky note and which keeps its own flags). Errors: 2 for a NULL annotation or output, and, after the family
  * check (4001), for any other flag value (data: it).
  */
 QVT_API QVTError QVTAnnotGetFlag(QVTAnnot annot, int flag, QVTBool* isSet);

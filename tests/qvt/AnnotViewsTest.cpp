@@ -481,6 +481,37 @@ TEST_F(QvtAnnotViews, NoRotateWidgetsStayUpright)
     }
 }
 
+// An annotation of a subtype outside the known ones (RichMedia), which the
+// library reads as a note, keeps its own flags: without NoRotate it turns
+// with its page, drawn from its appearance as both peers draw it.
+TEST_F(QvtAnnotViews, AnUnknownSubtypeTurnsWithItsPage)
+{
+    const std::string look = "1 0 0 rg 0 30 60 10 re f 0 0 1 rg 0 0 60 10 re f";
+    const std::string path = WriteScratch(
+        "richmedia.pdf",
+        PdfOf({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+               {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 612 792] >>"},
+               {3, "<< /Type /Page /Parent 2 0 R /Rotate 90 /Annots [10 0 R] >>"},
+               {10, "<< /Type /Annot /Subtype /RichMedia /P 3 0 R /F 4 /Rect [200 500 260 540] /AP << /N 20 0 R >> >>"},
+               {20, StreamObject("/Type /XObject /Subtype /Form /BBox [0 0 60 40]", look)}},
+              "/Root 1 0 R"));
+    m_Doc = Open(path, nullptr, 0);
+    QVTAnnot annot = nullptr;
+    ASSERT_EQ(Failure(QVTPageGetAnnots(Page(1), 0, 1, &annot)), "");
+    Hold(annot);
+    for (const int flag : {8, 16}) {
+        QVTBool set = -1;
+        ASSERT_EQ(Failure(QVTAnnotGetFlag(annot, flag, &set)), "");
+        EXPECT_EQ(set, 0) << flag;
+    }
+    const Drawings d = Draw(path, 1, 90);
+    ExpectAlike(d);
+    // Turned a quarter clockwise: user (x, y) lands at (y, x); the red bar
+    // along the box's top runs down its right side.
+    for (const Metric::RgbImage* image : {&d.ours, &d.mutool, &d.poppler})
+        EXPECT_GT(Count(*image, 'r', 530, 200, 540, 260), 400);
+}
+
 // A polygon and a polyline whose vertices lie on their rectangle, drawn
 // without an appearance stream: the stroke's outer half and its mitred
 // corners show past the rectangle, as both peers draw them.

@@ -35,14 +35,18 @@ StickyNote::StickyNote(const boost::shared_ptr<Core>& core, const AnnotHandle& a
     dict->AP = appearance;
 }
 
+// A /Subtype the typed layer does not know is kept as read, and the
+// dictionary counts as a note: such an annotation keeps its own flags (a
+// RichMedia annotation turns with its page).
 ADP::Dictionary_Annotation::F StickyNote::GetFlags() const
 {
-    return MarkupAnnotation::GetFlags() | kAlwaysSet;
+    const ADP::Dictionary_Annotation::F own = MarkupAnnotation::GetFlags();
+    return Dict().m_OtherEntries.Get("Subtype") ? own : own | kAlwaysSet;
 }
 
 void StickyNote::SetFlags(ADP::Dictionary_Annotation::F flags)
 {
-    MarkupAnnotation::SetFlags(flags | kAlwaysSet);
+    MarkupAnnotation::SetFlags(Dict().m_OtherEntries.Get("Subtype") ? flags : flags | kAlwaysSet);
 }
 
 void StickyNote::SetColor(const ColorRGB& color)
