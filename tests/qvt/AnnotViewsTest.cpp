@@ -297,6 +297,28 @@ TEST_F(QvtAnnotViews, DeletingRootsOfSharedAndForeignPopups)
         }
 }
 
+// A popup whose dictionary lacks /Rect (pdfjs-firefox_logo.pdf has one) goes
+// with the annotation it belongs to, by reference: the deletion does not
+// fail on it.
+TEST_F(QvtAnnotViews, ADamagedPopupGoesWithItsParent)
+{
+    const std::string path = WriteScratch(
+        "damaged-popup.pdf",
+        PdfOf({{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+               {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 200 200] >>"},
+               {3, "<< /Type /Page /Parent 2 0 R /Annots [10 0 R 11 0 R] >>"},
+               {10, "<< /Type /Annot /Subtype /Square /Rect [10 10 60 60] /C [1 0 0] /Popup 11 0 R >>"},
+               {11, "<< /Type /Annot /Subtype /Popup /Parent 10 0 R /Open false >>"}},
+              "/Root 1 0 R"));
+    Owned doc = Open(path, nullptr, 0);
+    const QVTPage page = PageOf(doc.get(), 1);
+    const std::vector<QVTAnnot> roots = Roots(page);
+    ASSERT_EQ(roots.size(), 1u);
+    ASSERT_EQ(Failure(QVTDeleteAnnots(&roots[0], 1)), "");
+    EXPECT_EQ(Roots(page).size(), 0u);
+    EXPECT_EQ(QpdfAnnots(SaveChecked(doc.get(), "popup-deleted.pdf"), 1).size(), 0u);
+}
+
 // A new sticky note (NoRotate set) on a page turned by 90 degrees is drawn
 // upright at its rectangle's top-left corner, as both peers draw it.
 TEST_F(QvtAnnotViews, NoRotateNoteStaysUpright)

@@ -14,6 +14,8 @@
 
 #include "CEL/Error.h"
 #include "pdl/ErrorCodes.h"
+#include "pdl/cos/Common.h"
+#include "pdl/cos/DamageErrors.h"
 #include "pdl/adp/annotations/Dictionary_Annotation.h"
 #include "pdl/adp/document/Document.h"
 #include "pdl/adp/forms/Dictionary_InteractiveForm_Field.h"
@@ -82,6 +84,21 @@ bool Loads(const AnnotationHandle& handle)
     }
 }
 
+// The dictionary of an annotation, or null for one whose dictionary the file
+// damaged (a popup without /Rect): such an annotation goes with what it
+// belongs to, by reference, with a warning; nothing of it is followed.
+const Dict* Readable(const AnnotationHandle& handle)
+{
+    try {
+        return &DictOfAnnot(handle);
+    } catch (CEL::Errors& errors) {
+        if (!COS::IsMissingOrDamaged(errors))
+            throw;
+        COS::ReportWarning(errors);
+        return nullptr;
+    }
+}
+
 // `listedElsewhere` tells what another page lists.
 DeletionPlan MakePlan(const PageDictHandle& page, const AnnotationHandle& annotation,
                       const std::function<bool(const AnnotationHandle&)>& listedElsewhere)
@@ -114,7 +131,10 @@ DeletionPlan MakePlan(const PageDictHandle& page, const AnnotationHandle& annota
         const bool stays = listedElsewhere(next) || UsedByTaken(answers, plan, next);
         (stays ? plan.takenRefs : plan.doomedRefs).insert(next.GetRef());
         (stays ? plan.taken : plan.doomed).push_back(next);
-        const Dict& dict = DictOfAnnot(next);
+        const Dict* readable = Readable(next);
+        if (!readable)
+            continue;
+        const Dict& dict = *readable;
         const AnnotationHandle popup = Dict::IsMarkup(dict.subtype) ? dict.markup.Popup : AnnotationHandle();
         // The members of an annotation that stays keep it.
         if (!stays)
@@ -133,7 +153,10 @@ DeletionPlan MakePlan(const PageDictHandle& page, const AnnotationHandle& annota
     // An answer that stays for another page while what it answers goes
     // becomes a root there.
     for (const AnnotationHandle& taken : plan.taken) {
-        const Dict& dict = DictOfAnnot(taken);
+        const Dict* readable = Readable(taken);
+        if (!readable)
+            continue;
+        const Dict& dict = *readable;
         if (Dict::IsMarkup(dict.subtype) && plan.doomedRefs.count(dict.markup.IRT.GetRef()) &&
             released.insert(taken.GetRef()).second)
             plan.released.push_back(taken);
@@ -153,6 +176,8 @@ DeletionPlan MakePlan(const PageDictHandle& page, const AnnotationHandle& annota
     // The parents of doomed popups are loaded now, changed later; one that
     // does not load is left alone.
     for (const AnnotationHandle& doomed : plan.doomed) {
+        if (!Loads(doomed))
+            continue;
         const Dict& dict = DictOfAnnot(doomed);
         if (dict.subtype == Dict::Subtype::Popup && !dict.Popup_Parent.IsEmpty() &&
             !plan.doomedRefs.count(dict.Popup_Parent.GetRef()))
@@ -166,12 +191,15 @@ DeletionPlan MakePlan(const PageDictHandle& page, const AnnotationHandle& annota
 // point back at the doomed annotation.
 void Unlink(const DeletionPlan& plan, AnnotationHandle annotation)
 {
+    // One whose dictionary does not load has no links to undo.
+    if (!Loads(annotation))
+        return;
     annotation.MarkModified();
     Dict& dict = *annotation.operator->();
     if (Dict::IsMarkup(dict.subtype)) {
         AnnotationHandle popup = dict.markup.Popup;
         if (!popup.IsEmpty()) {
-            if (plan.doomedRefs.count(popup.GetRef())) {
+            if (plan.doomedRefs.count(popup.GetRef()) && Loads(popup)) {
                 popup.MarkModified();
                 popup->Popup_Parent = AnnotationHandle();
             }
