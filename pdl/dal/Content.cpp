@@ -247,13 +247,9 @@ bool Content::PageText(const PageHandle& handle, std::string& text, bool* damage
 {
     ADP::Memory::AutoLockPtr pin(handle);
     PageHandle page = handle;
-    if (damaged)
-        *damaged = false;
     bool cut = false;
     if (!page->Contents.IsEmpty()) {
         text = ContentStreamBytes(page->Contents, true, &cut);
-        if (damaged)
-            *damaged = cut;
     } else if (!page->ContentsArray.IsEmpty()) {
         // Every stream is preceded by a space, so that a token never runs
         // on from one stream into the next.
@@ -262,15 +258,15 @@ bool Content::PageText(const PageHandle& handle, std::string& text, bool* damage
         for (const ContentStreamHandle& element : *array.operator->()) {
             if (element.IsEmpty())
                 continue;
+            bool streamCut = false;
             text += ' ';
-            text += ContentStreamBytes(element, true, &cut);
-            if (damaged && cut)
-                *damaged = true;
+            text += ContentStreamBytes(element, true, &streamCut);
+            cut = cut || streamCut;
         }
-    } else {
-        return false;
     }
-    return true;
+    if (damaged)
+        *damaged = cut;
+    return !page->Contents.IsEmpty() || !page->ContentsArray.IsEmpty();
 }
 
 namespace {

@@ -36,7 +36,19 @@ int TypeOf(QVTContentObject object)
     return type;
 }
 
-class QvtPageObjects : public ContentObjectTest {};
+class QvtPageObjects : public ContentObjectTest {
+protected:
+    // Creates `chars` in Helvetica 12 at (20, y) on page n of the document
+    // under test, at the end of its content; the creation's result.
+    QVTError AddText(int n, double y, const wchar_t* chars, QVTTextObject* object)
+    {
+        QVTPDFFont font = nullptr;
+        if (QVTError error = QVTDocAddFontStandard(m_Doc.get(), 4, &font))
+            return error;
+        Keep(font);
+        return QVTPageCreateTextObject(PageOf(m_Doc.get(), n), nullptr, 1, 0, 0, 1, 20, y, chars, font, 12, object);
+    }
+};
 
 TEST_F(QvtPageObjects, EveryKindListsInContentOrderThroughAllThreeFunctions)
 {
@@ -325,22 +337,16 @@ TEST_F(QvtPageObjects, AnEditOfContentThatBreaksOffFailsAndTheOthersSave)
                               {8, "<< /Type /Page /Parent 2 0 R /Contents 7 0 R >>"}},
                              "/Root 1 0 R"));
     m_Doc = Open(source, nullptr, 0);
-    QVTDocument doc = m_Doc.get();
-    QVTPDFFont font = nullptr;
-    ASSERT_EQ(Failure(QVTDocAddFontStandard(doc, 4, &font)), "");
-    Keep(font);
     for (const auto& page : {std::make_pair(1, L"3"), std::make_pair(3, L"8")}) {
         SCOPED_TRACE(page.first);
         QVTTextObject text = nullptr;
-        const Outcome refused = Take(
-            QVTPageCreateTextObject(PageOf(doc, page.first), nullptr, 1, 0, 0, 1, 20, 100, L"Lost", font, 12, &text));
+        const Outcome refused = Take(AddText(page.first, 100, L"Lost", &text));
         EXPECT_EQ(refused.code, 3020);
         EXPECT_EQ(refused.data[0], page.second);
         EXPECT_EQ(text, nullptr);
     }
     QVTTextObject text = nullptr;
-    ASSERT_EQ(Failure(QVTPageCreateTextObject(PageOf(doc, 2), nullptr, 1, 0, 0, 1, 20, 100, L"Kept", font, 12, &text)),
-              "");
+    ASSERT_EQ(Failure(AddText(2, 100, L"Kept", &text)), "");
     Keep(text);
     const std::string saved = Saved();
     // qpdf reads every page; what it says of the damaged streams it says of
@@ -367,14 +373,8 @@ TEST_F(QvtPageObjects, TextAfterAPatternFillIsAddedInBlack)
              {5, "<< /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] "
                  "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> >>"}},
             "/Root 1 0 R"));
-        QVTDocument doc = m_Doc.get();
-        QVTPDFFont font = nullptr;
-        ASSERT_EQ(Failure(QVTDocAddFontStandard(doc, 4, &font)), "");
-        Keep(font);
         QVTTextObject text = nullptr;
-        ASSERT_EQ(
-            Failure(QVTPageCreateTextObject(PageOf(doc, 1), nullptr, 1, 0, 0, 1, 20, 150, L"Added", font, 12, &text)),
-            "");
+        ASSERT_EQ(Failure(AddText(1, 150, L"Added", &text)), "");
         Keep(text);
         const std::string saved = Saved();
         EXPECT_TRUE(QpdfAccepts(saved));
@@ -397,13 +397,8 @@ TEST_F(QvtPageObjects, TextIsAddedBesideAFormWhoseResourcesAreAStream)
          {5, StreamObject("/Type /XObject /Subtype /Form /BBox [0 0 50 50] /Resources 6 0 R", "0 0 10 10 re f")},
          {6, StreamObject("/Type /XObject /Subtype /Form /BBox [0 0 50 50]", "")}},
         "/Root 1 0 R"));
-    QVTDocument doc = m_Doc.get();
-    QVTPDFFont font = nullptr;
-    ASSERT_EQ(Failure(QVTDocAddFontStandard(doc, 4, &font)), "");
-    Keep(font);
     QVTTextObject text = nullptr;
-    ASSERT_EQ(Failure(QVTPageCreateTextObject(PageOf(doc, 1), nullptr, 1, 0, 0, 1, 20, 150, L"Added", font, 12, &text)),
-              "");
+    ASSERT_EQ(Failure(AddText(1, 150, L"Added", &text)), "");
     Keep(text);
     const std::string saved = Saved();
     EXPECT_TRUE(QpdfAccepts(saved));

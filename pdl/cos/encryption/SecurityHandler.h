@@ -38,11 +38,7 @@ public:
     // Whether OnDocumentCreate with this first identifier writes the opened
     // file's encryption as it was (so that a new identifier would unkey it):
     // a file without identifiers keeps none when it is written anew.
-    virtual bool KeepsOpenedEncryption(const std::string& firstID) const
-    {
-        (void)firstID;
-        return false;
-    }
+    virtual bool KeepsOpenedEncryption(const std::string& /*firstID*/) const { return false; }
     // The file key (/V 1 to 3).
     virtual void GetEncryptionKey(EncryptionData& key) = 0;
     // The key of one crypt filter dictionary of a /V 4 file.

@@ -153,10 +153,9 @@ DeletionPlan MakePlan(const PageDictHandle& page, const AnnotationHandle& annota
     // An answer that stays for another page while what it answers goes
     // becomes a root there.
     for (const AnnotationHandle& taken : plan.taken) {
-        const Dict* readable = Readable(taken);
-        if (!readable)
+        if (!Loads(taken))
             continue;
-        const Dict& dict = *readable;
+        const Dict& dict = DictOfAnnot(taken);
         if (Dict::IsMarkup(dict.subtype) && plan.doomedRefs.count(dict.markup.IRT.GetRef()) &&
             released.insert(taken.GetRef()).second)
             plan.released.push_back(taken);

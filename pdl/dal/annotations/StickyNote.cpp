@@ -14,6 +14,15 @@ namespace {
 
 const ADP::Dictionary_Annotation::F kAlwaysSet = Annotation::NoZoom | Annotation::NoRotate;
 
+// A /Subtype the typed layer does not know is kept as read, and the
+// dictionary counts as a note: such an annotation is no note of its own. It
+// keeps its own flags (a RichMedia annotation turns with its page) and draws
+// nothing without an appearance, as viewers draw it.
+bool OfOtherSubtype(const ADP::Dictionary_Annotation& dict)
+{
+    return static_cast<bool>(dict.m_OtherEntries.Get("Subtype"));
+}
+
 } // namespace
 
 StickyNote::StickyNote(const AnnotHandle& annotation, const PageHandle& page, const boost::shared_ptr<Core>& core)
@@ -35,18 +44,15 @@ StickyNote::StickyNote(const boost::shared_ptr<Core>& core, const AnnotHandle& a
     dict->AP = appearance;
 }
 
-// A /Subtype the typed layer does not know is kept as read, and the
-// dictionary counts as a note: such an annotation keeps its own flags (a
-// RichMedia annotation turns with its page).
 ADP::Dictionary_Annotation::F StickyNote::GetFlags() const
 {
     const ADP::Dictionary_Annotation::F own = MarkupAnnotation::GetFlags();
-    return Dict().m_OtherEntries.Get("Subtype") ? own : own | kAlwaysSet;
+    return OfOtherSubtype(Dict()) ? own : own | kAlwaysSet;
 }
 
 void StickyNote::SetFlags(ADP::Dictionary_Annotation::F flags)
 {
-    MarkupAnnotation::SetFlags(Dict().m_OtherEntries.Get("Subtype") ? flags : flags | kAlwaysSet);
+    MarkupAnnotation::SetFlags(OfOtherSubtype(Dict()) ? flags : flags | kAlwaysSet);
 }
 
 void StickyNote::SetColor(const ColorRGB& color)
@@ -65,7 +71,7 @@ PDL::RectAltUS StickyNote::GetDrawnRect(const CEL::RightAnglesDegs& rotation) co
 {
     const PDL::RectAltUS drawn = MarkupAnnotation::GetDrawnRect(rotation);
     PDL::RectAltUS icon;
-    if (Dict().m_OtherEntries.Get("Subtype") || !DrawnWithoutAppearance() ||
+    if (OfOtherSubtype(Dict()) || !DrawnWithoutAppearance() ||
         !OwnSizeTemplateArea(*this, GetIcon(), Appearance::Normal, icon))
         return drawn;
     return CoverGeometry(drawn, icon, rotation);
@@ -74,10 +80,7 @@ PDL::RectAltUS StickyNote::GetDrawnRect(const CEL::RightAnglesDegs& rotation) co
 bool StickyNote::RenderMissing(Rendering::Renderer& renderer, Appearance appearance, const PDL::RectAltUS& area,
                                const CEL::RightAnglesDegs& rotation) const
 {
-    // A /Subtype the typed layer does not know is kept as read, and the
-    // dictionary counts as a note: such an annotation draws nothing of its
-    // own, as viewers draw it.
-    if (Dict().m_OtherEntries.Get("Subtype"))
+    if (OfOtherSubtype(Dict()))
         return false;
     return DrawTemplate(*this, renderer, GetIcon(), appearance, area, rotation, true, true);
 }

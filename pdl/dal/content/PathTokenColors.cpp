@@ -293,16 +293,6 @@ void PathToken::SetColor(const PaintKind& kind, ColorSpace target, const std::ve
     bool created = false;
     {
         const Content::ReadScope reading(*m_Content);
-        // A colour the target space cannot hold (a pattern's) is not the
-        // one asked for: it is set like any other.
-        std::vector<double> current;
-        try {
-            current = kind.Stroke ? GetStrokeColor(target) : GetFillColor(target);
-        } catch (const CEL::Errors&) {
-        }
-        if (current == components)
-            return;
-
         OpIt found;
         std::vector<double> raw;
         ColorSpacePtr cs;
@@ -317,6 +307,18 @@ void PathToken::SetColor(const PaintKind& kind, ColorSpace target, const std::ve
         }
         const FunctionPtr ucr = GetUCR(found);
         const FunctionPtr bg = GetBG(found);
+        // The colour in effect, as GetColorIn gives it; one the target space
+        // cannot hold (a pattern's) is not the one asked for either.
+        if (!cs.IsEmpty()) {
+            std::vector<double> current;
+            try {
+                m_Core->Colors.ConvertColor(cs, raw, target, current, ucr, bg);
+            } catch (const CEL::Errors&) {
+                current.clear();
+            }
+            if (current == components)
+                return;
+        }
         const OpIt end = ListEnd();
 
         OperatorType shorthand = OperatorType::Null;
