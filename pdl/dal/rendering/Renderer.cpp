@@ -264,10 +264,14 @@ void Renderer::CheckTargetModel() const
 
 void Renderer::PackSolidColor(bool stroke, std::uint8_t out[5]) const
 {
-    const std::vector<double>& color = PaintColor(stroke);
+    PackColor(PaintColor(stroke), stroke ? m_State.m_StrokeAlpha : m_State.m_FillAlpha, out);
+}
+
+void Renderer::PackColor(const std::vector<double>& color, double alpha, std::uint8_t out[5])
+{
     for (int i = 0; i < 4; ++i)
         out[i] = i < int(color.size()) ? ToByte(color[std::size_t(i)]) : 0;
-    out[4] = ToByte(stroke ? m_State.m_StrokeAlpha : m_State.m_FillAlpha);
+    out[4] = ToByte(alpha);
 }
 
 void Renderer::ResetRunState()

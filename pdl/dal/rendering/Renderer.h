@@ -336,6 +336,8 @@ private:
     }
     // The solid colour of a side, as bytes with alpha, for the target's model.
     void PackSolidColor(bool stroke, std::uint8_t out[5]) const;
+    // A colour in the target's components and an alpha on 0 to 1, as bytes.
+    static void PackColor(const std::vector<double>& color, double alpha, std::uint8_t out[5]);
     void ResetRunState();
 
     // --- Interpreter (RendererInterpreter.cpp) ---
@@ -626,10 +628,12 @@ private:
                           const ADP::Memory::SwapablePtr<ADP::Dictionary_Pattern_Type2>& pattern,
                           Rasterizer& rasterizer, bool stroke);
     // Paints a shading within `area` (device pixels) through `target`, one
-    // instance per pixel format; `applyDefaultColorSpaces` maps a Device
-    // colour space to the content's Default one (sh, not shading patterns).
+    // instance per pixel format. A shading pattern's paint (`pattern`) keeps
+    // Device colour spaces as they stand and paints the shading's Background
+    // where the shading does not reach; sh maps a Device colour space to the
+    // content's Default one and paints no background.
     template <class PixFmt, class BaseRenderer, class ColorType, class SpanGouraud>
-    void DrawShading(const Options& options, Core& core, ResourcesPtr resources, const bool applyDefaultColorSpaces,
+    void DrawShading(const Options& options, Core& core, ResourcesPtr resources, const bool pattern,
                      ADP::Memory::SwapablePtr<ADP::Shading> shading, Rasterizer& area, BaseRenderer target);
     void StrokeAndFillPathWithPattern(const Options& options, Core& core, const ResourcesPtr& resources,
                                       bool nonZero);

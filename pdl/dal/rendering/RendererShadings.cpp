@@ -17,6 +17,7 @@
 #include "pdl/adp/content/AllOperators.h"
 #include "pdl/adp/graphics/Dictionary_Pattern_Type2.h"
 #include "pdl/adp/pages/Dictionary_Resource.h"
+#include "pdl/cos/Common.h"
 #include "pdl/dal/ColorSpaceHelpers.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/rendering/RendererImageSupport.h"
@@ -94,7 +95,7 @@ void Renderer::ProcessOperator_sh(const Options& options, Core& core, const Reso
         m_Pipes->Visit(static_cast<int>(TargetFormat()), [&](auto& pipeline) {
             typedef typename std::decay<decltype(pipeline)>::type P;
             DrawShading<typename P::pixfmt_type, typename P::base_type, typename P::color_type,
-                        typename GouraudSpan<typename P::color_type>::type>(options, core, resources, true, shading,
+                        typename GouraudSpan<typename P::color_type>::type>(options, core, resources, false, shading,
                                                                              area, pipeline.m_Base);
         });
     });
@@ -120,7 +121,7 @@ void Renderer::DrawPatternType2(const Options& options, Core& core,
                 typedef typename std::decay<decltype(pipeline)>::type P;
                 DrawShading<typename P::pixfmt_type, typename P::base_type, typename P::color_type,
                             typename GouraudSpan<typename P::color_type>::type>(
-                    options, core, ResourcesPtr(), false, shading, rasterizer, pipeline.m_Base);
+                    options, core, ResourcesPtr(), true, shading, rasterizer, pipeline.m_Base);
             });
         });
     };
@@ -135,11 +136,11 @@ void Renderer::DrawPatternType2(const Options& options, Core& core,
 
 template <class PixFmt, class BaseRenderer, class ColorType, class SpanGouraud>
 void Renderer::DrawShading(const Options& options, Core& core, ResourcesPtr resources,
-                           const bool applyDefaultColorSpaces, ADP::Memory::SwapablePtr<ADP::Shading> shading,
+                           const bool pattern, ADP::Memory::SwapablePtr<ADP::Shading> shading,
                            Rasterizer& area, BaseRenderer target)
 {
     ColorSpacePtr colorSpace = shading->ColorSpace;
-    if (applyDefaultColorSpaces && !colorSpace.IsEmpty()) {
+    if (!pattern && !colorSpace.IsEmpty()) {
         switch (colorSpace->Family) {
         case ADP::ColorSpace::Type::DeviceGray:
             colorSpace = GetDeviceGrayCS(resources, core);
@@ -169,6 +170,24 @@ void Renderer::DrawShading(const Options& options, Core& core, ResourcesPtr reso
                                      &Images()};
     if (!frame.function.first.IsEmpty())
         frame.function.second = ADP::Shading::A_Function::Ptr();
+    // A shading pattern's Background, in the target's components; one of
+    // the wrong length for the space, or that the space cannot convert, is
+    // not painted (the shading still is).
+    std::uint8_t background[5];
+    if (pattern && !shading->Background.empty() && !colorSpace.IsEmpty() &&
+        colorSpace->Family != ADP::ColorSpace::Type::Pattern) {
+        try {
+            std::vector<double> converted;
+            if (shading->Background.size() == Colors::GetCompNum(colorSpace)) {
+                core.Colors.ConvertColor(colorSpace, shading->Background, m_TargetColorSpace, converted,
+                                         m_State.m_UndercolorRemoval, m_State.m_BlackGeneration);
+                PackColor(converted, 1.0, background);
+                frame.background = background;
+            }
+        } catch (const CEL::Errors& errors) {
+            COS::ReportWarning(errors);
+        }
+    }
 
     // The BBox as a path x0y0 → x0y1 → x1y1 → x1y0 through the matrix.
     Rasterizer bbox;
@@ -191,6 +210,10 @@ void Renderer::DrawShading(const Options& options, Core& core, ResourcesPtr reso
     }
 
     typedef enum ADP::Shading::ShadingType Kind;
+    // Axial and radial shadings paint the background through their ramps'
+    // ends that do not extend, in the one paint; the others over it.
+    if (shading->ShadingType != Kind::Axial && shading->ShadingType != Kind::Radial)
+        PaintBackground(frame);
     switch (shading->ShadingType) {
     case Kind::FunctionBased:
         PaintFunctionBased(frame);

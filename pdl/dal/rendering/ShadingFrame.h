@@ -16,6 +16,8 @@
 #include <agg_scanline_boolean_algebra.h>
 #include <agg_scanline_storage_aa.h>
 #include <agg_scanline_u.h>
+#include <agg_span_allocator.h>
+#include <agg_span_solid.h>
 #include <agg_span_gouraud_gray.h>
 #include <agg_span_gouraud_rgba.h>
 #include <agg_trans_affine.h>
@@ -88,6 +90,9 @@ struct ShadingFrame {
     // Where converted ramps are kept for the drawing's other shadings; may
     // be null.
     ImageStore* ramps;
+    // A shading pattern's Background: the target's components and alpha,
+    // painted where the shading does not reach; null for sh or without one.
+    const std::uint8_t* background = nullptr;
 
     // A rasteriser of the frame's own (non-zero, bounded by the area drawn).
     void Prepare(Rasterizer& rasterizer) const
@@ -118,6 +123,23 @@ void PaintShadingSpans(ShadingFrame<Base>& frame, Allocator& allocator, Generato
         agg::sbool_intersect_shapes_aa(frame.area, *cut, first, second, scanline, storage);
         agg::sbool_intersect_shapes_aa(storage, *more, first, second, scanline, renderer);
     }
+}
+
+// Fills the paint area, cut to the BBox, with the frame's background, when
+// there is one: for the shadings whose colours do not reach beyond their
+// geometry (a function's domain, a mesh), painted before them. At pixels
+// the paint covers in part the shading's edge is then laid over a partly
+// covered background.
+template <class Base>
+void PaintBackground(ShadingFrame<Base>& frame)
+{
+    if (!frame.background)
+        return;
+    typedef typename Base::color_type color_type;
+    agg::span_solid<color_type> generator;
+    generator.color(AGG::color_channels<color_type>::make(frame.background, 255));
+    agg::span_allocator<color_type> allocator;
+    PaintShadingSpans(frame, allocator, generator);
 }
 
 // The branches, one per kind of shading, each made for the six formats.

@@ -68,6 +68,8 @@ void PaintRamp(ShadingFrame<Base>& frame, const agg::trans_affine& deviceToGradi
     Interpolator interpolator(deviceToGradient);
     AGG::span_gradient_wide<color_type, Interpolator, Gradient, Ramp> generator(interpolator, gradient, ramp, d1,
                                                                                  d2);
+    if (frame.background)
+        generator.none_color(AGG::color_channels<color_type>::make(frame.background, 255));
     agg::span_allocator<color_type> allocator;
     PaintShadingSpans(frame, allocator, generator);
 }
@@ -98,7 +100,7 @@ void PaintAxial(ShadingFrame<Base>& frame)
 
     agg::pod_auto_array<color_type, kRampSize> ramp;
     FillColorArray(frame.core, frame.colorSpace, frame.target, ramp, frame.function, domain, extend[0], extend[1],
-                   0, false, frame.ramps);
+                   0, false, frame.ramps, frame.background);
     // A degenerate axis has no direction to shade along.
     if (!Finite(coords) || !(length > 0) || !std::isfinite(length))
         return;
@@ -201,7 +203,7 @@ void PaintRadial(ShadingFrame<Base>& frame)
     const double lead = rmax - a > 0 ? (rmin - a) / (rmax - a) : 0;
     agg::pod_auto_array<color_type, kRampSize> ramp;
     FillColorArray(frame.core, frame.colorSpace, frame.target, ramp, frame.function, domain, extendSmaller,
-                   extendLarger, lead, !growing, frame.ramps);
+                   extendLarger, lead, !growing, frame.ramps, frame.background);
     if (invertible)
         PaintRamp(frame, deviceToWorking, AGG::gradient_radial_prepared(gradient), ramp, a, rmax);
 }

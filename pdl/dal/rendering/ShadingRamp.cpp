@@ -46,7 +46,8 @@ std::uint8_t ShadingByte(double c)
 
 void FillRampBytes(Core& core, const Renderer::ColorSpacePtr& colorSpace, ColorSpace target,
                    const ShadingFunction& functions, const std::vector<double>& domain, bool extendFirst,
-                   bool extendLast, double leadFraction, bool reverse, RampBytes& ramp, ImageStore* store)
+                   bool extendLast, double leadFraction, bool reverse, RampBytes& ramp, ImageStore* store,
+                   const std::uint8_t* outside)
 {
     const std::size_t n = Colors::GetCompNum(colorSpace);
     const std::size_t m = Colors::GetCompNum(target);
@@ -125,10 +126,11 @@ void FillRampBytes(Core& core, const Renderer::ColorSpacePtr& colorSpace, ColorS
 
     // The transparent entry: white (every component 255) with alpha 0.
     const std::uint8_t transparent[5] = {255, 255, 255, 255, 0};
+    const std::uint8_t* end = outside ? outside : transparent;
     if ((leadFraction == 0) != extendFirst)
-        std::memcpy(ramp[0], transparent, 5);
+        std::memcpy(ramp[0], end, 5);
     if (!extendLast)
-        std::memcpy(ramp[kRampSize - 1], transparent, 5);
+        std::memcpy(ramp[kRampSize - 1], end, 5);
 }
 
 } // namespace Rendering

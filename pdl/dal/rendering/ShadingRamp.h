@@ -48,13 +48,15 @@ typedef std::uint8_t RampBytes[kRampSize][5];
 // function taking other than one input or giving fewer outputs than the
 // colour space has components, or an array with fewer functions than
 // components: "PDL::ERR_PDF_SYNTAX"; more outputs: "PDL::ERR_SMALL_BUFFER";
-// other errors of the functions and of the conversion pass on. With a
+// other errors of the functions and of the conversion pass on. An end that
+// does not extend is transparent, or `outside` (the target's components and
+// alpha) where given: a shading pattern's Background. With a
 // store, converted colours are taken from it where the same colours were
 // converted before, and kept in it.
 void FillRampBytes(Core& core, const Renderer::ColorSpacePtr& colorSpace, ColorSpace target,
                    const ShadingFunction& functions, const std::vector<double>& domain, bool extendFirst,
                    bool extendLast, double leadFraction, bool reverse, RampBytes& ramp,
-                   ImageStore* store = nullptr);
+                   ImageStore* store = nullptr, const std::uint8_t* outside = nullptr);
 
 // Ramps whose colours were converted in this process (for tests).
 std::uint64_t ConvertedRamps();
@@ -63,12 +65,13 @@ std::uint64_t ConvertedRamps();
 template <class Array>
 void FillColorArray(Core& core, const Renderer::ColorSpacePtr& colorSpace, ColorSpace target, Array& ramp,
                     const ShadingFunction& functions, const std::vector<double>& domain, bool extendFirst,
-                    bool extendLast, double leadFraction, bool reverse, ImageStore* store = nullptr)
+                    bool extendLast, double leadFraction, bool reverse, ImageStore* store = nullptr,
+                    const std::uint8_t* outside = nullptr)
 {
     typedef typename std::remove_reference<decltype(ramp[0])>::type color_type;
     RampBytes bytes;
     FillRampBytes(core, colorSpace, target, functions, domain, extendFirst, extendLast, leadFraction, reverse,
-                  bytes, store);
+                  bytes, store, outside);
     for (unsigned j = 0; j < kRampSize; ++j)
         ramp[j] = AGG::color_channels<color_type>::make(bytes[j], bytes[j][4]);
 }

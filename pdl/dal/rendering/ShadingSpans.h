@@ -357,9 +357,14 @@ public:
         : m_interpolator(&interpolator), m_gradient(&gradient), m_colors(&colors),
           m_d1(gradient_round(d1 * (1 << gradient_shift))), m_d2(gradient_round(d2 * (1 << gradient_shift))),
           m_size(static_cast<long long>(colors.size())), m_range(m_d2 - m_d1 < 1 ? 1 : m_d2 - m_d1),
-          m_reciprocal(1.0 / double(m_range)), m_multiplies(m_range <= (1LL << 40) && m_size <= 1024)
+          m_reciprocal(1.0 / double(m_range)), m_multiplies(m_range <= (1LL << 40) && m_size <= 1024),
+          m_none(gradient_no_color<color_type>(0))
     {
     }
+
+    // The colour of the points the gradient gives no value (transparent
+    // unless set): a shading pattern's Background.
+    void none_color(const color_type& color) { m_none = color; }
 
     long long d1() const { return m_d1; }
     long long d2() const { return m_d2; }
@@ -418,8 +423,7 @@ public:
             m_gradient->calculate_span(xs, ys, values, n);
             for (unsigned i = 0; i < n; ++i) {
                 const long long v = values[i];
-                span[i] = v == gradient_no_value ? gradient_no_color<color_type>(0)
-                                                 : (*m_colors)[std::size_t(index(v))];
+                span[i] = v == gradient_no_value ? m_none : (*m_colors)[std::size_t(index(v))];
             }
             span += n;
             len -= n;
@@ -439,6 +443,7 @@ private:
     // Whether the index divides by the reciprocal (a range and a table
     // small enough for the estimate's bound).
     bool m_multiplies;
+    color_type m_none;
 };
 
 } // namespace AGG

@@ -105,6 +105,17 @@ std::string Tensor()
     return MeshShading(7, kMeshRgb, PatchData({{0, points, {kRed, kGreen, kBlue, kYellow}}}, 200, 100));
 }
 
+// An inline stencil mask of 400 × 200 samples, alternate ones painted, in
+// rows that alternate too.
+std::string Checks()
+{
+    std::string hex;
+    for (int row = 0; row < 200; ++row)
+        for (int i = 0; i < 50; ++i)
+            hex += row % 2 ? "AA" : "55";
+    return "BI /IM true /W 400 /H 200 /BPC 1 /F /AHx ID " + hex + "> EI";
+}
+
 // The fixtures: content and resources of a page of 200 × 100 points.
 const struct Fixture {
     const char* name;
@@ -132,6 +143,29 @@ const struct Fixture {
      "/Pattern << /P << /PatternType 2 /Matrix [1 0 0 1 0 0] /Shading " +
          Radial("100 50 0 100 50 80", "/Extend [true true]", kRedBlue, "/DeviceRGB") + " >> >>",
      Peer::Mutool},
+    // The Background fills what the pattern's axis leaves (cyan at both
+    // ends, as both peers); sh paints none (white there, as poppler; the
+    // MuPDF here paints it for sh too).
+    {"shading pattern with a Background", "/Pattern cs /P scn 10 10 180 80 re f",
+     "/Pattern << /P << /PatternType 2 /Shading " +
+         Axial("70 0 130 0", "/Background [0 1 1]", kRedBlue, "/DeviceRGB") + " >> >>",
+     Peer::Mutool},
+    {"radial pattern with a Background", "/Pattern cs /P scn 10 10 180 80 re f",
+     "/Pattern << /P << /PatternType 2 /Shading " +
+         Radial("60 50 10 130 50 30", "/Background [0 1 0]", kRedBlue, "/DeviceRGB") + " >> >>",
+     Peer::Mutool},
+    // Through a stencil of one-sample checks, each pixel half covered: the
+    // background and the shading are one paint, laid on once.
+    {"axial pattern with a Background through a fine stencil", "q /Pattern cs /P scn 200 0 0 100 0 0 cm " + Checks() + " Q",
+     "/Pattern << /P << /PatternType 2 /Shading " +
+         Axial("70 0 130 0", "/Background [0 1 1]", kRedBlue, "/DeviceRGB") + " >> >>",
+     Peer::Mutool},
+    {"Coons patch pattern with a Background", "/Pattern cs /P scn 0 0 200 100 re f",
+     "/Pattern << /P << /PatternType 2 /Shading 20 0 R >> >>", Peer::Mutool,
+     Coons({kRed, kGreen, kBlue, kYellow}, kMeshRgb + " /Background [0 1 1]")},
+    {"sh with a Background", "/S sh",
+     "/Shading << /S " + Axial("70 0 130 0", "/Background [0 1 1]", kRedBlue, "/DeviceRGB") + " >>",
+     Peer::Pdftoppm},
     {"separation through a calculator function", "/S sh",
      "/Shading << /S " +
          Axial("10 0 190 0", "/Extend [true true]", Ramp("0", "1"),
@@ -227,6 +261,14 @@ TEST_F(ShadingPeers, FixturesBesideThePeers)
             for (int k = 0; k < 4; ++k)
                 for (int i = 0; i < 3; ++i)
                     EXPECT_NEAR(corners[k][i], ours.At(at[k][0], at[k][1])[i], 16) << k;
+        }
+        if (name == "shading pattern with a Background" || name == "sh with a Background") {
+            const int outside = name == "sh with a Background" ? 255 : 0;
+            for (int x : {20, 185})
+                EXPECT_EQ((std::vector<int>{outside, 255, 255}),
+                          (std::vector<int>{ours.At(x, 50)[0], ours.At(x, 50)[1], ours.At(x, 50)[2]}))
+                    << name << " at " << x;
+            EXPECT_EQ(255, ours.At(5, 50)[0] & ours.At(5, 50)[1] & ours.At(5, 50)[2]) << name;
         }
         if (std::string(f.name) == "Coons patch under a clip") {
             EXPECT_EQ(255, ours.At(20, 50)[0] & ours.At(20, 50)[1] & ours.At(20, 50)[2]);
