@@ -13,7 +13,8 @@
 //       "draw P fail: ..."; a page with annotations or widgets prints
 //       "annots P N", one with text objects whose text cannot be read
 //       "text P unread N: ERROR" (their text left out; the first one's
-//       error).
+//       error), one turned "rotate P DEGREES"; "title TEXT" gives the
+//       document's title where it has one.
 //   bench_sweep save FILE OUT       FILE saved to the new file OUT
 //   bench_sweep copy-new FILE OUT   every page copied into a new document,
 //                                   saved as OUT
@@ -29,6 +30,20 @@
 //                                   FILE saved as OUT, encrypted with AES
 //                                   (128-bit key) and the user password
 //                                   PASSWORD (owner password PASSWORD-owner)
+//   bench_sweep inplace FILE OUT WORD
+//                                   FILE copied to OUT, which is opened for
+//                                   writing and edited: the title set to
+//                                   "Sweep in place", page 1 turned by 90
+//                                   degrees and given a square annotation,
+//                                   WORD added in Helvetica to the last
+//                                   page; then saved in place (QVTDocSave).
+//                                   An edit that is refused prints
+//                                   "refused EDIT: ERROR" and the others go
+//                                   on; a turn prints "rotate 1 DEGREES"
+//                                   (the new angle)
+//   bench_sweep delete-inplace FILE OUT
+//                                   FILE copied to OUT, page 1 of OUT
+//                                   deleted deep, saved in place
 //   bench_sweep compare
 //       reads lines of two or three PPM files of one page (A B [C]) and
 //       prints for each the shares of pixels that differ between A and B,
@@ -175,6 +190,18 @@ int Read(const char* path, const std::string& work, const std::string& pagesSpec
         return Fail(error);
     }
     std::printf("pages %d\n", pages);
+    QVTString title = nullptr;
+    const wchar_t* titleChars = nullptr;
+    if (!(error = QVTDocGetTitle(document, &title)) && title) {
+        QVTStrGetChars(title, &titleChars);
+        std::string shown = Utf8(titleChars);
+        for (char& c : shown)
+            if (c == '\n' || c == '\r' || c == '\t')
+                c = ' ';
+        std::printf("title %s\n", shown.c_str());
+    }
+    QVTCloseHandle(title);
+    QVTCloseHandle(error);
     std::fflush(stdout);
     std::vector<bool> drawn(std::size_t(pages) + 1, false);
     if (pagesSpec.find(',') == std::string::npos && pagesSpec.find('+') == std::string::npos) {
@@ -198,7 +225,10 @@ int Read(const char* path, const std::string& work, const std::string& pagesSpec
             std::printf("text %d fail: %s\n", p, Describe(error).c_str());
             continue;
         }
-        int annots = 0, fields = 0;
+        int annots = 0, fields = 0, rotation = 0;
+        if (!(error = QVTPageGetRotation(page, &rotation)) && rotation != 0)
+            std::printf("rotate %d %d\n", p, rotation);
+        QVTCloseHandle(error);
         if ((error = QVTPageGetNumOfAnnots(page, &annots)) || (error = QVTPageGetNumOfFields(page, &fields)))
             std::printf("annots %d fail: %s\n", p, Describe(error).c_str());
         else if (annots + fields > 0)
@@ -225,7 +255,99 @@ int Read(const char* path, const std::string& work, const std::string& pagesSpec
     return 0;
 }
 
-enum class Output { Save, CopyNew, CopySelf, Delete, Fill, Encrypt };
+enum class Output { Save, CopyNew, CopySelf, Delete, Fill, Encrypt, InPlace, DeleteInPlace };
+
+const wchar_t* const kInPlaceTitle = L"Sweep in place";
+
+// FILE's bytes into a new file OUT, for the edits saved in place.
+bool CopyFile(const char* path, const char* out)
+{
+    FILE* from = std::fopen(path, "rb");
+    FILE* to = from ? std::fopen(out, "wb") : nullptr;
+    bool copied = to != nullptr;
+    char buffer[1 << 16];
+    for (std::size_t got = 0; copied && (got = std::fread(buffer, 1, sizeof buffer, from)) > 0;)
+        copied = std::fwrite(buffer, 1, got, to) == got;
+    copied = copied && !std::ferror(from);
+    if (to && std::fclose(to) != 0)
+        copied = false;
+    if (from)
+        std::fclose(from);
+    return copied;
+}
+
+// Prints an edit that the library refused; the sweep goes on with the next.
+void Refused(const char* edit, QVTError error)
+{
+    std::printf("refused %s: %s\n", edit, Describe(error).c_str());
+}
+
+// The crop box within the media box (the crop box alone where they do not
+// meet), where the added annotation and text go.
+QVTError VisibleBox(QVTPage page, double box[4])
+{
+    double m[4] = {0, 0, 0, 0};
+    QVTError error = QVTPageGetCropBox(page, &box[0], &box[1], &box[2], &box[3]);
+    if (error || (error = QVTPageGetMediaBox(page, &m[0], &m[1], &m[2], &m[3])))
+        return error;
+    if (std::max(box[0], m[0]) < std::min(box[2], m[2]) && std::max(box[1], m[1]) < std::min(box[3], m[3])) {
+        box[0] = std::max(box[0], m[0]);
+        box[1] = std::max(box[1], m[1]);
+        box[2] = std::min(box[2], m[2]);
+        box[3] = std::min(box[3], m[3]);
+    }
+    return nullptr;
+}
+
+// Page 1 turned a quarter clockwise and given a square annotation near its
+// lower left corner.
+void EditFirstPage(QVTDocument document)
+{
+    QVTPage page = nullptr;
+    QVTError error = QVTDocGetPages(document, 1, 1, &page);
+    if (error) {
+        Refused("page", error);
+        return;
+    }
+    int rotation = 0;
+    if ((error = QVTPageGetRotation(page, &rotation)) || (error = QVTPageSetRotation(page, (rotation + 90) % 360)))
+        Refused("rotate", error);
+    else
+        std::printf("rotate 1 %d\n", (rotation + 90) % 360);
+    double box[4] = {0, 0, 0, 0};
+    QVTSquareAnnot annot = nullptr;
+    if ((error = VisibleBox(page, box)) ||
+        (error = QVTPageCreateRootSquareAnnot(page, box[0] + 10, box[1] + 10, box[0] + 60, box[1] + 60, nullptr,
+                                              &annot)))
+        Refused("square", error);
+    QVTCloseHandle(annot);
+    QVTCloseHandle(page);
+}
+
+// The word in Helvetica, a tenth in from the left of the last page's
+// visible box and half way up, at 12 points or smaller where the box is too
+// small to hold it (a reader that keeps to the box would cut it short).
+void AddWord(QVTDocument document, int pages, const std::string& word)
+{
+    QVTPage page = nullptr;
+    QVTPDFFont font = nullptr;
+    QVTTextObject object = nullptr;
+    double box[4] = {0, 0, 0, 0};
+    const std::wstring wide(word.begin(), word.end());
+    QVTError error = QVTDocGetPages(document, pages, 1, &page);
+    if (!error && !(error = VisibleBox(page, box)) && !(error = QVTDocAddFontStandard(document, 4, &font))) {
+        // Helvetica's letters average below 0.6 of the size.
+        const double width = std::abs(box[2] - box[0]), height = std::abs(box[3] - box[1]);
+        const double size = std::max(0.5, std::min({12.0, 0.8 * width / (0.6 * double(word.size())), height / 2}));
+        error = QVTPageCreateTextObject(page, nullptr, 1, 0, 0, 1, std::min(box[0], box[2]) + width / 10,
+                                        (box[1] + box[3]) / 2 - size / 3, wide.c_str(), font, size, &object);
+    }
+    if (error)
+        Refused("text", error);
+    QVTCloseHandle(object);
+    QVTCloseHandle(font);
+    QVTCloseHandle(page);
+}
 
 // The first text box that is neither read-only nor a password given `text`;
 // `*found` says whether there was one.
@@ -264,8 +386,13 @@ int Write(const char* path, const char* out, Output what, const std::string& arg
 {
     // Saving to a new file refuses one that holds bytes: the last run's goes.
     unlink(out);
+    const bool inPlace = what == Output::InPlace || what == Output::DeleteInPlace;
+    if (inPlace && !CopyFile(path, out)) {
+        std::printf("fail: cannot copy %s to %s\n", path, out);
+        return 1;
+    }
     QVTDocument document = nullptr, target = nullptr;
-    QVTError error = Open(path, true, &document);
+    QVTError error = Open(inPlace ? out : path, !inPlace, &document);
     int pages = 0;
     if (error || (error = QVTDocGetNumOfPages(document, &pages))) {
         QVTCloseHandle(document);
@@ -307,6 +434,19 @@ int Write(const char* path, const char* out, Output what, const std::string& arg
             error = QVTDocSaveToFile(document, out, nullptr, nullptr);
         break;
     }
+    case Output::InPlace:
+        if ((error = QVTDocSetTitle(document, kInPlaceTitle)))
+            Refused("title", error);
+        if (pages > 0) {
+            EditFirstPage(document);
+            AddWord(document, pages, argument);
+        }
+        error = QVTDocSave(document, nullptr, nullptr);
+        break;
+    case Output::DeleteInPlace:
+        if (pages >= 2 && !(error = QVTDocDeletePages(document, 1, 1, 1)))
+            error = QVTDocSave(document, nullptr, nullptr);
+        break;
     }
     QVTCloseHandle(target);
     QVTCloseHandle(document);
@@ -424,12 +564,14 @@ int main(int argc, char** argv)
     if (mode == "compare" && argc == 2)
         return Compare();
     const bool read = mode == "read" && argc == 6;
-    const bool write = ((mode == "save" || mode == "copy-new" || mode == "copy-self" || mode == "delete") &&
+    const bool write = ((mode == "save" || mode == "copy-new" || mode == "copy-self" || mode == "delete" ||
+                         mode == "delete-inplace") &&
                         argc == 4) ||
-                       ((mode == "fill" || mode == "encrypt") && argc == 5);
+                       ((mode == "fill" || mode == "encrypt" || mode == "inplace") && argc == 5);
     if (!read && !write) {
-        std::fprintf(stderr, "usage: bench_sweep read FILE WORK PAGES DPI | save|copy-new|copy-self|delete FILE OUT"
-                             " | fill FILE OUT TEXT | encrypt FILE OUT PASSWORD | compare < LIST\n");
+        std::fprintf(stderr, "usage: bench_sweep read FILE WORK PAGES DPI"
+                             " | save|copy-new|copy-self|delete|delete-inplace FILE OUT | fill FILE OUT TEXT"
+                             " | encrypt FILE OUT PASSWORD | inplace FILE OUT WORD | compare < LIST\n");
         return 2;
     }
     QVTError error = QVTInitialize();
@@ -445,7 +587,9 @@ int main(int argc, char** argv)
                             : mode == "copy-self" ? Output::CopySelf
                             : mode == "delete"    ? Output::Delete
                             : mode == "fill"      ? Output::Fill
-                                                  : Output::Encrypt;
+                            : mode == "encrypt"   ? Output::Encrypt
+                            : mode == "inplace"   ? Output::InPlace
+                                                  : Output::DeleteInPlace;
         status = Write(argv[2], argv[3], what, argc == 5 ? argv[4] : "");
     }
     QVTUninitialize();

@@ -6,6 +6,8 @@
 # (up to --pages, 500) at 36 dpi and the pages that differ at 100 dpi, reads
 # every page's text, saves it, copies its pages into a new document and into
 # itself, saves it encrypted, deletes page 2 and fills its first text box,
+# edits a copy and saves it in place (title, page 1 turned, an annotation, a
+# word on the last page), deletes page 1 of a copy and saves it in place,
 # reads every output back with the peers and with us, and gives per file and
 # step a verdict beside the peers' reading of the source (bench/peer_sweep.py
 # says how each is judged).
@@ -44,7 +46,7 @@ while [ $# -gt 0 ]; do
     esac
 done
 if [ $# -lt 2 ]; then
-    sed -n '2,26p' "$0" >&2
+    sed -n '2,28p' "$0" >&2
     exit 2
 fi
 for peer in qpdf mutool pdftoppm pdftotext pdfinfo python3; do

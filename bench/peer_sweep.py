@@ -25,9 +25,20 @@ Steps and what each compares:
   encrypt    the file saved encrypted (AES, 128-bit key, a user password),
              read as the outputs above with that password; qpdf's cell is
              worse where the output opens without it
-  delete, fill
+  inplace    a copy edited and saved in place (QVTDocSave): its title set,
+             page 1 turned by 90 degrees and given a square annotation, a
+             word added to the last page; read as the outputs above, and
+             also: pdfinfo's title and page 1's rotation, mutool's rotation
+             of page 1 (each beside its reading of the source, turned), the
+             word on the last page for pdftotext, mutool and ours, and our
+             reopen's title and rotation (not its drawing: the page is
+             turned). An edit the library refuses (such as 3020 on a page
+             whose content breaks off) is no longer expected and is told in
+             the notes; a failed save is worse for every peer
+  delete, delete-inplace, fill
              page 2 deleted deep and saved in full, checked for the objects
-             a kept page reaches and those only page 2 reached; the first
+             a kept page reaches and those only page 2 reached; page 1 of a
+             copy deleted so and saved in place, checked alike; the first
              text box filled and read back (peer-sweep/edits.py)
 
 A file is opened with its user password from the password files (file TAB
@@ -82,8 +93,9 @@ import time
 import unicodedata
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "peer-sweep"))
-from readers import (Clock, distances, mutool_count, mutool_pages, ours_env, ours_read, pdfinfo_pages,  # noqa: E402
-                     pdftotext_pages, ppm_pixels, qpdf_args, qpdf_check, qpdf_pages, read_passwords, run)
+from readers import (Clock, distances, mutool_count, mutool_pages, mutool_rotation, ours_env, ours_read,  # noqa: E402
+                     pdfinfo_pages, pdfinfo_title_rotation, pdftotext_pages, ppm_pixels, qpdf_args, qpdf_check,
+                     qpdf_pages, read_passwords, run)
 import edits  # noqa: E402
 from drawing import (REGION_FLOOR_POINTS, differing_pages, draw_pass, draw_verdicts, region_figure,  # noqa: E402
                      summary)
@@ -96,7 +108,10 @@ SELF_NOISE_SHARE = 0.0002
 SELF_NOISE_MIN_PIXELS = 20
 
 OUTPUT_PEERS = ("qpdf", "pdfinfo", "mutool", "pdftotext", "ours")
-STEPS = ("open", "draw", "draw100", "text", "save", "copy-new", "copy-self", "delete", "fill", "encrypt")
+STEPS = ("open", "draw", "draw100", "text", "save", "copy-new", "copy-self", "delete", "fill", "encrypt", "inplace",
+         "delete-inplace")
+# The output steps, read back by the peers as a whole file.
+OUTPUT_STEPS = ("save", "copy-new", "copy-self", "encrypt", "inplace")
 PEERS = {
     "open": ("qpdf", "mutool", "pdfinfo"),
     "draw": ("mutool", "pdftoppm"),
@@ -108,6 +123,8 @@ PEERS = {
     "delete": edits.PEERS["delete"],
     "fill": edits.PEERS["fill"],
     "encrypt": OUTPUT_PEERS,
+    "inplace": OUTPUT_PEERS,
+    "delete-inplace": edits.PEERS["delete-inplace"],
 }
 COLUMNS = [(step, peer) for step in STEPS for peer in PEERS[step]]
 STRIP_ANNOTS = os.path.join(os.path.dirname(os.path.abspath(__file__)), "peer-sweep", "strip-annots.js")
@@ -221,11 +238,13 @@ def sweep_into(record, path, work, cfg, clock):
     src = {"ours_pages": ours["pages"], "ours_texts": ours_texts, "ours_draw1": ours["draws"].get(1),
            "pt": pt, "mt": mt, "pdfinfo": record["open"]["pdfinfo"], "qpdf_check": record["open"]["qpdf_check"],
            "password": password}
-    for step in ("save", "copy-new", "copy-self", "encrypt"):
+    for step in OUTPUT_STEPS:
         record[step] = output_figures(step, path, work, src, cfg, clock) if ours["pages"] is not None else None
     if ours["pages"] is not None:
         record["delete"] = edits.delete_figures(tool, path, work, ours["pages"], password, clock)
         record["fill"] = edits.fill_figures(tool, path, work, password, clock)
+        record["delete-inplace"] = edits.delete_figures(tool, path, work, ours["pages"], password, clock,
+                                                        "delete-inplace")
 
 
 def form_pages(path, clock, password=None):
@@ -283,15 +302,17 @@ def text_figures(ours, pt, mt):
 
 
 def output_figures(step, path, work, src, cfg, clock):
-    """The figures of one output (save, copy-new, copy-self, encrypt), read
-    by the peers and by us; an encrypted output is read with its user
-    password, the others with the source's."""
+    """The figures of one output (OUTPUT_STEPS), read by the peers and by
+    us; an encrypted output is read with its user password, the others with
+    the source's."""
     tool = cfg.tool
     out = os.path.join(work, step + ".pdf")
     password = edits.ENCRYPT_PASSWORD if step == "encrypt" else src["password"]
-    status, stdout, err = run([tool, step, path, out] + ([password] if step == "encrypt" else []), clock, limit=240,
-                              env=ours_env(src["password"]))
+    argument = [password] if step == "encrypt" else [edits.INPLACE_WORD] if step == "inplace" else []
+    status, stdout, err = run([tool, step, path, out] + argument, clock, limit=240, env=ours_env(src["password"]))
     fig = {"status": status}
+    if step == "inplace":
+        fig["refused"] = [l[8:] for l in stdout.splitlines() if l.startswith("refused ")]
     if status != 0 or not os.path.exists(out):
         error = [l[6:] for l in stdout.splitlines() if l.startswith("fail: ")]
         fig["error"] = error[0] if error else "exit %s %s" % (status, err.strip()[-200:])
@@ -312,7 +333,8 @@ def output_figures(step, path, work, src, cfg, clock):
     fig["mutool_pages"] = mutool_count(out, clock, password)
     fig["pdftotext_lost"], fig["pdftotext_gained"] = lost_words(src["pt"], pt, n)
     fig["mutool_lost"], fig["mutool_gained"] = lost_words(src["mt"], mt, n)
-    draw = "1" if step != "copy-self" or n == 0 else "1,%d" % (n + 1)
+    # Page 1 of the edits in place is turned: not drawn beside the source.
+    draw = "0" if step == "inplace" else "1" if step != "copy-self" or n == 0 else "1,%d" % (n + 1)
     again = ours_read(tool, out, os.path.join(work, step), draw, cfg.dpi, clock, password)
     fig["ours_pages"] = again["pages"]
     fig["ours_error"] = again["error"]
@@ -321,6 +343,9 @@ def output_figures(step, path, work, src, cfg, clock):
         fig["ours_lost"], fig["ours_gained"] = lost_words(src["ours_texts"], texts, n)
         fig["ours_pages_text_differs"] = sum(
             1 for i, t in enumerate(texts) if n and src["ours_texts"][i % n] is not None and t != src["ours_texts"][i % n])
+    if step == "inplace":
+        inplace_figures(fig, stdout, path, out, pt, mt, again, clock, password)
+    elif again["pages"] is not None:
         rows = []
         if src["ours_draw1"]:
             for p in (1, n + 1) if step == "copy-self" else (1,):
@@ -328,6 +353,57 @@ def output_figures(step, path, work, src, cfg, clock):
         fig["draw1"] = [d[0] if d else None for d in distances(tool, rows, clock)]
         fig["draw1_pixels"] = ppm_pixels(src["ours_draw1"]) if src["ours_draw1"] else 0
     return fig
+
+
+def inplace_figures(fig, stdout, path, out, pt, mt, again, clock, password):
+    """What the edits in place are checked for beyond an output's pages and
+    words: the title, page 1's rotation (each reader's of the output beside
+    its own of the source, turned, where the turn was not refused) and the
+    word on the last page. `fig["expected"]` is what each reader should
+    read (None where the source gives nothing to expect)."""
+    refused = {r.split(":", 1)[0] for r in fig["refused"]}
+    turned = [int(l.split()[2]) for l in stdout.splitlines() if l.startswith("rotate 1 ")]
+    turn = 0 if "rotate" in refused or not turned else 90
+    _, src_rotation = pdfinfo_title_rotation(path, clock, password)
+    fig["pdfinfo_title"], fig["pdfinfo_rotation"] = pdfinfo_title_rotation(out, clock, password)
+    fig["mutool_rotation"] = mutool_rotation(out, clock, password)
+    src_mutool = mutool_rotation(path, clock, password)
+    fig["ours_title"] = again["title"]
+    fig["ours_rotation"] = again["rotations"].get(1, 0) if again["pages"] else None
+    n = fig["expected_pages"]
+    # A reader that stops before the last page (mutool after a page it
+    # cannot draw) gives no figure.
+    last = lambda texts: edits.INPLACE_WORD in joined(texts[n - 1]) if texts and len(texts) >= n > 0 else None
+    fig["pdftotext_word"], fig["mutool_word"] = last(pt), last(mt)
+    fig["ours_word"] = last([again["texts"].get(p) or "" for p in range(1, (again["pages"] or 0) + 1)])
+    word = "text" not in refused and "page" not in refused
+    fig["expected"] = {
+        "title": None if "title" in refused else edits.INPLACE_TITLE,
+        "pdfinfo_rotation": None if src_rotation is None else (src_rotation + turn) % 360,
+        "mutool_rotation": None if src_mutool is None else (src_mutool + turn) % 360,
+        "ours_rotation": turned[0] if turned else None,
+        "word": word,
+    }
+
+
+def inplace_bits(peer, fig):
+    """What a reader of the edits in place finds amiss (title, rotation,
+    the added word)."""
+    expected = fig.get("expected")
+    if not expected:
+        return []
+    bits = []
+    read = fig.get("pdfinfo" if peer == "pdfinfo" else peer + "_pages") is not None
+    if peer in ("pdfinfo", "ours") and read and expected["title"] is not None:
+        if fig.get(peer + "_title") != expected["title"]:
+            bits.append("title")
+    if (peer + "_rotation") in expected:
+        want, got = expected[peer + "_rotation"], fig.get(peer + "_rotation")
+        if want is not None and got is not None and got != want:
+            bits.append("rot:%s/%s" % (got, want))
+    if peer in ("mutool", "pdftotext", "ours") and expected["word"] and fig.get(peer + "_word") is False:
+        bits.append("noword")
+    return bits
 
 
 def lost_words(before, after, n):
@@ -462,6 +538,7 @@ def output_verdicts(fig, record):
             better_bits.append(fig_pages(got, src_pages))
         if lost is not None and lost > noise:
             worse_bits.append("%dw" % lost)
+        worse_bits.extend(inplace_bits(peer, fig))
         if peer == "ours":
             if fig.get("ours_error"):
                 worse_bits.append("reopen:" + short_error(fig["ours_error"]))
@@ -495,13 +572,15 @@ def file_verdicts(record):
             cells[(step, peer)] = v
     for peer, v in text_verdicts(record.get("text", [])).items():
         cells[("text", peer)] = v
-    for step in ("save", "copy-new", "copy-self", "encrypt"):
+    for step in OUTPUT_STEPS:
         for peer, v in output_verdicts(record.get(step), record).items():
             cells[(step, peer)] = v
     for peer, v in edits.delete_verdicts(record.get("delete")).items():
         cells[("delete", peer)] = v
     for peer, v in edits.fill_verdicts(record.get("fill")).items():
         cells[("fill", peer)] = v
+    for peer, v in edits.delete_verdicts(record.get("delete-inplace"), "delete-inplace").items():
+        cells[("delete-inplace", peer)] = v
     return cells
 
 
@@ -528,6 +607,10 @@ def notes_for(record, cells, tags):
         notes.append("peers disagree: " + ",".join(sorted(differing)))
     if record.get("password_unknown"):
         notes.append("user password not known: not read")
+    refused = (record.get("inplace") or {}).get("refused")
+    if refused:
+        notes.append("inplace refused: " + ", ".join(r.split(":", 1)[0] + " " + r.split(":", 1)[1].split()[0]
+                                                     for r in refused if ":" in r and r.split(":", 1)[1].split()))
     if record.get("timed_out"):
         notes.append("timed out")
     if record.get("crash"):

@@ -4,10 +4,16 @@
            kept page reaches in the source is reached by the output's pages
            and that nothing only the deleted page reached is left in the
            file, and count the pages
+  delete-inplace
+           page 1 of a copy deleted deep and the copy saved in place
+           (bench_sweep delete-inplace, QVTDocSave: an update appended or
+           the file written anew), judged as delete
   fill     the first text box that is neither read-only nor a password given
            FILL_TEXT and saved (bench_sweep fill); pdftotext and mutool read
            the value back from the output's text
-(the encryption with a user password is an output step of peer_sweep.py).
+(the encryption with a user password and the edits saved in place, whose
+expectations INPLACE_TITLE and INPLACE_WORD give, are output steps of
+peer_sweep.py).
 """
 import json
 import os
@@ -18,9 +24,11 @@ from readers import mutool_args, ours_env, poppler_args, read_text, run
 
 ENCRYPT_PASSWORD = "sweep-user"
 FILL_TEXT = "Qvtfill7"
-DELETED_PAGE = 2
+DELETED_PAGE = {"delete": 2, "delete-inplace": 1}
+INPLACE_TITLE = "Sweep in place"
+INPLACE_WORD = "Qvtplaced3"
 REACH = os.path.join(os.path.dirname(os.path.abspath(__file__)), "reach.py")
-PEERS = {"delete": ("qpdf", "pikepdf"), "fill": ("pdftotext", "mutool")}
+PEERS = {"delete": ("qpdf", "pikepdf"), "delete-inplace": ("qpdf", "pikepdf"), "fill": ("pdftotext", "mutool")}
 
 
 def pikepdf_python():
@@ -38,18 +46,21 @@ def failure(stdout, status, err):
     return error[0] if error else "exit %s %s" % (status, err.strip()[-200:])
 
 
-def delete_figures(tool, path, work, pages, password, clock):
-    if pages < DELETED_PAGE:
+def delete_figures(tool, path, work, pages, password, clock, step="delete"):
+    """A deletion's figures; `step` is delete or delete-inplace. A file of
+    one page is not judged: a deletion leaves at least one page."""
+    page = DELETED_PAGE[step]
+    if pages < 2:
         return None
-    out = os.path.join(work, "delete.pdf")
-    status, stdout, err = run([tool, "delete", path, out], clock, limit=240, env=ours_env(password))
+    out = os.path.join(work, step + ".pdf")
+    status, stdout, err = run([tool, step, path, out], clock, limit=240, env=ours_env(password))
     fig = {"status": status, "pages": pages}
     if status != 0 or not os.path.exists(out):
         fig["error"] = failure(stdout, status, err)
         return fig
     for reader in PEERS["delete"]:
         python = pikepdf_python() if reader == "pikepdf" else sys.executable
-        cmd = [python, REACH, reader, path, out, str(DELETED_PAGE)] + ([password] if password else [])
+        cmd = [python, REACH, reader, path, out, str(page)] + ([password] if password else [])
         status, stdout, err = run(cmd, clock, limit=240)
         try:
             fig[reader] = json.loads(stdout)
@@ -87,12 +98,12 @@ def unjudged(fig, step):
     return None
 
 
-def delete_verdicts(fig):
-    result = unjudged(fig, "delete")
+def delete_verdicts(fig, step="delete"):
+    result = unjudged(fig, step)
     if result is not None:
         return result
     result = {}
-    for reader in PEERS["delete"]:
+    for reader in PEERS[step]:
         got = fig.get(reader) or {}
         if "source_error" in got:
             result[reader] = "na"

@@ -92,6 +92,27 @@ def pdfinfo_pages(path, clock, password=None):
     return int(found.group(1)) if status == 0 and found else None
 
 
+def pdfinfo_title_rotation(path, clock, password=None):
+    """(title, page 1's rotation) as pdfinfo reads them; None for what it
+    does not give."""
+    status, out, _ = run(["pdfinfo", "-f", "1", "-l", "1"] + poppler_args(password) + [path], clock, limit=30)
+    if status != 0:
+        return None, None
+    title = re.search(r"^Title:[ \t]*(.*)$", out, re.M)
+    rotation = re.search(r"^Page\s+1 rot:\s+(-?\d+)", out, re.M)
+    return (title.group(1).strip() if title else None), (int(rotation.group(1)) if rotation else None)
+
+
+def mutool_rotation(path, clock, password=None):
+    """Page 1's rotation as `mutool pages` reads it (it leaves out a
+    rotation of 0 where none is stored); None where it reads no page."""
+    status, out, _ = run(["mutool", "pages"] + mutool_args(password) + [path, "1"], clock, limit=30)
+    if status != 0 or "<page " not in out or "Failed to gather" in out:
+        return None
+    found = re.search(r'<Rotate v="(-?\d+)"', out)
+    return int(found.group(1)) if found else 0
+
+
 def pdftotext_pages(path, work, clock, password=None):
     out_path = os.path.join(work, "pt.txt")
     status, _, _ = run(["pdftotext", "-enc", "UTF-8"] + poppler_args(password) + [path, out_path], clock)
@@ -129,15 +150,18 @@ def mutool_pages(path, work, clock, password=None):
 
 def ours_read(tool, path, work, pages, dpi, clock, password=None, wrap=()):
     """Our reading of a file: pages, each page's text (None where it failed),
-    the drawn pages' images and what failed; `wrap` is the command that runs
-    the tool (none: the tool itself)."""
+    the drawn pages' images, what failed, the turned pages' rotations and
+    the title; `wrap` is the command that runs the tool (none: the tool
+    itself)."""
     os.makedirs(work, exist_ok=True)
     status, out, err = run(list(wrap) + [tool, "read", path, work, pages, str(dpi)], clock, limit=240,
                            env=ours_env(password))
     result = {"status": status, "pages": None, "error": None, "texts": {}, "draws": {}, "failed": [], "annots": 0,
-              "unread": []}
+              "unread": [], "rotations": {}, "title": None}
     for line in out.splitlines():
-        if line.startswith("annots ") and " fail: " not in line:
+        if line.startswith("title "):
+            result["title"] = line[6:]
+        elif line.startswith("annots ") and " fail: " not in line:
             result["annots"] += int(line.split()[2])
         elif line.startswith("pages "):
             result["pages"] = int(line.split()[1])
@@ -147,6 +171,8 @@ def ours_read(tool, path, work, pages, dpi, clock, password=None, wrap=()):
             result["failed"].append(line)
         elif line.startswith("text ") and " unread " in line:
             result["unread"].append(line)
+        elif line.startswith("rotate ") and len(line.split()) == 3:
+            result["rotations"][int(line.split()[1])] = int(line.split()[2])
     if status != 0 and result["error"] is None:
         result["error"] = "exit %s %s" % (status, err.strip().splitlines()[-1] if err.strip() else "")
     if result["pages"] is not None:
