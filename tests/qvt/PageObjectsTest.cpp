@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <sstream>
 
+#include "BitmapTestSupport.h"
 #include "ContentObjectTestSupport.h"
 #include "support/DamagedFlate.h"
 
@@ -382,6 +383,61 @@ TEST_F(QvtPageObjects, TextAfterAPatternFillIsAddedInBlack)
         EXPECT_NE(content.find(std::string(fill) + " 0 0 100 100 re f"), std::string::npos) << content;
         EXPECT_NE(content.find("0 0 0 rg"), std::string::npos) << content;
         EXPECT_NE(Shell("pdftotext " + Quote(saved) + " - 2>/dev/null").find("Added"), std::string::npos);
+    }
+}
+
+// Text added at the end of content that leaves a clip, a transparent
+// graphics state or invisible text in force is drawn where it was asked, by
+// both peers: what the content set and never restored does not reach it.
+TEST_F(QvtPageObjects, TextAddedAtTheEndIsNotHiddenByWhatTheContentLeaves)
+{
+    // What the page's content becomes before the new text: closed in q ...
+    // Q where it leaves a clip or a graphics state dictionary in force, a Q
+    // that restores nothing dropped; a text rendering mode the text sets
+    // for itself, as the content's last one where no text lies between.
+    const struct {
+        const char* name;
+        const char* content;
+        const char* before;
+    } cases[] = {
+        {"a clip", "0 0 10 10 re W n 0 0 5 5 re f", "q 0 0 10 10 re W n 0 0 5 5 re f Q BT"},
+        {"a clip in a q never closed", "q 0 0 10 10 re W n", "q q 0 0 10 10 re W n Q Q BT"},
+        {"a clip after a Q that restores nothing", "Q 0 0 10 10 re W n", "q 0 0 10 10 re W n Q BT"},
+        {"a clip of text", "BT 7 Tr /F1 12 Tf 0 0 Td (x) Tj ET", "q BT 7 Tr /F1 12 Tf 0 0 Td (x) Tj ET Q BT"},
+        {"a transparent state", "/G0 gs", "q /G0 gs Q BT"},
+        {"invisible text", "3 Tr 0 0 5 5 re f", "0 Tr 0 0 5 5 re f BT"},
+        {"a clip restored", "q 0 0 10 10 re W n Q", "q 0 0 10 10 re W n Q BT"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        m_Doc = OpenBytes(PdfOf(
+            {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+             {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 200 200] >>"},
+             {3, "<< /Type /Page /Parent 2 0 R /Contents 4 0 R /Resources << /ExtGState << /G0 << /ca 0 /CA 0 >> "
+                 ">> /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> >>"},
+             {4, StreamObject("", c.content)}},
+            "/Root 1 0 R"));
+        QVTTextObject text = nullptr;
+        ASSERT_EQ(Failure(AddText(1, 150, L"Added", &text)), "");
+        Keep(text);
+        const std::string saved = Saved();
+        EXPECT_TRUE(QpdfAccepts(saved));
+        EXPECT_EQ(PageContent(saved, 1).find(c.before), 0u) << PageContent(saved, 1);
+        // The word's box, 20 to 55 across and 150 to 159 up the page, in
+        // pixels of a 72 dpi drawing (rows from the top).
+        const std::string ppm = saved + ".ppm";
+        for (const std::string& peer : {"pdftoppm -r 72 -singlefile " + Quote(saved) + " " + Quote(saved),
+                                        "mutool draw -q -r 72 -o " + Quote(ppm) + " " + Quote(saved) + " 1"}) {
+            std::remove(ppm.c_str());
+            Shell(peer + " 2>/dev/null");
+            const Image image = ReadPpm(ppm);
+            ASSERT_EQ(image.width, 200) << peer;
+            int dark = 0;
+            for (int y = 41; y < 50; ++y)
+                for (int x = 20; x < 55; ++x)
+                    dark += static_cast<unsigned char>(image.At(x, y, 3)[0]) < 128;
+            EXPECT_GT(dark, 20) << peer;
+        }
     }
 }
 

@@ -178,6 +178,57 @@ void CheckOperator(const Operator* op)
         PDL_THROW(ERR_INCONSISTENCY);
 }
 
+// What the state at the end of a content holds that the content set at a
+// level it never closed: a clip (W, W*, or text shown in a clipping mode) or
+// a graphics state dictionary (which may set a soft mask, an alpha, a blend
+// mode). `stray` lists the Q that restore no q of the content; `open` counts
+// the q it leaves open.
+struct EndState {
+    bool carries = false;
+    std::vector<OpIt> stray;
+    std::size_t open = 0;
+};
+
+EndState StateAtEnd(ADP::Content::Operators& list)
+{
+    EndState end;
+    // For each open level: whether it set a clip or a dictionary, and the
+    // text rendering mode in force (restored with the level).
+    std::vector<std::pair<bool, int> > levels(1, std::make_pair(false, 0));
+    for (OpIt it = list.begin(); it != list.end(); ++it) {
+        const Operator* op = *it;
+        switch (op->Type) {
+        case OperatorType::q:
+            levels.push_back(std::make_pair(false, levels.back().second));
+            break;
+        case OperatorType::Q:
+            if (levels.size() > 1)
+                levels.pop_back();
+            else
+                end.stray.push_back(it);
+            break;
+        case OperatorType::W:
+        case OperatorType::W_star:
+        case OperatorType::gs:
+            levels.back().first = true;
+            break;
+        case OperatorType::Tr:
+            levels.back().second = static_cast<const ADP::Content::Operator_Tr*>(op)->RenderingMode;
+            break;
+        case OperatorType::ET:
+            if (levels.back().second >= ADP::Content::Operator_Tr::FillClip)
+                levels.back().first = true;
+            break;
+        default:
+            break;
+        }
+    }
+    for (const std::pair<bool, int>& level : levels)
+        end.carries = end.carries || level.first;
+    end.open = levels.size() - 1;
+    return end;
+}
+
 template <class T>
 std::vector<boost::shared_ptr<T> > Only(const std::vector<ContentEditor::TokenPtr>& tokens)
 {
@@ -378,10 +429,26 @@ ADP::Content::Operators::iterator ContentEditor::GetTokenInsertionPoint(const To
     return list.end();
 }
 
+ADP::Content::Operators::iterator ContentEditor::Isolated(const ADP::Content::Operators::iterator& at)
+{
+    ADP::Content::Operators& list = m_Content->OperatorList;
+    if (at != list.end())
+        return at;
+    const EndState end = StateAtEnd(list);
+    if (!end.carries)
+        return at;
+    for (const OpIt& stray : end.stray)
+        m_Content->EraseOperator(stray);
+    m_Content->InsertOperator(list.begin(), new ADP::Content::Operator_q());
+    for (std::size_t i = 0; i <= end.open; ++i)
+        m_Content->InsertOperator(list.end(), new ADP::Content::Operator_Q());
+    return list.end();
+}
+
 ADP::Content::Operators::iterator ContentEditor::InsertEmptyText(const TokenPtr& reference, const FontConstPtr& font,
                                                                  const double size)
 {
-    const OpIt at = GetTokenInsertionPoint(reference);
+    const OpIt at = Isolated(GetTokenInsertionPoint(reference));
     if (at == m_Content->OperatorList.end() || (*at)->Type == OperatorType::TJ)
         return m_Content->InsertOperator(at, EmptyTJ());
     // Before a path or an image the text gets a text object of its own,
@@ -457,7 +524,7 @@ ContentEditor::ImageTokenPtr ContentEditor::AddImageToken(const TokenPtr& refere
         PDL_THROW(ERR_WRONG_PARAM);
     Content::EditGroup group(*m_Content);
     const OpIt anchor =
-        m_Content->InsertOperator(GetTokenInsertionPoint(reference), new ADP::Content::Operator_Do(std::string()));
+        m_Content->InsertOperator(Isolated(GetTokenInsertionPoint(reference)), new ADP::Content::Operator_Do(std::string()));
     const ImageTokenPtr token(new ImageToken(m_Core, m_Content, anchor, image, matrix));
     group.Commit();
     return token;
@@ -489,7 +556,7 @@ ContentEditor::VectorTokenPtr ContentEditor::AddVectorToken(const TokenPtr& refe
         PDL_THROW(ERR_WRONG_PARAM, static_cast<int>(fillMode));
     }
     Content::EditGroup group(*m_Content);
-    const OpIt anchor = m_Content->InsertOperator(at, painting.release());
+    const OpIt anchor = m_Content->InsertOperator(Isolated(at), painting.release());
     const VectorTokenPtr token(new VectorToken(m_Core, m_Content, anchor, path, fillMode, stroke, matrix));
     group.Commit();
     return token;

@@ -185,6 +185,13 @@ private:
     // The empty TJ of a new text object, inserted before `reference`.
     ADP::Content::Operators::iterator InsertEmptyText(const TokenPtr& reference, const FontConstPtr& font,
                                                       const double size);
+    // `at`, an insertion point; where it is the end of a content that leaves
+    // a clip or a graphics state dictionary in force, the content is first
+    // closed in q ... Q, so that a new object is drawn as asked and not
+    // under what the content set and never restored. A Q that restores no q
+    // of the content is dropped then (every reader passes over it): the q
+    // before the content would otherwise end early.
+    ADP::Content::Operators::iterator Isolated(const ADP::Content::Operators::iterator& at);
 
     boost::shared_ptr<Core> m_Core;
     Core::AutoContentRelease m_Release;

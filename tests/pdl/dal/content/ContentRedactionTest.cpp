@@ -641,7 +641,10 @@ TEST_F(RedactionTest, AGraphicsStateThePageLacksSpoilsNoRedaction)
         const std::string before = saved();
         Editor()->Redact(PDL::RectAltUS(0, 600, 600, 800));
         EXPECT_EQ(std::string::npos, Now().find("SECRET")) << Now();
-        EXPECT_NE(std::string::npos, Now().find("gs 72 ")) << "the cover comes last: " << Now();
+        // The cover comes last, after the content closed in q ... Q (it
+        // ends in a gs).
+        EXPECT_EQ(0u, Now().find("q /F1 10 Tf")) << Now();
+        EXPECT_NE(std::string::npos, Now().find("gs Q 72 ")) << "the cover comes last: " << Now();
         EXPECT_NE(m_Warnings.Data.end(), std::find(m_Warnings.Data.begin(), m_Warnings.Data.end(), L"GS0 "));
         TheCore().Undo(true);
         EXPECT_EQ(before, saved());

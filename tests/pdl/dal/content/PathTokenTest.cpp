@@ -284,7 +284,10 @@ TEST_F(TokenTest, ANewPathIsDrawnWithTheDefaultsWhateverTheContentLeavesInEffect
     // What the redaction's cover boxes and the creators of shapes rely on:
     // a new path, after everything or before another object, is drawn with
     // the default state, its own matrix and the fill asked for, and the
-    // content around it is drawn as before.
+    // content around it is drawn as before. After everything, a content
+    // that leaves a clip or a graphics state dictionary in force is closed
+    // in q ... Q first: the clip would cut the path, the dictionary set what
+    // the path's own operators do not.
     const std::string clipped = "q 2 0 0 2 5 5 cm 1 0 0 RG 0 0 1 rg 3 w 1 J 1 j 4 M [2] 0 d 0 0 10 10 re W n "
                                 "0 0 m 9 9 l B";
     const std::string states = "/U1 gs 0.5 g q /LW4 gs /Dash gs 0 0 m 9 9 l S Q 1 0 0 rg "
@@ -300,19 +303,19 @@ TEST_F(TokenTest, ANewPathIsDrawnWithTheDefaultsWhateverTheContentLeavesInEffect
     };
     const Case cases[] = {
         {clipped, -1, 0, {0, 0, 0},
-         "q 2 0 0 2 5 5 cm 1 0 0 RG 0 0 1 rg 3 w 1 J 1 j 4 M [ 2 ] 0 d 0 0 10 10 re W n 0 0 m 9 9 l B 0.5 "
-         "0 0 0.5 -2.5 -2.5 cm 0 0 0 SC 0 0 0 sc 1 w 0 J 0 j 10 M [ ] 0 d 0 0 m 4 0 l 4 4 l h f"},
+         "q q 2 0 0 2 5 5 cm 1 0 0 RG 0 0 1 rg 3 w 1 J 1 j 4 M [ 2 ] 0 d 0 0 10 10 re W n 0 0 m 9 9 l B Q Q "
+         "0 0 m 4 0 l 4 4 l h f"},
         {clipped, 0, 3, {0, 0, 0},
          "q 2 0 0 2 5 5 cm 1 0 0 RG 0 0 1 rg 3 w 1 J 1 j 4 M [ 2 ] 0 d q 0.5 0 0 0.5 -1 -2.5 cm 0 0 0 RG 0 "
          "0 0 rg 1 w 0 J 0 j 10 M [ ] 0 d 0 0 m 4 0 l 4 4 l h f Q 0 0 10 10 re W n 0 0 m 9 9 l B"},
         {states, -1, 0, {1, 0, 0},
-         "/U1 gs 0.5 g q /LW4 gs /Dash gs 0 0 m 9 9 l S Q 1 0 0 rg BT /F1 12 Tf [ (a) ] TJ ET 1 0 0 sc 0 0 "
-         "m 4 0 l 4 4 l h f"},
+         "q /U1 gs 0.5 g q /LW4 gs /Dash gs 0 0 m 9 9 l S Q 1 0 0 rg BT /F1 12 Tf [ (a) ] TJ ET Q 1 0 0 rg "
+         "0 0 m 4 0 l 4 4 l h f"},
         {states, 0, 3, {0, 0, 1},
          "/U1 gs 0.5 g q /LW4 gs /Dash gs 0 0 0 rg 1 w [ ] 0 d q 1 0 0 1 3 0 cm 0 0 1 rg 0 0 m 4 0 l 4 4 l "
          "h f Q [ 3 2 ] 1 d 4 w 0 0 m 9 9 l S Q 1 0 0 rg BT /F1 12 Tf [ (a) ] TJ ET"},
         {nested, -1, 3, {0.2, 0.4, 0.6},
-         "q 1 0 0 1 50 50 cm 0 0 5 5 re W n q 0 1 0 RG 2 w 0 0 m 1 1 l S Q 1 0 0 1 -47 -50 cm 0.2 0.4 0.6 "
+         "q q 1 0 0 1 50 50 cm 0 0 5 5 re W n q 0 1 0 RG 2 w 0 0 m 1 1 l S Q Q Q 1 0 0 1 3 0 cm 0.2 0.4 0.6 "
          "rg 0 0 m 4 0 l 4 4 l h f"},
         {nested, 0, 0, {0, 0, 0},
          "q 1 0 0 1 50 50 cm q 1 0 0 1 -50 -50 cm 0 0 m 4 0 l 4 4 l h f Q 0 0 5 5 re W n q 0 1 0 RG 2 w 0 "
