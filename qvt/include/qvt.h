@@ -2987,7 +2987,8 @@ QVT_API QVTError QVTPageGetAllBitmapObjects(QVTPage page, QVTMemory* memory);
  * After everything else, an object is drawn as asked whatever the content
  * leaves in force: content that leaves a clip or a graphics state
  * dictionary set is first closed in q ... Q (a Q of it that restores
- * nothing is dropped).
+ * nothing is dropped), and marked content it leaves open (a hidden layer)
+ * is ended.
  * Text: `text` in `font` (of the same document) at `size`; a failure to set
  * the text leaves nothing behind. Shape: the segments in order; a segment
  * whose start is its end is skipped, a start away from the current point

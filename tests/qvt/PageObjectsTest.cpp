@@ -387,14 +387,16 @@ TEST_F(QvtPageObjects, TextAfterAPatternFillIsAddedInBlack)
 }
 
 // Text added at the end of content that leaves a clip, a transparent
-// graphics state or invisible text in force is drawn where it was asked, by
-// both peers: what the content set and never restored does not reach it.
+// graphics state, invisible text or a hidden layer in force is drawn where
+// it was asked, by both peers: what the content set and never restored or
+// ended does not reach it.
 TEST_F(QvtPageObjects, TextAddedAtTheEndIsNotHiddenByWhatTheContentLeaves)
 {
     // What the page's content becomes before the new text: closed in q ...
     // Q where it leaves a clip or a graphics state dictionary in force, a Q
-    // that restores nothing dropped; a text rendering mode the text sets
-    // for itself, as the content's last one where no text lies between.
+    // that restores nothing dropped, a marked-content sequence it leaves
+    // open ended; a text rendering mode the text sets for itself, as the
+    // content's last one where no text lies between.
     const struct {
         const char* name;
         const char* content;
@@ -407,15 +409,18 @@ TEST_F(QvtPageObjects, TextAddedAtTheEndIsNotHiddenByWhatTheContentLeaves)
         {"a transparent state", "/G0 gs", "q /G0 gs Q BT"},
         {"invisible text", "3 Tr 0 0 5 5 re f", "0 Tr 0 0 5 5 re f BT"},
         {"a clip restored", "q 0 0 10 10 re W n Q", "q 0 0 10 10 re W n Q BT"},
+        {"a hidden layer never ended", "/OC /L1 BDC 0 0 5 5 re f", "/OC /L1 BDC 0 0 5 5 re f EMC BT"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         m_Doc = OpenBytes(PdfOf(
-            {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
+            {{1, "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [5 0 R] /D << /OFF [5 0 R] >> >> >>"},
              {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 200 200] >>"},
              {3, "<< /Type /Page /Parent 2 0 R /Contents 4 0 R /Resources << /ExtGState << /G0 << /ca 0 /CA 0 >> "
-                 ">> /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> >>"},
-             {4, StreamObject("", c.content)}},
+                 ">> /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> "
+                 "/Properties << /L1 5 0 R >> >> >>"},
+             {4, StreamObject("", c.content)},
+             {5, "<< /Type /OCG /Name (Hidden) >>"}},
             "/Root 1 0 R"));
         QVTTextObject text = nullptr;
         ASSERT_EQ(Failure(AddText(1, 150, L"Added", &text)), "");

@@ -182,11 +182,13 @@ void CheckOperator(const Operator* op)
 // level it never closed: a clip (W, W*, or text shown in a clipping mode) or
 // a graphics state dictionary (which may set a soft mask, an alpha, a blend
 // mode). `stray` lists the Q that restore no q of the content; `open` counts
-// the q it leaves open.
+// the q it leaves open, `marked` the marked-content sequences (BMC, BDC)
+// it never ends.
 struct EndState {
     bool carries = false;
     std::vector<OpIt> stray;
     std::size_t open = 0;
+    std::size_t marked = 0;
 };
 
 EndState StateAtEnd(ADP::Content::Operators& list)
@@ -218,6 +220,14 @@ EndState StateAtEnd(ADP::Content::Operators& list)
         case OperatorType::ET:
             if (levels.back().second >= ADP::Content::Operator_Tr::FillClip)
                 levels.back().first = true;
+            break;
+        case OperatorType::BMC:
+        case OperatorType::BDC:
+            ++end.marked;
+            break;
+        case OperatorType::EMC:
+            if (end.marked > 0)
+                --end.marked;
             break;
         default:
             break;
@@ -435,6 +445,10 @@ ADP::Content::Operators::iterator ContentEditor::Isolated(const ADP::Content::Op
     if (at != list.end())
         return at;
     const EndState end = StateAtEnd(list);
+    // A sequence left open would take the object in: hidden with its
+    // optional content, or counted as part of its structure element.
+    for (std::size_t i = 0; i < end.marked; ++i)
+        m_Content->InsertOperator(list.end(), new ADP::Content::Operator_EMC());
     if (!end.carries)
         return at;
     for (const OpIt& stray : end.stray)

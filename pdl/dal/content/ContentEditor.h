@@ -190,7 +190,8 @@ private:
     // closed in q ... Q, so that a new object is drawn as asked and not
     // under what the content set and never restored. A Q that restores no q
     // of the content is dropped then (every reader passes over it): the q
-    // before the content would otherwise end early.
+    // before the content would otherwise end early. Marked-content
+    // sequences the content leaves open are ended first.
     ADP::Content::Operators::iterator Isolated(const ADP::Content::Operators::iterator& at);
 
     boost::shared_ptr<Core> m_Core;
