@@ -537,8 +537,8 @@ ContentEditor::ImageTokenPtr ContentEditor::AddImageToken(const TokenPtr& refere
     if (IsSingular(matrix))
         PDL_THROW(ERR_WRONG_PARAM);
     Content::EditGroup group(*m_Content);
-    const OpIt anchor =
-        m_Content->InsertOperator(Isolated(GetTokenInsertionPoint(reference)), new ADP::Content::Operator_Do(std::string()));
+    const OpIt at = Isolated(GetTokenInsertionPoint(reference));
+    const OpIt anchor = m_Content->InsertOperator(at, new ADP::Content::Operator_Do(std::string()));
     const ImageTokenPtr token(new ImageToken(m_Core, m_Content, anchor, image, matrix));
     group.Commit();
     return token;

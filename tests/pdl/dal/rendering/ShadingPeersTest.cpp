@@ -156,7 +156,8 @@ const struct Fixture {
      Peer::Mutool},
     // Through a stencil of one-sample checks, each pixel half covered: the
     // background and the shading are one paint, laid on once.
-    {"axial pattern with a Background through a fine stencil", "q /Pattern cs /P scn 200 0 0 100 0 0 cm " + Checks() + " Q",
+    {"axial pattern with a Background through a fine stencil",
+     "q /Pattern cs /P scn 200 0 0 100 0 0 cm " + Checks() + " Q",
      "/Pattern << /P << /PatternType 2 /Shading " +
          Axial("70 0 130 0", "/Background [0 1 1]", kRedBlue, "/DeviceRGB") + " >> >>",
      Peer::Mutool},
