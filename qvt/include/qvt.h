@@ -2985,8 +2985,9 @@ QVT_API QVTError QVTPageGetAllBitmapObjects(QVTPage page, QVTMemory* memory);
  * New objects, drawn before `reference` (any content object; NULL, or one of
  * another page, draws it after everything else) with the matrix a to f.
  * After everything else, an object is drawn as asked whatever the content
- * leaves in force: content that leaves a clip or a graphics state
- * dictionary set is first closed in q ... Q (a Q of it that restores
+ * leaves in force: content that leaves a clip, a graphics state
+ * dictionary or a matrix that flattens everything (which no new object's
+ * matrix could undo) set is first closed in q ... Q (a Q of it that restores
  * nothing is dropped), and marked content it leaves open (a hidden layer)
  * is ended.
  * Text: `text` in `font` (of the same document) at `size`; a failure to set

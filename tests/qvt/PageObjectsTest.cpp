@@ -387,9 +387,9 @@ TEST_F(QvtPageObjects, TextAfterAPatternFillIsAddedInBlack)
 }
 
 // Text added at the end of content that leaves a clip, a transparent
-// graphics state, invisible text or a hidden layer in force is drawn where
-// it was asked, by both peers: what the content set and never restored or
-// ended does not reach it.
+// graphics state, invisible text, a hidden layer or a singular matrix in
+// force is drawn where it was asked, by both peers: what the content set and
+// never restored or ended does not reach it.
 TEST_F(QvtPageObjects, TextAddedAtTheEndIsNotHiddenByWhatTheContentLeaves)
 {
     // What the page's content becomes before the new text: closed in q ...
@@ -410,6 +410,7 @@ TEST_F(QvtPageObjects, TextAddedAtTheEndIsNotHiddenByWhatTheContentLeaves)
         {"invisible text", "3 Tr 0 0 5 5 re f", "0 Tr 0 0 5 5 re f BT"},
         {"a clip restored", "q 0 0 10 10 re W n Q", "q 0 0 10 10 re W n Q BT"},
         {"a hidden layer never ended", "/OC /L1 BDC 0 0 5 5 re f", "/OC /L1 BDC 0 0 5 5 re f EMC BT"},
+        {"a matrix that flattens everything", "0 0 0 0 0 0 cm", "q 0 0 0 0 0 0 cm Q BT"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

@@ -179,9 +179,9 @@ void CheckOperator(const Operator* op)
 }
 
 // What the state at the end of a content holds that the content set at a
-// level it never closed: a clip (W, W*, or text shown in a clipping mode) or
-// a graphics state dictionary (which may set a soft mask, an alpha, a blend
-// mode). `stray` lists the Q that restore no q of the content; `open` counts
+// level it never closed: a clip (W, W*, or text shown in a clipping mode), a
+// graphics state dictionary (which may set a soft mask, an alpha, a blend
+// mode) or a singular matrix (which no new object's matrix can undo). `stray` lists the Q that restore no q of the content; `open` counts
 // the q it leaves open, `marked` the marked-content sequences (BMC, BDC)
 // it never ends.
 struct EndState {
@@ -213,6 +213,10 @@ EndState StateAtEnd(ADP::Content::Operators& list)
         case OperatorType::W_star:
         case OperatorType::gs:
             levels.back().first = true;
+            break;
+        case OperatorType::cm:
+            if (IsSingular(static_cast<const ADP::Content::Operator_cm*>(op)->Matrix))
+                levels.back().first = true;
             break;
         case OperatorType::Tr:
             levels.back().second = static_cast<const ADP::Content::Operator_Tr*>(op)->RenderingMode;

@@ -186,7 +186,8 @@ private:
     ADP::Content::Operators::iterator InsertEmptyText(const TokenPtr& reference, const FontConstPtr& font,
                                                       const double size);
     // `at`, an insertion point; where it is the end of a content that leaves
-    // a clip or a graphics state dictionary in force, the content is first
+    // a clip, a graphics state dictionary or a singular matrix in force (the
+    // last refuses every new object), the content is first
     // closed in q ... Q, so that a new object is drawn as asked and not
     // under what the content set and never restored. A Q that restores no q
     // of the content is dropped then (every reader passes over it): the q
