@@ -1,6 +1,7 @@
 // The content-object lists of a page and the three creators, judged by
 // qpdf, pdftotext and pdfimages on the saved file.
 #include <cstdlib>
+#include <map>
 #include <sstream>
 
 #include "BitmapTestSupport.h"
@@ -48,6 +49,26 @@ protected:
             return error;
         Keep(font);
         return QVTPageCreateTextObject(PageOf(m_Doc.get(), n), nullptr, 1, 0, 0, 1, 20, y, chars, font, 12, object);
+    }
+
+    // A document of one page of 200 × 200 points whose content is `content`
+    // under `resources`, with `more` objects (from 5 on) and `catalog`'s
+    // entries, opened for editing; "Added" put at (20, 150) at the end of
+    // its content and saved. The saved file, which qpdf accepts.
+    std::string SavedWithTextAdded(const std::string& resources, const std::string& content,
+                                   std::map<int, std::string> more = {}, const std::string& catalog = "")
+    {
+        more[1] = "<< /Type /Catalog /Pages 2 0 R " + catalog + " >>";
+        more[2] = "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 200 200] >>";
+        more[3] = "<< /Type /Page /Parent 2 0 R /Contents 4 0 R /Resources " + resources + " >>";
+        more[4] = StreamObject("", content);
+        m_Doc = OpenBytes(PdfOf(more, "/Root 1 0 R"));
+        QVTTextObject text = nullptr;
+        EXPECT_EQ(Failure(AddText(1, 150, L"Added", &text)), "");
+        Keep(text);
+        const std::string saved = Saved();
+        EXPECT_TRUE(QpdfAccepts(saved));
+        return saved;
     }
 };
 
@@ -365,20 +386,11 @@ TEST_F(QvtPageObjects, TextAfterAPatternFillIsAddedInBlack)
 {
     for (const char* fill : {"/CS0 cs /P1 scn", "/Pattern cs /P1 scn"}) {
         SCOPED_TRACE(fill);
-        m_Doc = OpenBytes(PdfOf(
-            {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
-             {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 200 200] >>"},
-             {3, "<< /Type /Page /Parent 2 0 R /Contents 4 0 R /Resources << /Pattern << /P1 5 0 R >> "
-                 "/ColorSpace << /CS0 [/Pattern] >> >> >>"},
-             {4, StreamObject("", std::string(fill) + " 0 0 100 100 re f")},
-             {5, "<< /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] "
-                 "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> >>"}},
-            "/Root 1 0 R"));
-        QVTTextObject text = nullptr;
-        ASSERT_EQ(Failure(AddText(1, 150, L"Added", &text)), "");
-        Keep(text);
-        const std::string saved = Saved();
-        EXPECT_TRUE(QpdfAccepts(saved));
+        const std::string saved = SavedWithTextAdded(
+            "<< /Pattern << /P1 5 0 R >> /ColorSpace << /CS0 [/Pattern] >> >>",
+            std::string(fill) + " 0 0 100 100 re f",
+            {{5, "<< /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 100 0] "
+                 "/Function << /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >> >> >>"}});
         const std::string content = PageContent(saved, 1);
         EXPECT_NE(content.find(std::string(fill) + " 0 0 100 100 re f"), std::string::npos) << content;
         EXPECT_NE(content.find("0 0 0 rg"), std::string::npos) << content;
@@ -414,20 +426,11 @@ TEST_F(QvtPageObjects, TextAddedAtTheEndIsNotHiddenByWhatTheContentLeaves)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        m_Doc = OpenBytes(PdfOf(
-            {{1, "<< /Type /Catalog /Pages 2 0 R /OCProperties << /OCGs [5 0 R] /D << /OFF [5 0 R] >> >> >>"},
-             {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 200 200] >>"},
-             {3, "<< /Type /Page /Parent 2 0 R /Contents 4 0 R /Resources << /ExtGState << /G0 << /ca 0 /CA 0 >> "
-                 ">> /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> "
-                 "/Properties << /L1 5 0 R >> >> >>"},
-             {4, StreamObject("", c.content)},
-             {5, "<< /Type /OCG /Name (Hidden) >>"}},
-            "/Root 1 0 R"));
-        QVTTextObject text = nullptr;
-        ASSERT_EQ(Failure(AddText(1, 150, L"Added", &text)), "");
-        Keep(text);
-        const std::string saved = Saved();
-        EXPECT_TRUE(QpdfAccepts(saved));
+        const std::string saved = SavedWithTextAdded(
+            "<< /ExtGState << /G0 << /ca 0 /CA 0 >> >> /Font << /F1 << /Type /Font /Subtype /Type1 "
+            "/BaseFont /Helvetica >> >> /Properties << /L1 5 0 R >> >>",
+            c.content, {{5, "<< /Type /OCG /Name (Hidden) >>"}},
+            "/OCProperties << /OCGs [5 0 R] /D << /OFF [5 0 R] >> >>");
         EXPECT_EQ(PageContent(saved, 1).find(c.before), 0u) << PageContent(saved, 1);
         // The word's box, 20 to 55 across and 150 to 159 up the page, in
         // pixels of a 72 dpi drawing (rows from the top).
@@ -451,19 +454,10 @@ TEST_F(QvtPageObjects, TextAddedAtTheEndIsNotHiddenByWhatTheContentLeaves)
 // text from being added to the page that draws it.
 TEST_F(QvtPageObjects, TextIsAddedBesideAFormWhoseResourcesAreAStream)
 {
-    m_Doc = OpenBytes(PdfOf(
-        {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
-         {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 200 200] >>"},
-         {3, "<< /Type /Page /Parent 2 0 R /Contents 4 0 R /Resources << /XObject << /I1 5 0 R >> >> >>"},
-         {4, StreamObject("", "/I1 Do")},
-         {5, StreamObject("/Type /XObject /Subtype /Form /BBox [0 0 50 50] /Resources 6 0 R", "0 0 10 10 re f")},
-         {6, StreamObject("/Type /XObject /Subtype /Form /BBox [0 0 50 50]", "")}},
-        "/Root 1 0 R"));
-    QVTTextObject text = nullptr;
-    ASSERT_EQ(Failure(AddText(1, 150, L"Added", &text)), "");
-    Keep(text);
-    const std::string saved = Saved();
-    EXPECT_TRUE(QpdfAccepts(saved));
+    const std::string saved = SavedWithTextAdded(
+        "<< /XObject << /I1 5 0 R >> >>", "/I1 Do",
+        {{5, StreamObject("/Type /XObject /Subtype /Form /BBox [0 0 50 50] /Resources 6 0 R", "0 0 10 10 re f")},
+         {6, StreamObject("/Type /XObject /Subtype /Form /BBox [0 0 50 50]", "")}});
     EXPECT_NE(Shell("pdftotext " + Quote(saved) + " - 2>/dev/null").find("Added"), std::string::npos);
 }
 
