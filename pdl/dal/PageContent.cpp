@@ -259,10 +259,23 @@ std::vector<FormField::Ptr> WrapFields(const Page& page, const std::vector<Core:
     return fields;
 }
 
+// Whether the failure comes of a face, CMap or library that the machine
+// lacks: no damage of the item, which cannot be drawn right without it.
+bool LacksResource(const CEL::Errors& errors)
+{
+    for (const CEL::Error& error : errors)
+        if (error.GetCode() == GetErrorCodeString(ERR_MISSING_RESOURCE))
+            return true;
+    return false;
+}
+
 // The annotations' or the fields' drawing run: each item counts one step of
 // a progress run of its own, drawn or not. `shown` tells whether an item is
 // drawn, `draw` draws it; a failure of `draw` is given as a warning and the
-// run goes on, unless `strict`, and a failure of `shown` ends the run.
+// run goes on, unless `strict`, and a failure of `shown` ends the run. A
+// missing resource ends it whatever the mode, as it ends the drawing of the
+// page's content: the caller learns which package to install instead of
+// getting a page without the item's text.
 template <class Item, class IsShown, class Draw>
 void DrawItems(const std::vector<Item>& items, CEL::ProgressMonitor* progress, bool strict, IsShown shown, Draw draw)
 {
@@ -274,7 +287,7 @@ void DrawItems(const std::vector<Item>& items, CEL::ProgressMonitor* progress, b
             try {
                 draw(item);
             } catch (const CEL::Errors& errors) {
-                if (strict)
+                if (strict || LacksResource(errors))
                     throw;
                 COS::ReportWarning(errors);
             }

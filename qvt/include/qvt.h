@@ -1345,7 +1345,12 @@ QVT_API QVTError QVTPageRedactContent(QVTPage page, double x1, double y1, double
  * overlap it; 1014 when cancelled (no bitmap is made); 3016 for a face or
  * CMap of the resources that the page needs and no resource place holds
  * (data: its file, the places searched, the Debian package that ships it):
- * no other face or CMap takes its place. Drawing a font that is not
+ * no other face or CMap takes its place. With `annotations` the page needs
+ * what the appearances of its annotations and fields show, as
+ * QVTAnnotRender and QVTFieldRender need it: a field filled in a font that
+ * is not embedded, or a check mark in ZapfDingbats, fails the page so
+ * instead of leaving it out (an annotation or field that cannot be drawn
+ * for another reason is left out). Drawing a font that is not
  * embedded needs its face (fonts-urw-base35 for the standard fonts and
  * Nimbus Sans Narrow, fonts-liberation2 for Arial, Times New Roman, Courier
  * New and the other names that no installed face answers to,
@@ -1602,7 +1607,9 @@ QVT_API QVTError QVTFieldReset(QVTField field);
  * found), a background value that is not finite (data: its position) or a
  * coordinate that is not finite; 1001 for a rotation that is no multiple of
  * 90; 3008 for a background value outside 0 to 1 or an area without width
- * or height.
+ * or height; 3016 for a face or CMap that the look needs and no resource
+ * place holds, as QVTPageRender says (a look made from the value needs the
+ * face of the field's font once it shows text).
  */
 QVT_API QVTError QVTFieldRender(QVTField field, int width, int height, int colorModel, int colorSpace,
                                 const double* background, double x1, double y1, double x2, double y2, int rotation,
@@ -2267,8 +2274,9 @@ QVT_API QVTError QVTWatermarkAnnotSetFixedPrintTranslation(QVTWatermarkAnnot wat
  * height), an appearance outside 0 to 2 (data: it) and a coordinate that is
  * not finite; 4001 for a handle that is not an annotation; 1001 for a
  * rotation that is no multiple of 90; 3008 for a background value outside 0
- * to 1 or an area without width or height. Nothing stays allocated on
- * failure.
+ * to 1 or an area without width or height; 3016 for a face or CMap that its
+ * appearance needs and no resource place holds, as QVTPageRender says.
+ * Nothing stays allocated on failure.
  */
 QVT_API QVTError QVTAnnotRender(QVTAnnot annot, int width, int height, int colorModel, int colorSpace,
                                 const double* background, double x1, double y1, double x2, double y2, int rotation,

@@ -17,7 +17,9 @@
 # (the component qvt_bundled_resources). Last, where the runner may make a
 # private mount namespace, on a machine without the packages of the fonts and
 # CMaps: the installed examples say which file is missing and which package
-# ships it, and those with the copies make the same bytes; and on one without
+# ships it, and those with the copies make the same bytes; a form whose
+# fields alone show a font that is not embedded draws while they are empty
+# and, one filled, names the package of the field's face; and on one without
 # fonts-droid-fallback alone, where the CJK text still reads and its drawing
 # names that package; and on one without any font, where the text of every
 # font that is not embedded reads as with the packages, to each glyph's box
@@ -351,9 +353,31 @@ else()
   if(NOT got STREQUAL expected)
     message(FATAL_ERROR "without the packages, a page of embedded fonts was drawn otherwise")
   endif()
+  # A form whose page text is embedded and whose fields show Liberation Sans,
+  # not embedded: empty, it is drawn as with the packages; a field filled,
+  # its look shows that font, and the page drawn with its fields names the
+  # package instead of leaving the field blank.
+  set(form ${DATA_DIR}/qpdf-form-no-need-appearances.pdf)
+  run(${bin}/qvt-render-page ${form} 1 ${WORK_DIR}/form.ppm)
+  run(${runner} ${bin}/qvt-render-page ${form} 1 ${WORK_DIR}/form-hidden.ppm)
+  file(SHA256 ${WORK_DIR}/form.ppm expected)
+  file(SHA256 ${WORK_DIR}/form-hidden.ppm got)
+  if(NOT got STREQUAL expected)
+    message(FATAL_ERROR "without the packages, a form of empty fields was drawn otherwise")
+  endif()
+  run(${runner} ${bin}/qvt-fill-form ${form} ${WORK_DIR}/form-filled.pdf "Text Box 1=Hello 123")
+  run(${bin}/qvt-render-page ${WORK_DIR}/form-filled.pdf 1 ${WORK_DIR}/form-filled.ppm)
+  says_missing(fonts-liberation2 ${bin}/qvt-render-page ${WORK_DIR}/form-filled.pdf 1 ${WORK_DIR}/no-field.ppm)
   if(NOT BUNDLED)
     run_examples(${WORK_DIR}/examples-bundled ${WORK_DIR}/out-bundled-hidden)
     same_as_build_tree(bundled-hidden)
+    run(${runner} ${WORK_DIR}/examples-bundled/qvt-render-page ${WORK_DIR}/form-filled.pdf 1
+        ${WORK_DIR}/form-filled-bundled.ppm)
+    file(SHA256 ${WORK_DIR}/form-filled.ppm expected)
+    file(SHA256 ${WORK_DIR}/form-filled-bundled.ppm got)
+    if(NOT got STREQUAL expected)
+      message(FATAL_ERROR "with the copies, the filled form was drawn otherwise than with the packages")
+    endif()
   endif()
 
   # Without fonts-droid-fallback alone: each CJK page names the face it

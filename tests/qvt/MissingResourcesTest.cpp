@@ -502,6 +502,169 @@ TEST_F(QvtWithoutCMapPackage, CodesAndTextNeedTheirPredefinedCMaps)
     QVTCloseHandle(bitmap);
 }
 
+
+// The looks of fields and annotations drawn on a machine without any face:
+// where one shows a font that is not embedded, the page drawn with them
+// fails as the drawing of the item alone does, naming the face; drawn
+// without them, the page of embedded fonts is drawn.
+class QvtLooksWithoutFaces : public MissingResources {
+protected:
+    // The document's field of the full name `name`.
+    static Owned FieldNamed(QVTDocument document, const std::wstring& name)
+    {
+        int count = 0;
+        EXPECT_EQ(Failure(QVTDocGetNumOfFields(document, &count)), "");
+        for (int i = 0; i < count; ++i) {
+            QVTField field = nullptr;
+            EXPECT_EQ(Failure(QVTDocGetFields(document, i, 1, &field)), "");
+            Owned owned(field);
+            QVTString string = nullptr;
+            if (!QVTFieldGetName(field, &string) && TakeText(string) == name)
+                return owned;
+        }
+        ADD_FAILURE() << "no field " << std::string(name.begin(), name.end());
+        return Owned(nullptr);
+    }
+
+    // The field or the annotation drawn alone over its rectangle.
+    static QVTError RenderItem(QVTHandle item, bool field, QVTBitmap* bitmap)
+    {
+        double l = 0, b = 0, r = 0, t = 0;
+        QVTError error = field ? QVTFieldGetRect(item, &l, &b, &r, &t) : QVTAnnotGetRect(item, &l, &b, &r, &t);
+        if (!error)
+            error = field ? QVTFieldRender(item, 40, 20, 1, 2, nullptr, l, b, r, t, 0, 0, 0, bitmap)
+                          : QVTAnnotRender(item, 40, 20, 1, 2, nullptr, l, b, r, t, 0, 0, bitmap);
+        return error;
+    }
+
+    // Page 1 drawn without its annotations and fields.
+    static QVTError RenderContent(QVTDocument document)
+    {
+        QVTPage page = nullptr;
+        QVTError error = QVTDocGetPages(document, 1, 1, &page);
+        Owned pageOwned(page);
+        QVTBitmap bitmap = nullptr;
+        if (!error)
+            error = QVTPageRender(page, 100, 100, 1, 2, nullptr, 0, 0, 200, 200, 0, 0, 200, 200, 0, 0, 0, &bitmap,
+                                  nullptr, nullptr);
+        QVTCloseHandle(bitmap);
+        return error;
+    }
+
+    // Expects page 1 drawn with its annotations and fields, and `item` (a
+    // field, or else an annotation; none: not drawn alone), to fail naming
+    // the face `file` of `package`; the page without them is drawn.
+    void ExpectLookMissing(QVTDocument document, QVTHandle item, bool field, const char* file,
+                           const char* package, const std::string& what)
+    {
+        QVTBitmap bitmap = nullptr;
+        ExpectMissing(Say(Render(document, &bitmap)), file, "Fonts", package, (what + ": the page").c_str());
+        EXPECT_EQ(bitmap, nullptr) << what;
+        QVTCloseHandle(bitmap);
+        if (item) {
+            bitmap = nullptr;
+            ExpectMissing(Say(RenderItem(item, field, &bitmap)), file, "Fonts", package, (what + ": alone").c_str());
+            EXPECT_EQ(bitmap, nullptr) << what;
+            QVTCloseHandle(bitmap);
+        }
+        EXPECT_EQ(Failure(RenderContent(document)), "") << what;
+    }
+};
+
+// A page of one item, `item` object 4, with the other objects given.
+std::string PageOfItem(const std::string& catalog, std::map<int, std::string> objects)
+{
+    objects[1] = "<< /Type /Catalog /Pages 2 0 R " + catalog + " >>";
+    objects[2] = "<< /Type /Pages /Kids [3 0 R] /Count 1 >>";
+    objects[3] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [4 0 R] >>";
+    return PdfOf(objects, "/Root 1 0 R");
+}
+
+// A text field without a look, in a font that is not embedded and that no
+// installed face answers to: empty, nothing needs its face; filled, the
+// look made for it does.
+TEST_F(QvtLooksWithoutFaces, AFilledFieldNamesTheFaceOfItsFont)
+{
+    Start({}, true);
+    Owned document = OpenBytes(
+        PageOfItem("/AcroForm << /Fields [4 0 R] /DR << /Font << /F2 5 0 R >> >> >>",
+                   {{4, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /DA (0 g /F2 12 Tf) "
+                        "/Rect [10 10 190 40] /P 3 0 R /F 4 >>"},
+                    {5, "<< /Type /Font /Subtype /TrueType /BaseFont /QvtNoSuchFace /Encoding /WinAnsiEncoding >>"}}));
+    Owned field = FieldNamed(document.get(), L"name");
+    QVTBitmap bitmap = nullptr;
+    EXPECT_EQ(Failure(Render(document.get(), &bitmap)), "");
+    QVTCloseHandle(bitmap);
+    bitmap = nullptr;
+    EXPECT_EQ(Failure(RenderItem(field.get(), true, &bitmap)), "");
+    QVTCloseHandle(bitmap);
+    ASSERT_EQ(Failure(QVTTextBoxFieldSetText(field.get(), L"Hello 123")), "");
+    ExpectLookMissing(document.get(), field.get(), true, "LiberationSans-Regular.ttf", "fonts-liberation2",
+                      "a filled field");
+}
+
+// A public form's ticked check box, whose own look shows its mark in
+// ZapfDingbats: the page says so, and draws once the box is unticked.
+TEST_F(QvtLooksWithoutFaces, ATickedCheckBoxNamesTheFaceOfItsMark)
+{
+    Start({}, true);
+    Owned document = OpenBytes(ReadFile(TestData("qpdf-field-types.pdf")));
+    Owned box = FieldNamed(document.get(), L"checkbox2");
+    ExpectLookMissing(document.get(), box.get(), true, "D050000L.pfb", "fonts-urw-base35", "a ticked check box");
+    ASSERT_EQ(Failure(QVTCheckBoxFieldSetChecked(box.get(), 0)), "");
+    QVTBitmap bitmap = nullptr;
+    EXPECT_EQ(Failure(Render(document.get(), &bitmap)), "");
+    QVTCloseHandle(bitmap);
+}
+
+// The looks of the other kinds: a field's look made from its value, an
+// annotation's own look, and that of a widget of no field.
+TEST_F(QvtLooksWithoutFaces, EveryKindOfLookNamesTheFaceItNeeds)
+{
+    Start({}, true);
+    const std::string look = "/Type /XObject /Subtype /Form /BBox [0 0 180 30] /Resources << /Font << /F1 5 0 R >> >>";
+    const struct {
+        const char* what;
+        std::string pdf;
+        int item; // 0 none, 1 the field, 2 the annotation
+        const char* file;
+    } cases[] = {
+        {"a field's look made from its value",
+         PageOfItem("/AcroForm << /Fields [4 0 R] /NeedAppearances true /DA (/Helv 12 Tf 0 g) "
+                    "/DR << /Font << /Helv 5 0 R >> >> >>",
+                    {{4, "<< /Type /Annot /Subtype /Widget /FT /Tx /T (name) /V (Hello) /Rect [10 10 190 40] "
+                         "/P 3 0 R /F 4 >>"},
+                     {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"}}),
+         1, "NimbusSans-Regular.pfb"},
+        {"an annotation's own look",
+         PageOfItem("", {{4, "<< /Type /Annot /Subtype /FreeText /Rect [10 10 190 40] /DA (/F1 12 Tf) "
+                             "/Contents (Note) /F 4 /AP << /N 6 0 R >> >>"},
+                         {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Times-Roman >>"},
+                         {6, StreamObject(look, "BT /F1 12 Tf 2 10 Td (Note) Tj ET")}}),
+         2, "NimbusRoman-Regular.pfb"},
+        {"the look of a widget of no field",
+         PageOfItem("", {{4, "<< /Type /Annot /Subtype /Widget /Rect [10 10 190 40] /F 4 /AP << /N 6 0 R >> >>"},
+                         {5, "<< /Type /Font /Subtype /Type1 /BaseFont /Courier >>"},
+                         {6, StreamObject(look, "BT /F1 12 Tf 2 10 Td (Mono) Tj ET")}}),
+         0, "NimbusMonoPS-Regular.pfb"},
+    };
+    for (const auto& c : cases) {
+        Owned document = OpenBytes(c.pdf);
+        Owned item(nullptr);
+        if (c.item == 1) {
+            item = FieldNamed(document.get(), L"name");
+        } else if (c.item == 2) {
+            QVTPage page = nullptr;
+            ASSERT_EQ(Failure(QVTDocGetPages(document.get(), 1, 1, &page)), "");
+            Owned pageOwned(page);
+            QVTAnnot annot = nullptr;
+            ASSERT_EQ(Failure(QVTPageGetAnnots(page, 0, 1, &annot)), "");
+            item = Owned(annot);
+        }
+        ExpectLookMissing(document.get(), item.get(), c.item == 1, c.file, "fonts-urw-base35", c.what);
+    }
+}
+
 } // namespace
 
 } // namespace QVT_UNITY_ID
