@@ -667,7 +667,8 @@ QVT_API QVTError QVTDocGetPermissions(QVTDocument document, int* permissions);
  * Errors: 2 for a NULL document or owner password; 3008 for a password that
  * is too long (data: its length) or holds a refused byte (data: the byte's
  * position, counted from 0), for two empty passwords and for both switches
- * 0; the document keeps its former choice then.
+ * 0 (no data), the description's sentence naming which; the document
+ * keeps its former choice then.
  */
 QVT_API QVTError QVTDocEncrypt(QVTDocument document, const char* ownerPassword, const char* userPassword,
                                int permissions, QVTBool encryptStrings, QVTBool encryptStreams);
@@ -1287,10 +1288,11 @@ QVT_API QVTError QVTPageScale(QVTPage page, double sx, double sy);
  * through a form XObject (the call then fails, below). When something was
  * removed, the next save rewrites the whole file without the objects no
  * longer used, so the removed text leaves the file. On failure the page is as
- * it was. Errors: 3008 for a rectangle of zero width or height; 3010 when
- * text under the rectangle cannot be removed (drawn through a form XObject,
- * or set skewed or turned otherwise; data: its count), and then nothing is
- * removed.
+ * it was. Errors: 3008 for a rectangle of zero width or height (data: its
+ * left, bottom, right and top in user space, the corners given divided by
+ * the page's user unit); 3010 when text under the rectangle cannot be
+ * removed (drawn through a form XObject, or set skewed or turned otherwise;
+ * data: its count), and then nothing is removed.
  */
 QVT_API QVTError QVTPageRedactContent(QVTPage page, double x1, double y1, double x2, double y2);
 
@@ -1613,14 +1615,14 @@ QVT_API QVTError QVTFieldRender(QVTField field, int width, int height, int color
  * A handle of another kind of field is error 4001. The text is the value
  * /V, else the default text /DV, else empty. SetText cuts the text to the
  * maximum length in UTF-16 units (0: no limit) and fails with 3010 on a
- * read-only field; SetDefaultText stores /DV (an empty text removes it) and
- * resets the field. A new maximum length applies from the next SetText; a
- * negative one is error 2 before the cast. Characters the field's font
- * cannot encode are shown in an embedded font of a face that has them;
- * 3011 (data: the character, its "U+XXXX") when no available face has one,
- * before anything changes. A /DA naming a font that /DR lacks shows the
- * text in Helvetica (with a warning). Errors also: 1006 for text that is
- * not Unicode.
+ * read-only field (data: its full name); SetDefaultText stores /DV (an
+ * empty text removes it) and resets the field. A new maximum length
+ * applies from the next SetText; a negative one is error 2 before the
+ * cast. Characters the field's font cannot encode are shown in an embedded
+ * font of a face that has them; 3011 (data: the character, its "U+XXXX")
+ * when no available face has one, before anything changes. A /DA naming a
+ * font that /DR lacks shows the text in Helvetica (with a warning). Errors
+ * also: 1006 for text that is not Unicode.
  */
 QVT_API QVTError QVTTextBoxFieldGetText(QVTTextBoxField field, QVTString* text);
 QVT_API QVTError QVTTextBoxFieldSetText(QVTTextBoxField field, const wchar_t* text);
