@@ -12,14 +12,26 @@ namespace {
 
 typedef DAL::FormField::Type Kind;
 
-// Indexed by DAL::FormField::Type.
-constexpr std::int32_t kFieldTypes[] = {5, 4, 3, 0, 1, 2, 6};
+// The public type of each kind, indexed by DAL::FormField::Type.
+constexpr std::int32_t kFieldTypes[] = {QVT_FIELD_PUSH_BUTTON, QVT_FIELD_RADIO_BUTTON, QVT_FIELD_CHECK_BOX,
+                                        QVT_FIELD_TEXT_BOX,    QVT_FIELD_COMBO_BOX,    QVT_FIELD_LIST_BOX,
+                                        QVT_FIELD_SIGNATURE};
 
 static_assert(sizeof kFieldTypes / sizeof kFieldTypes[0] == static_cast<std::size_t>(Kind::Signature) + 1,
               "one public type per field kind");
-static_assert(kFieldTypes[static_cast<int>(Kind::Text)] == 0 && kFieldTypes[static_cast<int>(Kind::PushButton)] == 5 &&
-                  kFieldTypes[static_cast<int>(Kind::ListBox)] == 2 &&
-                  kFieldTypes[static_cast<int>(Kind::Signature)] == 6,
+static_assert(kFieldTypes[static_cast<int>(Kind::PushButton)] == QVT_FIELD_PUSH_BUTTON &&
+                  kFieldTypes[static_cast<int>(Kind::RadioButton)] == QVT_FIELD_RADIO_BUTTON &&
+                  kFieldTypes[static_cast<int>(Kind::CheckBox)] == QVT_FIELD_CHECK_BOX &&
+                  kFieldTypes[static_cast<int>(Kind::Text)] == QVT_FIELD_TEXT_BOX &&
+                  kFieldTypes[static_cast<int>(Kind::ComboBox)] == QVT_FIELD_COMBO_BOX &&
+                  kFieldTypes[static_cast<int>(Kind::ListBox)] == QVT_FIELD_LIST_BOX &&
+                  kFieldTypes[static_cast<int>(Kind::Signature)] == QVT_FIELD_SIGNATURE,
+              "each field kind has the public type of its name");
+// The numbers the interface has always given the kinds, which the header's
+// names stand for.
+static_assert(QVT_FIELD_TEXT_BOX == 0 && QVT_FIELD_COMBO_BOX == 1 && QVT_FIELD_LIST_BOX == 2 &&
+                  QVT_FIELD_CHECK_BOX == 3 && QVT_FIELD_RADIO_BUTTON == 4 && QVT_FIELD_PUSH_BUTTON == 5 &&
+                  QVT_FIELD_SIGNATURE == 6,
               "the public numbering of the field kinds");
 
 } // namespace

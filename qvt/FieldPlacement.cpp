@@ -22,6 +22,31 @@ int FlagIndex(int flag)
 
 static_assert(static_cast<int>(DAL::FormField::Flag::CommitOnSelChange) == 15, "sixteen public flag values");
 
+// Each public flag value is 1 << the index of the flag of its name.
+constexpr int Bit(DAL::FormField::Flag flag)
+{
+    return 1 << static_cast<int>(flag);
+}
+
+typedef DAL::FormField::Flag Flag;
+static_assert(QVT_FIELD_FLAG_READ_ONLY == Bit(Flag::ReadOnly), "QVT_FIELD_FLAG_READ_ONLY");
+static_assert(QVT_FIELD_FLAG_REQUIRED == Bit(Flag::Required), "QVT_FIELD_FLAG_REQUIRED");
+static_assert(QVT_FIELD_FLAG_NO_EXPORT == Bit(Flag::NoExport), "QVT_FIELD_FLAG_NO_EXPORT");
+static_assert(QVT_FIELD_FLAG_NO_TOGGLE_TO_OFF == Bit(Flag::NoToggleToOff), "QVT_FIELD_FLAG_NO_TOGGLE_TO_OFF");
+static_assert(QVT_FIELD_FLAG_RADIOS_IN_UNISON == Bit(Flag::RadiosInUnison), "QVT_FIELD_FLAG_RADIOS_IN_UNISON");
+static_assert(QVT_FIELD_FLAG_MULTILINE == Bit(Flag::Multiline), "QVT_FIELD_FLAG_MULTILINE");
+static_assert(QVT_FIELD_FLAG_PASSWORD == Bit(Flag::Password), "QVT_FIELD_FLAG_PASSWORD");
+static_assert(QVT_FIELD_FLAG_FILE_SELECT == Bit(Flag::FileSelect), "QVT_FIELD_FLAG_FILE_SELECT");
+static_assert(QVT_FIELD_FLAG_DO_NOT_SPELL_CHECK == Bit(Flag::DoNotSpellCheck), "QVT_FIELD_FLAG_DO_NOT_SPELL_CHECK");
+static_assert(QVT_FIELD_FLAG_DO_NOT_SCROLL == Bit(Flag::DoNotScroll), "QVT_FIELD_FLAG_DO_NOT_SCROLL");
+static_assert(QVT_FIELD_FLAG_COMB == Bit(Flag::Comb), "QVT_FIELD_FLAG_COMB");
+static_assert(QVT_FIELD_FLAG_RICH_TEXT == Bit(Flag::RichText), "QVT_FIELD_FLAG_RICH_TEXT");
+static_assert(QVT_FIELD_FLAG_EDIT == Bit(Flag::Edit), "QVT_FIELD_FLAG_EDIT");
+static_assert(QVT_FIELD_FLAG_SORT == Bit(Flag::Sort), "QVT_FIELD_FLAG_SORT");
+static_assert(QVT_FIELD_FLAG_MULTI_SELECT == Bit(Flag::MultiSelect), "QVT_FIELD_FLAG_MULTI_SELECT");
+static_assert(QVT_FIELD_FLAG_COMMIT_ON_SEL_CHANGE == Bit(Flag::CommitOnSelChange),
+              "QVT_FIELD_FLAG_COMMIT_ON_SEL_CHANGE");
+
 } // namespace
 
 QVTError QVTFieldGetRect(QVTField field, double* left, double* bottom, double* right, double* top)

@@ -4,13 +4,17 @@
     scripts/freeze-release.py MAJOR.MINOR [HEADER]
 
 qvt/exports-MAJOR.MINOR.txt gets the names that qvt/exports.map lists under
-the release's version node (QVT_3 for 3.0, QVT_3.1 for 3.1), and
+the release's version node (QVT_3 for 3.0, QVT_3.1 for 3.1),
 qvt/declarations-MAJOR.MINOR.txt the declarations of those functions in
 HEADER (qvt/include/qvt.h) and every typedef the header has, one statement a
-line, comments and preprocessor lines left out. test_exports.QvtExports
+line, comments and preprocessor lines left out, and
+qvt/constants-MAJOR.MINOR.txt every numeric constant the header defines
+(#define QVT_NAME VALUE), a name and its value a line. test_exports.QvtExports
 compares the lists with the header, qvt/exports.map and the library; it also
 holds each list's fingerprint, which the script prints for its table. Run it
-once, when the release is cut; the lists are never written again after.
+once, when the release is cut; a list that exists is never written again
+(the lists of a release cut before a kind of list was kept are written alone
+from the header it shipped, given as HEADER).
 """
 import pathlib
 import re
@@ -47,6 +51,15 @@ def statements(header_text):
                 yield statement
 
 
+def constants(header_text):
+    """The header's numeric constants, "NAME VALUE" with the value as
+    written: the names of the interface's numbers, not the guard or QVT_API."""
+    text = re.sub(r"/\*.*?\*/", " ", header_text, flags=re.S)
+    return [f"{m.group(1)} {m.group(2)}"
+            for m in re.finditer(r"^[ \t]*#[ \t]*define[ \t]+(QVT_\w+)[ \t]+(-?(?:0[xX][0-9a-fA-F]+|\d+))[ \t]*$",
+                                 text, flags=re.M)]
+
+
 def fingerprint(lines):
     """FNV-1a of the list's lines, each ended by a newline: the figure the
     test's table of frozen lists holds."""
@@ -65,25 +78,31 @@ def main():
     names = node_names((ROOT / "qvt/exports.map").read_text(), node)
     wanted = set(names)
     declarations = []
-    for statement in statements(header.read_text()):
+    header_text = header.read_text()
+    for statement in statements(header_text):
         name = re.search(r"\b(QVT\w+)\s*\(", statement) if statement.startswith("QVT_API") else None
         if statement.startswith("typedef ") or (name and name.group(1) in wanted):
             declarations.append(statement)
-    exports = ROOT / f"qvt/exports-{sys.argv[1]}.txt"
-    frozen = ROOT / f"qvt/declarations-{sys.argv[1]}.txt"
-    for path in (exports, frozen):
+    release = sys.argv[1]
+    lists = [
+        (ROOT / f"qvt/exports-{release}.txt", sorted(names),
+         f"# The functions that release {release} exported, each under the version node {node}.\n"),
+        (ROOT / f"qvt/declarations-{release}.txt", declarations,
+         f"# The declarations of qvt.h that release {release} shipped: its functions and the types.\n"),
+        (ROOT / f"qvt/constants-{release}.txt", constants(header_text),
+         f"# The numeric constants of qvt.h that release {release} shipped, each with its value.\n"),
+    ]
+    written = 0
+    for path, lines, title in lists:
         if path.exists():
-            sys.exit(f"{path.relative_to(ROOT)} exists: a release's lists are never written again")
-    exports.write_text(
-        f"# The functions that release {sys.argv[1]} exported, each under the version node {node}.\n"
-        "# Frozen when the release shipped: never edited, only joined by a later release's list.\n"
-        + "".join(name + "\n" for name in sorted(names)))
-    frozen.write_text(
-        f"# The declarations of qvt.h that release {sys.argv[1]} shipped: its functions and the types.\n"
-        "# Frozen when the release shipped: never edited, only joined by a later release's list.\n"
-        + "".join(line + "\n" for line in declarations))
-    print(f'{{"{exports.name}", "{fingerprint(sorted(names))}"}},')
-    print(f'{{"{frozen.name}", "{fingerprint(declarations)}"}},')
+            print(f"{path.relative_to(ROOT)} exists: a release's lists are never written again", file=sys.stderr)
+            continue
+        path.write_text(title + "# Frozen when the release shipped: never edited, only joined by a later release's list.\n"
+                        + "".join(line + "\n" for line in lines))
+        print(f'{{"{path.name}", "{fingerprint(lines)}"}},')
+        written += 1
+    if not written:
+        sys.exit("every list of the release exists already")
 
 
 if __name__ == "__main__":

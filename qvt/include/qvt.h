@@ -667,7 +667,8 @@ QVT_API QVTError QVTDocGetPermissions(QVTDocument document, int* permissions);
  * Errors: 2 for a NULL document or owner password; 3008 for a password that
  * is too long (data: its length) or holds a refused byte (data: the byte's
  * position, counted from 0), for two empty passwords and for both switches
- * 0; the document keeps its former choice then.
+ * 0 (no data), the description's sentence naming which; the document
+ * keeps its former choice then.
  */
 QVT_API QVTError QVTDocEncrypt(QVTDocument document, const char* ownerPassword, const char* userPassword,
                                int permissions, QVTBool encryptStrings, QVTBool encryptStreams);
@@ -1287,10 +1288,11 @@ QVT_API QVTError QVTPageScale(QVTPage page, double sx, double sy);
  * through a form XObject (the call then fails, below). When something was
  * removed, the next save rewrites the whole file without the objects no
  * longer used, so the removed text leaves the file. On failure the page is as
- * it was. Errors: 3008 for a rectangle of zero width or height; 3010 when
- * text under the rectangle cannot be removed (drawn through a form XObject,
- * or set skewed or turned otherwise; data: its count), and then nothing is
- * removed.
+ * it was. Errors: 3008 for a rectangle of zero width or height (data: its
+ * left, bottom, right and top in user space, the corners given divided by
+ * the page's user unit); 3010 when text under the rectangle cannot be
+ * removed (drawn through a form XObject, or set skewed or turned otherwise;
+ * data: its count), and then nothing is removed.
  */
 QVT_API QVTError QVTPageRedactContent(QVTPage page, double x1, double y1, double x2, double y2);
 
@@ -1620,14 +1622,14 @@ QVT_API QVTError QVTFieldRender(QVTField field, int width, int height, int color
  * A handle of another kind of field is error 4001. The text is the value
  * /V, else the default text /DV, else empty. SetText cuts the text to the
  * maximum length in UTF-16 units (0: no limit) and fails with 3010 on a
- * read-only field; SetDefaultText stores /DV (an empty text removes it) and
- * resets the field. A new maximum length applies from the next SetText; a
- * negative one is error 2 before the cast. Characters the field's font
- * cannot encode are shown in an embedded font of a face that has them;
- * 3011 (data: the character, its "U+XXXX") when no available face has one,
- * before anything changes. A /DA naming a font that /DR lacks shows the
- * text in Helvetica (with a warning). Errors also: 1006 for text that is
- * not Unicode.
+ * read-only field (data: its full name); SetDefaultText stores /DV (an
+ * empty text removes it) and resets the field. A new maximum length
+ * applies from the next SetText; a negative one is error 2 before the
+ * cast. Characters the field's font cannot encode are shown in an embedded
+ * font of a face that has them; 3011 (data: the character, its "U+XXXX")
+ * when no available face has one, before anything changes. A /DA naming a
+ * font that /DR lacks shows the text in Helvetica (with a warning). Errors
+ * also: 1006 for text that is not Unicode.
  */
 QVT_API QVTError QVTTextBoxFieldGetText(QVTTextBoxField field, QVTString* text);
 QVT_API QVTError QVTTextBoxFieldSetText(QVTTextBoxField field, const wchar_t* text);
@@ -3116,13 +3118,33 @@ QVT_API QVTError QVTPathObjectSetLineDashPattern(QVTPathObject object, const dou
  * WinAnsi) fails with 3011 and changes nothing; the error's data are the
  * first character the font cannot show and its name "U+XXXX".
  */
-/* The text; the lines of a block are joined by line feeds. 3016 when the
- * text needs a predefined CMap that no resource place holds (data as for
- * QVTPageRender; poppler-data ships them). The text of a font that is not
- * embedded needs no face file: with the font packages missing, it, the
- * object's box and its glyphs' boxes and places read as with them (the
- * widths from /Widths, /W, /DW, /MissingWidth, else from the metrics the
- * library keeps of the face that shows the font). */
+/*
+ * The text; the lines of a block are joined by line feeds. It is the texts
+ * of the object's glyphs (QVTTextObjectGetGlyph) in their order, but for
+ * two things:
+ * - Spaces (U+0020) that stand for a gap between glyphs have no glyph: in
+ *   a text run, for a gap that reads as a word gap, as many as the font's
+ *   space fits in it (at least 1, at most 256), also before the first
+ *   glyph and after the last for the adjustments of the TJ there; in a
+ *   block, one for such a gap between two glyphs of a line where neither
+ *   side is a space already. The line feeds between a block's lines have
+ *   no glyph either.
+ * - The Latin ligatures U+FB00 to U+FB04 and U+FB06 are spelt out: a glyph
+ *   whose text is U+FB01 stands for the two characters "fi" of the text
+ *   (U+FB00 "ff", U+FB02 "fl", U+FB03 "ffi", U+FB04 "ffl", U+FB06 "st").
+ * A glyph whose code the font maps to no text stands for no character. So
+ * the characters of a word are found among the glyphs by walking the text
+ * and the glyphs together: each glyph's text, its ligatures spelt out, is
+ * the next piece of the text once the spaces and line feeds before it are
+ * passed over where the text there does not go on with the glyph's text.
+ * QVTTextObjectGetLineText is a line's piece of the text.
+ * 3016 when the text needs a predefined CMap that no resource place holds
+ * (data as for QVTPageRender; poppler-data ships them). The text of a font
+ * that is not embedded needs no face file: with the font packages missing,
+ * it, the object's box and its glyphs' boxes and places read as with them
+ * (the widths from /Widths, /W, /DW, /MissingWidth, else from the metrics
+ * the library keeps of the face that shows the font).
+ */
 QVT_API QVTError QVTTextObjectGetText(QVTTextObject object, QVTString* text);
 /* A block takes one line per carriage return and per line feed; 3011 for a
  * character the font cannot show (data: it and its "U+XXXX"). */
@@ -3155,20 +3177,24 @@ QVT_API QVTError QVTTextObjectSetLineOffset(QVTTextObject object, int line, doub
 
 /*
  * Glyphs of a line, in drawing order. GetGlyph writes the glyph's text with
- * a terminating 0 (the buffer holds 5 wide characters), its code bytes
- * (the buffer holds 4) and their number, its box and its baseline's x1, x2
- * and y1; 2 for an index not below the number of glyphs (data: it) and for
- * NULL box or baseline outputs (data: "1" or "0" per output); 8 for a glyph
- * of more than 4 characters or code bytes (data: both lengths). AddGlyph
- * inserts before the glyph at `index` (the number of glyphs: at the end)
- * the code bytes as one glyph when `code` and `codeLength` give any, else
- * the whole text in the line's font; 2 when neither is given; 3011 when the
- * font gives no codes for the text. The glyph offset of a block is the
- * distance from the line's start to the glyph's origin; of a text run, the
- * gap between the glyph's box and the previous glyph's (glyph 0: from the
- * line's start). SetGlyphOffset moves the glyph; with `moveFollowing` 0 the
- * glyphs after it keep their places; 3008 for a move the content cannot
- * hold (2^63 thousandths of the size and beyond; data: the move).
+ * a terminating 0 (the buffer holds 5 wide characters): the characters the
+ * font maps its code to (none for a code mapped to no text), a ligature as
+ * its one character (U+FB01), and no space for the gap before the glyph
+ * (QVTTextObjectGetText says how the glyphs' texts make the object's); its
+ * code bytes (the buffer holds 4) and their number, its box and its
+ * baseline's x1, x2 and y1; 2 for an index not below the number of glyphs
+ * (data: it) and for NULL box or baseline outputs (data: "1" or "0" per
+ * output); 8 for a glyph of more than 4 characters or code bytes (data: both
+ * lengths). AddGlyph inserts before the glyph at `index` (the number of
+ * glyphs: at the end) the code bytes as one glyph when `code` and
+ * `codeLength` give any, else the whole text in the line's font; 2 when
+ * neither is given; 3011 when the font gives no codes for the text. The
+ * glyph offset of a block is the distance from the line's start to the
+ * glyph's origin; of a text run, the gap between the glyph's box and the
+ * previous glyph's (glyph 0: from the line's start). SetGlyphOffset moves
+ * the glyph; with `moveFollowing` 0 the glyphs after it keep their places;
+ * 3008 for a move the content cannot hold (2^63 thousandths of the size and
+ * beyond; data: the move).
  */
 QVT_API QVTError QVTTextObjectGetNumOfGlyphs(QVTTextObject object, int line, int* count);
 QVT_API QVTError QVTTextObjectGetGlyph(QVTTextObject object, int line, int index, wchar_t* text,

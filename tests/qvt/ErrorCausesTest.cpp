@@ -202,6 +202,10 @@ TEST_F(QvtErrorCauses, FailuresSayWhatStandsInTheWay)
     QVTDocument target = nullptr;
     ASSERT_EQ(Failure(QVTDocCreate(nullptr, 0, 0, &target)), "");
     Owned ownedTarget(target);
+    QVTTextBoxField readOnly = nullptr;
+    ASSERT_EQ(Failure(QVTPageCreateTextBoxField(m_Page.get(), L"ssn", 10, 10, 110, 30, &readOnly)), "");
+    Owned ownedReadOnly(readOnly);
+    ASSERT_EQ(Failure(QVTFieldSetFlag(readOnly, QVT_FIELD_FLAG_READ_ONLY, 1)), "");
     struct Case {
         const char* what;
         std::function<QVTError()> call;
@@ -252,6 +256,17 @@ TEST_F(QvtErrorCauses, FailuresSayWhatStandsInTheWay)
         {"an empty owner password and none for the user",
          [&] { return QVTDocEncrypt(m_Doc.get(), "", nullptr, 0, 1, 1); }, QVT_ERR_PDL_WRONG_PARAM,
          L"at least one of the two passwords must be given: both are empty. ", {}},
+        {"both switches 0", [&] { return QVTDocEncrypt(m_Doc.get(), "owner", "user", 0, 0, 0); },
+         QVT_ERR_PDL_WRONG_PARAM,
+         L"encryptStrings and encryptStreams are both 0: nothing would be encrypted; at least one of them must be "
+         L"1. ",
+         {L"<null>"}},
+        // The corners in either order, the rectangle in order.
+        {"redact a rectangle of no width", [&] { return QVTPageRedactContent(m_Page.get(), 100, 400, 100, 200); },
+         QVT_ERR_PDL_WRONG_PARAM, L"the rectangle to redact, from (100, 200) to (100, 400), has no width or no height. ",
+         {L"100", L"200", L"100", L"400"}},
+        {"fill a read-only field", [&] { return QVTTextBoxFieldSetText(readOnly, L"123"); },
+         QVT_ERR_PDL_OBJ_NOT_SUPPORTED_OPERATION, L"the field ssn is read-only: its text cannot be set. ", {L"ssn"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);

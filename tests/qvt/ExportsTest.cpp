@@ -326,6 +326,23 @@ std::map<std::string, std::string> Declarations(const std::string& source)
     return declarations;
 }
 
+// The numeric constants a C header defines ("#define QVT_NAME VALUE", the
+// value a decimal or hexadecimal integer), or a frozen list of them, a name
+// and its value a line, each with its value.
+std::map<std::string, long long> Constants(const std::string& source, bool header)
+{
+    const std::regex line(header ? R"(^\s*#\s*define\s+(QVT_\w+)\s+(-?(?:0[xX][0-9a-fA-F]+|\d+))\s*(?:/\*.*)?$)"
+                                 : R"(^(QVT_\w+) (-?(?:0[xX][0-9a-fA-F]+|\d+))$)");
+    std::map<std::string, long long> constants;
+    std::istringstream text(source);
+    for (std::string statement; std::getline(text, statement);) {
+        std::smatch match;
+        if (std::regex_match(statement, match, line))
+            constants[match[1]] = std::stoll(match[2], nullptr, 0);
+    }
+    return constants;
+}
+
 } // namespace
 
 TEST(QvtExports, LibraryExportsExactlyTheHeaderDeclarations)
@@ -426,6 +443,30 @@ TEST(QvtExports, ReleasedDeclarationsStandUnchanged)
     }
 }
 
+// The numbers each release shipped (qvt/constants-<major>.<minor>.txt) keep
+// their values in the header: a caller compiled against the release passes
+// them as written, so a changed value, or a constant dropped, fails here.
+TEST(QvtExports, ReleasedConstantsKeepTheirValues)
+{
+    const std::map<std::string, long long> header = Constants(ReadFile(SourcePath("qvt/include/qvt.h")), true);
+    ASSERT_FALSE(header.empty());
+    for (const Release& release : Releases()) {
+        const std::string file = "constants-" + release.Number + ".txt";
+        std::string text;
+        for (const std::string& line : FrozenLines(file))
+            text += line + "\n";
+        const std::map<std::string, long long> frozen = Constants(text, false);
+        EXPECT_EQ(FrozenLines(file).size(), frozen.size()) << file << " holds a line that is no name and value";
+        EXPECT_LT(0u, frozen.size()) << "qvt/" << file << " lists no constant";
+        for (const auto& [name, value] : frozen) {
+            const auto it = header.find(name);
+            EXPECT_TRUE(it != header.end() && it->second == value)
+                << name << ": " << file << " " << value << ", qvt.h "
+                << (it == header.end() ? std::string("nothing") : std::to_string(it->second));
+        }
+    }
+}
+
 // A frozen list is never edited, not even together with the header, the
 // export list and the library: each list's fingerprint (FNV-1a of its lines
 // other than comments, each ended by a newline, as scripts/freeze-release.py
@@ -436,11 +477,12 @@ TEST(QvtExports, FrozenListsAreNeverEdited)
     const std::map<std::string, std::string> fingerprints = {
         {"exports-3.0.txt", "64eee887e03128ae"},
         {"declarations-3.0.txt", "cf74fc97af50ab5a"},
+        {"constants-3.0.txt", "81acd8854728ec66"},
     };
     std::set<std::string> files;
     for (const auto& entry : std::filesystem::directory_iterator(SourcePath("qvt"))) {
         const std::string file = entry.path().filename().string();
-        if (std::regex_match(file, std::regex(R"((exports|declarations)-\d+\.\d+\.txt)")))
+        if (std::regex_match(file, std::regex(R"((exports|declarations|constants)-\d+\.\d+\.txt)")))
             files.insert(file);
     }
     for (const auto& [file, fingerprint] : fingerprints)

@@ -578,9 +578,10 @@ TEST_F(QvtFields, ValueResetAndTextBoxes)
     ASSERT_EQ(Failure(QVTFieldHasValue(street, &has)), "");
     EXPECT_EQ(has, 1);
 
-    // Read-only stops the text alone; a new default text resets the field.
+    // Read-only stops the text alone, the error naming the field; a new
+    // default text resets the field.
     ASSERT_EQ(Failure(QVTFieldSetFlag(street, QVT_FIELD_FLAG_READ_ONLY, 1)), "");
-    EXPECT_EQ(Outcome(QVTTextBoxFieldSetText(street, L"x")), "3010");
+    EXPECT_EQ(Outcome(QVTTextBoxFieldSetText(street, L"x")), "3010 form.street");
     ASSERT_EQ(Failure(QVTTextBoxFieldSetDefaultText(street, L"Oak St")), "");
     ASSERT_EQ(Failure(QVTTextBoxFieldGetDefaultText(street, &text)), "");
     EXPECT_EQ(TakeText(text), L"Oak St");

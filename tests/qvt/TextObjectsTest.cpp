@@ -2,6 +2,7 @@
 // text modes: text, font and size; lines; glyphs; alignment and spacing.
 // Edits are saved and read back by pdftotext and qpdf.
 #include <cmath>
+#include <map>
 #include <regex>
 
 #include "ContentObjectTestSupport.h"
@@ -33,6 +34,15 @@ std::string TextFixture()
             {30, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"},
         },
         "/Root 1 0 R");
+}
+
+// ASCII of a text for a message, "?" for any other character.
+std::string Printable(const std::wstring& text)
+{
+    std::string ascii;
+    for (const wchar_t c : text)
+        ascii += c < 128 ? static_cast<char>(c) : '?';
+    return ascii;
 }
 
 struct Word {
@@ -512,6 +522,70 @@ TEST_F(QvtTextObjects, DeletedObjectsReportIt)
         } else {
             EXPECT_EQ(Lines(t1), 1);
         }
+        m_Kept.clear();
+        m_Doc.reset();
+    }
+}
+
+// The text of a text object and the texts of its glyphs relate as the
+// header says: walking both, each glyph's text with its ligatures spelt out
+// comes next once the spaces (and a block's line feeds) that no glyph gives
+// are passed over. A TeX page with fi and fl ligatures and word gaps made
+// by adjustments, in both text modes.
+TEST_F(QvtTextObjects, TextIsTheGlyphsTextsWithGapSpacesAndLigaturesSpeltOut)
+{
+    const std::map<wchar_t, std::wstring> ligatures = {{0xFB00, L"ff"},  {0xFB01, L"fi"},  {0xFB02, L"fl"},
+                                                       {0xFB03, L"ffi"}, {0xFB04, L"ffl"}, {0xFB06, L"st"}};
+    for (const bool blocks : {false, true}) {
+        SCOPED_TRACE(blocks ? "blocks" : "runs");
+        QVTDocument document = nullptr;
+        const std::string path = TestData("pdfjs-tracemonkey-p2.pdf");
+        ASSERT_EQ(Failure(QVTDocOpenFromFile(path.c_str(), 1, 0, blocks ? 1 : 0, nullptr, &document, nullptr,
+                                             nullptr)),
+                  "");
+        m_Doc.reset(document);
+        std::size_t spelt = 0, gaps = 0;
+        for (QVTTextObject object : Texts(1)) {
+            const std::wstring text = TextOf(object);
+            std::size_t at = 0;
+            for (int line = 0; line < Lines(object); ++line) {
+                if (line > 0) {
+                    ASSERT_LT(at, text.size());
+                    ASSERT_EQ(text[at], L'\n');
+                    ++at;
+                }
+                const std::size_t lineStart = at;
+                for (int index = 0; index < Glyphs(object, line); ++index) {
+                    wchar_t own[5];
+                    unsigned char code[4];
+                    int length = 0;
+                    double v = 0;
+                    ASSERT_EQ(Failure(QVTTextObjectGetGlyph(object, line, index, own, code, &length, &v, &v, &v, &v,
+                                                            &v, &v, &v)),
+                              "");
+                    std::wstring piece;
+                    for (const wchar_t* c = own; *c; ++c) {
+                        const auto ligature = ligatures.find(*c);
+                        spelt += ligature != ligatures.end();
+                        piece += ligature != ligatures.end() ? ligature->second : std::wstring(1, *c);
+                    }
+                    for (; text.compare(at, piece.size(), piece) != 0 && at < text.size() && text[at] == L' '; ++at)
+                        ++gaps;
+                    ASSERT_EQ(text.compare(at, piece.size(), piece), 0)
+                        << "glyph " << index << " of line " << line << " in \"" << Printable(text) << "\"";
+                    at += piece.size();
+                }
+                for (; at < text.size() && text[at] == L' '; ++at)
+                    ++gaps;
+                // A line's text is its piece of the whole.
+                if (blocks) {
+                    EXPECT_EQ(LineTextOf(object, line), text.substr(lineStart, at - lineStart));
+                }
+            }
+            EXPECT_EQ(at, text.size()) << Printable(text);
+        }
+        EXPECT_LT(0u, spelt);
+        EXPECT_LT(0u, gaps);
         m_Kept.clear();
         m_Doc.reset();
     }

@@ -87,8 +87,12 @@ StandardSecurityHandler::StandardSecurityHandler(const std::string& userPassword
         CheckPassword(ownerPassword, OwnerPassword);
         if (permissions & ~PermissionMask)
             PDL_THROW(ERR_WRONG_PARAM, permissions);
+        // Through QVTDocEncrypt embedded files follow the streams, so that
+        // there the cause is its two switches.
         if (!encryptStrings && !encryptStreams && !encryptEmbeddedFiles)
-            PDL_THROW(ERR_WRONG_PARAM);
+            PDL_THROW_SAID(L"encryptStrings and encryptStreams are both 0: nothing would be encrypted; at least one "
+                           L"of them must be 1",
+                           ERR_WRONG_PARAM);
     }
     catch (...) {
         // The destructor does not run for a failed constructor.

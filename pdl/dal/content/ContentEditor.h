@@ -151,11 +151,11 @@ public:
     // under the rectangle stay. When something was removed the next save
     // rewrites the whole file without the objects no longer used, so the
     // removed text leaves the file. All or nothing: on any failure the
-    // content is as it was. An empty rectangle: "PDL::ERR_WRONG_PARAM";
-    // text under the rectangle that cannot be removed (drawn through a form
-    // XObject, or set skewed or turned otherwise):
-    // "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION" with its count, and nothing is
-    // removed.
+    // content is as it was. An empty rectangle: "PDL::ERR_WRONG_PARAM" with
+    // its left, bottom, right and top; text under the rectangle that cannot
+    // be removed (drawn through a form XObject, or set skewed or turned
+    // otherwise): "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION" with its count, and
+    // nothing is removed.
     void Redact(const PDL::RectAltUS& rect);
 
     const boost::shared_ptr<Content>& GetContent() const { return m_Content; }

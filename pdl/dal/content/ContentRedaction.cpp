@@ -614,7 +614,8 @@ void ContentEditor::Redact(const PDL::RectAltUS& rect)
 {
     // A NaN passes and removes nothing.
     if (rect.x1 >= rect.x2 || rect.y1 >= rect.y2)
-        PDL_THROW(ERR_WRONG_PARAM);
+        PDL_THROW_SAID(L"the rectangle to redact, from ({1}, {2}) to ({3}, {4}), has no width or no height",
+                       ERR_WRONG_PARAM, rect.x1, rect.y1, rect.x2, rect.y2);
     m_Content->UnfoldPaths();
 
     // Every read below is made in a read scope, so that the state at each

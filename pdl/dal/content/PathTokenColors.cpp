@@ -68,6 +68,20 @@ struct PathToken::PaintKind {
     {
         return Stroke ? OpPtr(new ADP::Content::Operator_CS(name)) : OpPtr(new ADP::Content::Operator_cs(name));
     }
+    // The operator that sets `target` as a device space with its colour,
+    // where new spaces are matched to the device spaces; Null otherwise.
+    OperatorType Shorthand(ColorSpace target) const
+    {
+        if (!MatchNewCSToDeviceCS())
+            return OperatorType::Null;
+        if (target == GetDefaultGrayCS())
+            return Gray;
+        if (target == GetDefaultRGBCS())
+            return RGB;
+        if (target == GetDefaultCMYKCS())
+            return CMYK;
+        return OperatorType::Null;
+    }
 };
 
 const PathToken::PaintKind& PathToken::StrokeKind()
@@ -96,6 +110,22 @@ const std::string& SpaceName(const Operator& op)
 {
     return op.Type == OperatorType::CS ? static_cast<const ADP::Content::Operator_CS&>(op).ColorSpaceName
                                        : static_cast<const ADP::Content::Operator_cs&>(op).ColorSpaceName;
+}
+
+// The space of the resources equal to `target`, with its name; empty when
+// they hold none.
+PathToken::ColorSpacePtr NamedSpace(const Content::ResourcesHandle& resources, ColorSpace target, std::string& name)
+{
+    if (resources.IsEmpty())
+        return PathToken::ColorSpacePtr();
+    const ADP::Memory::AutoLockPtr pin(resources);
+    for (const auto& entry : resources->ColorSpace().Entries) {
+        if (!entry.second.IsEmpty() && Colors::IsEqualCS(target, entry.second)) {
+            name = entry.first;
+            return entry.second;
+        }
+    }
+    return PathToken::ColorSpacePtr();
 }
 
 // The components an operator sets; false for a colour-space operator.
@@ -321,15 +351,7 @@ void PathToken::SetColor(const PaintKind& kind, ColorSpace target, const std::ve
         }
         const OpIt end = ListEnd();
 
-        OperatorType shorthand = OperatorType::Null;
-        if (MatchNewCSToDeviceCS()) {
-            if (target == GetDefaultGrayCS())
-                shorthand = kind.Gray;
-            else if (target == GetDefaultRGBCS())
-                shorthand = kind.RGB;
-            else if (target == GetDefaultCMYKCS())
-                shorthand = kind.CMYK;
-        }
+        const OperatorType shorthand = kind.Shorthand(target);
         const bool same = !cs.IsEmpty() && Colors::IsEqualCS(target, cs);
         const bool hasSpaceOp = csOp != end;
         const bool hasColorOp = colorOp != end;
@@ -358,20 +380,13 @@ void PathToken::SetColor(const PaintKind& kind, ColorSpace target, const std::ve
             if (shorthand != OperatorType::Null) {
                 n = kind.DeviceOp(shorthand, components);
             } else {
-                const Content::ResourcesHandle resources = Resources();
-                if (!resources.IsEmpty()) {
-                    const ADP::Memory::AutoLockPtr pin(resources);
-                    for (const auto& entry : resources->ColorSpace().Entries) {
-                        if (!entry.second.IsEmpty() && Colors::IsEqualCS(target, entry.second)) {
-                            n = kind.SpaceOp(entry.first);
-                            newSpace = entry.second;
-                            break;
-                        }
-                    }
-                }
+                std::string name;
+                newSpace = NamedSpace(Resources(), target, name);
                 created = newSpace.IsEmpty();
                 if (created)
                     newSpace = m_Core->Colors.CreateColorSpace(target);
+                else
+                    n = kind.SpaceOp(name);
                 std::vector<double> converted;
                 m_Core->Colors.ConvertColor(target, components, newSpace, converted, ucr, bg);
                 s = kind.ComponentsOp(converted);

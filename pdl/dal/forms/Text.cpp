@@ -144,7 +144,8 @@ void Text::SetText(const std::u16string& text)
 {
     Validate();
     if (GetFieldFlag(FlagReadOnly))
-        PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
+        PDL_THROW_SAID(L"the field {1} is read-only: its text cannot be set", ERR_OBJ_NOT_SUPPORTED_OPERATION,
+                       GetName());
     if (text == GetText())
         return;
     const std::uint64_t limit = GetMaxLength();

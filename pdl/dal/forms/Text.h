@@ -35,7 +35,7 @@ public:
     std::u16string GetText() const;
     // Stores `text` cut to the maximum length and rebuilds the appearances;
     // nothing when it equals the present text. A read-only field:
-    // "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION".
+    // "PDL::ERR_OBJ_NOT_SUPPORTED_OPERATION" with its full name.
     void SetText(const std::u16string& text);
     // The first /DV in text form up the chain, else empty.
     std::u16string GetDefaultText() const;

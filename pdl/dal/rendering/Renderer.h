@@ -441,6 +441,10 @@ private:
     // Glyph space (text space for fonts with a face) to user space:
     // `fontMatrix` × the text-space matrix × the text matrix.
     agg::trans_affine GlyphMatrix(const agg::trans_affine& fontMatrix, bool horizontal) const;
+    // The matrix by which the outline of `code`'s glyph, made from a face at
+    // the size FreeType took (`emScale` is 1 / that size), is drawn.
+    agg::trans_affine FaceGlyphMatrix(FontKit::BasicFont& model, const std::string& code,
+                                      const agg::trans_affine& fontMatrix, bool horizontal, double emScale) const;
     void MoveText(double distance, bool horizontal);
     // A Type 3 glyph: its procedure run in a context of its own under `glyph`.
     void DrawType3Glyph(const Options& options, Core& core, const ResourcesPtr& resources,

@@ -264,6 +264,25 @@ agg::trans_affine Renderer::GlyphMatrix(const agg::trans_affine& fontMatrix, boo
     return glyph;
 }
 
+agg::trans_affine Renderer::FaceGlyphMatrix(FontKit::BasicFont& model, const std::string& code,
+                                            const agg::trans_affine& fontMatrix, bool horizontal,
+                                            double emScale) const
+{
+    // A glyph written vertically hangs from its position vector.
+    agg::trans_affine glyph;
+    if (!horizontal) {
+        double vx, vy;
+        model.GetVerticalOrigin(code, vx, vy);
+        glyph = agg::trans_affine_translation(-vx, -vy);
+    }
+    glyph.multiply(GlyphMatrix(fontMatrix, horizontal));
+    glyph.sx *= emScale;
+    glyph.shy *= emScale;
+    glyph.shx *= emScale;
+    glyph.sy *= emScale;
+    return glyph;
+}
+
 void Renderer::MoveText(double distance, bool horizontal)
 {
     agg::trans_affine moved = horizontal ? agg::trans_affine_translation(distance * m_State.m_HorizScaling, 0)
@@ -429,18 +448,7 @@ void Renderer::ShowString(const Options& options, Core& core, const ResourcesPtr
                 if (gid != 0 && glyphFace != face)
                     gid |= GlyphCache::kSecondFace;
                 if (gid != 0) {
-                    // A glyph written vertically hangs from its position vector.
-                    agg::trans_affine glyph;
-                    if (!horizontal) {
-                        double vx, vy;
-                        model.GetVerticalOrigin(code, vx, vy);
-                        glyph = agg::trans_affine_translation(-vx, -vy);
-                    }
-                    glyph.multiply(GlyphMatrix(fontMatrix, horizontal));
-                    glyph.sx *= emScale;
-                    glyph.shy *= emScale;
-                    glyph.shx *= emScale;
-                    glyph.sy *= emScale;
+                    const agg::trans_affine glyph = FaceGlyphMatrix(model, code, fontMatrix, horizontal, emScale);
                     if (bitmap) {
                         DrawBitmapGlyph(*cache, sized, glyphFace, gid, glyph);
                     } else if (const GlyphOutline* outline =
