@@ -631,6 +631,12 @@ boost::shared_ptr<COS::Document> Document::RewritePass(const IO::Stream::Ptr& wo
     const COS::ObjID docInfoID = current.GetDocInfoObjID();
     std::string firstID, secondID;
     current.GetID(firstID, secondID);
+    // A second identifier without a first (qpdf writes [() <...>] when it
+    // rewrites a file encrypted without identifiers) is taken as none: the
+    // new file keeps such an encryption without identifiers, as its key was
+    // made, and gets identifiers of its own otherwise.
+    if (firstID.empty())
+        secondID.clear();
     COS::PDFFormat format;
     format.Version = 7;
     format.CRTStream = true;

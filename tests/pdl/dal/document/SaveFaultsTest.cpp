@@ -415,6 +415,58 @@ TEST_F(SaveFaults, AFormOrInformationThatCannotBeReadDoesNotStopASaveAfterADelet
         }
 }
 
+// A trailer whose first file identifier is empty, the second not: qpdf
+// writes such a pair when it rewrites a file encrypted without identifiers
+// (the external file), whose encryption the empty first one keys. Such a
+// file keeps its encryption written anew, without identifiers; a plain one
+// is written anew, or encrypted, with identifiers of its own. Each save
+// reads as the file does.
+TEST_F(SaveFaults, AFileWhoseFirstIdentifierIsEmptyIsSavedAnew)
+{
+    const std::string plain = OnePage("1.6", "BT /F1 24 Tf 72 700 Td (Empty first) Tj ET")
+                                  .XRef("/Size 6 /Root 1 0 R /ID [() <00112233445566778899aabbccddeeff>]")
+                                  .Text();
+    struct Case {
+        std::string name;
+        std::string bytes;
+        bool encrypt;
+        std::string password;
+    };
+    std::vector<Case> cases = {{"written anew", plain, false, ""}, {"encrypted", plain, true, "user"}};
+    const std::string external = COS::Testing::ExternalFile("qpdf-invalid-id-xref.pdf");
+    if (external.empty()) {
+        std::printf("skipped qpdf-invalid-id-xref.pdf: not in the external folder\n");
+    } else {
+        bool ok = false;
+        Qpdf("--object-streams=generate " + external + " " + FilePath("variant.pdf"), &ok);
+        const std::string variant = ReadFile(FilePath("variant.pdf"));
+        EXPECT_TRUE(std::regex_search(variant, std::regex("/ID \\[ *(<>|\\(\\)) *<[0-9a-f]{32}> *\\]")));
+        cases.push_back({"encrypted without identifiers, rewritten by qpdf", variant, false, ""});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(FilePath("source.pdf"), c.bytes);
+        const std::string text = MutoolText(FilePath("source.pdf"));
+        ASSERT_FALSE(text.empty());
+        Document::Ptr doc = c.bytes == plain ? OpenBytes(c.bytes) : OpenEncrypted(c.bytes, "in.pdf");
+        if (c.encrypt) {
+            ASSERT_TRUE(doc->Encrypt(COS::SecurityHandler::Ptr(new COS::StandardSecurityHandler(
+                c.password, "owner", COS::StandardSecurityHandler::PermissionMask, true, true, true,
+                COS::StandardSecurityHandler::Bits128))));
+        } else {
+            doc->GetCore()->DocumentADP.Rebuild();
+        }
+        const std::string path = FilePath("saved.pdf");
+        std::remove(path.c_str());
+        ASSERT_EQ("", LastCode([&] { doc->SaveTo(FileStream(path, true), nullptr); }));
+        EXPECT_EQ(c.encrypt || c.bytes != plain, Qpdf("--show-encryption " + path).find("not encrypted") == std::string::npos);
+        EXPECT_TRUE(QvtTest::QpdfReadsSave(path, FilePath("source.pdf"), c.encrypt ? &c.password : nullptr));
+        EXPECT_EQ(text, Compact(RunCommand("mutool draw -q -F txt " +
+                                           (c.encrypt ? "-p " + c.password + " " : std::string()) + path +
+                                           " 2>/dev/null")));
+    }
+}
+
 } // namespace
 } // namespace Testing
 } // namespace DAL
