@@ -88,14 +88,26 @@ boost::shared_ptr<IO::File> ReplacementFor(const IO::Stream::Ptr& stream)
 }
 
 // The form says it holds signatures, or must only be appended to: its
-// earlier bytes are kept whatever else the save would prefer.
+// earlier bytes are kept whatever else the save would prefer. A form that
+// cannot be read may say so too: the save goes on as an update, with a
+// warning, so that no signature is lost to a doubt.
 bool KeepsEarlierRevisions(const Memory::SwapablePtr<Dictionary_Catalog>& catalog)
 {
     if (catalog.IsEmpty())
         return false;
-    const Memory::SwapablePtr<Dictionary_Catalog> read = catalog;
-    const Memory::SwapablePtr<Dictionary_InteractiveForm> form = read->AcroForm;
-    return !form.IsEmpty() && (form->SigFlags & 3u) != 0;
+    Memory::SwapablePtr<Dictionary_InteractiveForm> form;
+    try {
+        const Memory::SwapablePtr<Dictionary_Catalog> read = catalog;
+        form = read->AcroForm;
+        return !form.IsEmpty() && (form->SigFlags & 3u) != 0;
+    } catch (CEL::Errors& errors) {
+        if (!COS::IsMissingOrDamaged(errors) && !COS::IsUnparsable(errors))
+            throw;
+        if (!form.IsEmpty() && form.IsIndirect())
+            PDL_ADD_BACK(errors, ERR_PDF_OBJECT_DAMAGED, form.GetObjID().objNo, form.GetObjID().genNo);
+        COS::ReportWarning(errors);
+        return true;
+    }
 }
 
 // Emptying a target that received part of a file puts back the empty stream
@@ -619,6 +631,12 @@ boost::shared_ptr<COS::Document> Document::RewritePass(const IO::Stream::Ptr& wo
     const COS::ObjID docInfoID = current.GetDocInfoObjID();
     std::string firstID, secondID;
     current.GetID(firstID, secondID);
+    // A second identifier without a first (qpdf writes [() <...>] when it
+    // rewrites a file encrypted without identifiers) is taken as none: the
+    // new file keeps such an encryption without identifiers, as its key was
+    // made, and gets identifiers of its own otherwise.
+    if (firstID.empty())
+        secondID.clear();
     COS::PDFFormat format;
     format.Version = 7;
     format.CRTStream = true;

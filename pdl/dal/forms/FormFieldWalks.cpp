@@ -4,6 +4,7 @@
 
 #include "pdl/ErrorCodes.h"
 #include "pdl/cos/Common.h"
+#include "pdl/cos/DamageErrors.h"
 #include "pdl/adp/annotations/Dictionary_Annotation.h"
 #include "pdl/adp/catalog/Dictionary_Catalog.h"
 #include "pdl/adp/forms/Dictionary_InteractiveForm.h"
@@ -102,10 +103,26 @@ void Walk(const FieldPtr& field, FormFieldList& list, bool widgets, Visited& vis
     }
 }
 
+// The form the walks start from. One that cannot be read (its object stream
+// damaged, or no dictionary) lists no field: the walks take the document as
+// one without a form, with a warning, as other readers do.
 ADP::Dictionary_InteractiveFormPtr WalkFormOf(const Core& core)
 {
     const ADP::Memory::SwapablePtr<ADP::Dictionary_Catalog> catalog = core.Catalog;
-    return catalog->AcroForm;
+    const ADP::Dictionary_InteractiveFormPtr form = catalog->AcroForm;
+    if (form.IsEmpty())
+        return form;
+    try {
+        form.operator->();
+    } catch (CEL::Errors& errors) {
+        if (!COS::IsMissingOrDamaged(errors) && !COS::IsUnparsable(errors))
+            throw;
+        if (form.IsIndirect())
+            PDL_ADD_BACK(errors, ERR_PDF_OBJECT_DAMAGED, form.GetObjID().objNo, form.GetObjID().genNo);
+        COS::ReportWarning(errors);
+        return ADP::Dictionary_InteractiveFormPtr();
+    }
+    return form;
 }
 
 } // namespace

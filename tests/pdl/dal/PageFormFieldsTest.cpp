@@ -2,6 +2,8 @@
 // widgets, and removal with what it leaves empty.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "pdl/adp/annotations/Dictionary_Annotation.h"
 #include "pdl/adp/catalog/Dictionary_Catalog.h"
 #include "pdl/adp/document/Document.h"
@@ -9,12 +11,17 @@
 #include "pdl/adp/forms/Dictionary_InteractiveForm_Field.h"
 #include "pdl/adp/pages/Dictionary_Page.h"
 #include "pdl/dal/Core.h"
+#include "pdl/cos/CorpusSupport.h"
+#include "pdl/cos/encryption/StandardSecurityHandler.h"
+#include "pdl/cos/filters/Flate.h"
 #include "pdl/dal/DalTestSupport.h"
+#include "pdl/dal/FaultCases.h"
 #include "pdl/dal/Page.h"
 #include "pdl/dal/forms/CheckBox.h"
 #include "pdl/dal/forms/FormField.h"
 #include "pdl/dal/forms/Signature.h"
 #include "pdl/dal/forms/Text.h"
+#include "pdl/dal/rendering/PageRender.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -182,6 +189,59 @@ TEST_F(PageFormFieldsTest, OrphanWidgetsAndMergedButtons)
     const std::string path = Saved(doc);
     EXPECT_TRUE(QpdfChecks(path));
     EXPECT_NE(std::string::npos, Qpdf("--json --json-key=acroform " + path).find("\"fullname\": \"new\""));
+}
+
+class UnreadableFormTest : public PageFormFieldsTest {
+protected:
+    COS::WarningHandler* WarningSink() override { return &m_Warnings; }
+    WarningTexts m_Warnings;
+};
+
+// A form that cannot be read (its object stream does not inflate) lists no
+// field, with a warning, as other readers find none: a field count, a fill
+// or the drawing of the page no longer fails with 3022. So for the shared
+// fault file, whose form lies in a damaged AES object stream.
+TEST_F(UnreadableFormTest, AFormThatCannotBeReadListsNoField)
+{
+    std::string data = "9 0 << /Fields [5 0 R] >>";
+    COS::Filter::FlateEncode(data);
+    for (std::size_t i = 2; i < data.size(); ++i)
+        data[i] = static_cast<char>(~data[i]);
+    PdfText pdf("1.5");
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm 9 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 200 200] >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R /Annots [5 0 R] >>")
+        .Obj(5, "<< /FT /Tx /T (name) /Subtype /Widget /Rect [10 10 110 40] /P 3 0 R >>")
+        .Stream(20, "/Type /ObjStm /N 1 /First 4 /Filter /FlateDecode", data)
+        .Compressed(9, 20, 0)
+        .XRefStream(21, "/Size 22 /Root 1 0 R");
+    std::vector<std::pair<std::string, Document::Ptr>> docs = {{"fixture", OpenBytes(pdf.Text())}};
+    const std::string fault = COS::Testing::MendedFaultFile("delete-save-fails-form-in-damaged-object-stream.pdf");
+    if (!fault.empty())
+        docs.push_back({"fault file", Document::Ptr(new Document(
+                                          FileStream(fault, false, true),
+                                          COS::SecurityHandler::Ptr(new COS::StandardSecurityHandler("")),
+                                          DocumentOptions(), nullptr))});
+    for (const auto& doc : docs) {
+        SCOPED_TRACE(doc.first);
+        m_Warnings.texts.clear();
+        std::vector<FormField::Ptr> fields;
+        EXPECT_EQ("", LastCode([&] { fields = doc.second->GetPage(1)->GetFormFields(); }));
+        EXPECT_TRUE(fields.empty());
+        EXPECT_FALSE(m_Warnings.texts.empty());
+        // The page draws, its widgets among the annotations.
+        std::vector<std::uint8_t> pixels(30 * 30 * 3);
+        EXPECT_EQ("", LastCode([&] {
+            doc.second->GetPage(1)->Render({pixels.data(), 30, 30, ColorSpace::SRGB, false, -90}, {},
+                                           RectAltUS(0, 0, 200, 200), RectAltUS(0, 0, 200, 200),
+                                           CEL::RightAnglesDegs(), Rendering::RectAdjustment::None,
+                                           Rendering::RenderOptions(), true, nullptr, nullptr);
+        }));
+        if (doc.first == "fixture") {
+            EXPECT_NE(m_Warnings.texts.end(), std::find(m_Warnings.texts.begin(), m_Warnings.texts.end(),
+                                                        Code(ERR_PDF_OBJECT_DAMAGED) + " 9"));
+        }
+    }
 }
 
 } // namespace

@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <regex>
 
+#include "pdl/cos/CorpusSupport.h"
 #include "pdl/cos/encryption/StandardSecurityHandler.h"
 #include "pdl/cos/filters/Flate.h"
 #include "pdl/dal/FaultCases.h"
@@ -314,6 +315,155 @@ TEST_F(SaveFaults, AnEncryptionDictionaryWithoutVIsRefused)
         EXPECT_EQ(Code(ERR_PDF_STRUCTURE), errors.back().GetCode());
         ASSERT_TRUE(errors.back().GetSentence());
         EXPECT_NE(std::wstring::npos, std::wstring(errors.back().GetSentence()).find(L"encryption dictionary lacks /V"));
+    }
+}
+
+// Three pages, "One", "Two" and "Three"; the catalog's form (9) or the
+// information dictionary (10) is `object` in object stream 20, whose data
+// does not inflate where `flate` (the index and the object Flate-encoded,
+// then every byte of it flipped but the first two).
+std::string FormOrInformationFixture(bool form, const std::string& object, bool flate)
+{
+    PdfText pdf("1.5");
+    pdf.Obj(1, std::string("<< /Type /Catalog /Pages 2 0 R ") + (form ? "/AcroForm 9 0 R " : "") + ">>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R] /Count 3 /MediaBox [0 0 200 100] >>");
+    const char* words[] = {"One", "Two", "Three"};
+    for (COS::ObjNo i = 0; i < 3; ++i)
+        pdf.Obj(3 + i, "<< /Type /Page /Parent 2 0 R /Contents " + std::to_string(6 + i) +
+                           " 0 R /Resources << /Font << /F1 11 0 R >> >> >>")
+            .Stream(6 + i, "", std::string("BT /F1 24 Tf 20 40 Td (") + words[i] + ") Tj ET");
+    const COS::ObjNo number = form ? 9 : 10;
+    const std::string index = std::to_string(number) + " 0 ";
+    std::string data = index + object;
+    if (flate) {
+        COS::Filter::FlateEncode(data);
+        for (std::size_t i = 2; i < data.size(); ++i)
+            data[i] = static_cast<char>(~data[i]);
+    }
+    pdf.Obj(11, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>")
+        .Stream(20, "/Type /ObjStm /N 1 /First " + std::to_string(index.size()) + (flate ? " /Filter /FlateDecode" : ""),
+                data)
+        .Compressed(number, 20, 0)
+        .XRefStream(21, std::string("/Size 22 /Root 1 0 R") + (form ? "" : " /Info 10 0 R"));
+    return pdf.Text();
+}
+
+// A save after a page deletion reads the form, to see whether signatures
+// keep the earlier bytes, and the information dictionary's earlier form,
+// for what it named. Neither stops the save when it cannot be read (its
+// object stream does not inflate, or it reads as no dictionary): a form
+// that cannot be read keeps the earlier bytes, as one that holds
+// signatures does, with a warning (a deep deletion writes the file anew
+// whatever the form says); the information dictionary is written anew.
+// The shared fault file: an AES form of 90 pages whose form and part
+// of the page tree lie in a damaged object stream. Deep or not, every save
+// reads as qpdf reads the source, one page fewer.
+TEST_F(SaveFaults, AFormOrInformationThatCannotBeReadDoesNotStopASaveAfterADeletion)
+{
+    const std::string form = "<< /Fields [] /SigFlags 3 >>";
+    struct Case {
+        std::string name;
+        std::string bytes;
+        bool aes, keepsEarlierBytes;
+        std::string warning;
+    };
+    std::vector<Case> cases = {
+        {"form that does not inflate", FormOrInformationFixture(true, form, true), false, true,
+         Code(ERR_PDF_OBJECT_DAMAGED) + " 9"},
+        {"form that reads as a string", FormOrInformationFixture(true, "(no form)", false), false, true,
+         Code(ERR_PDF_OBJECT_DAMAGED) + " 9"},
+        {"information that does not inflate", FormOrInformationFixture(false, "<< /Title (Lost) >>", true), false,
+         false, ""},
+    };
+    const std::string fault = COS::Testing::MendedFaultFile("delete-save-fails-form-in-damaged-object-stream.pdf");
+    if (fault.empty())
+        std::printf("skipped delete-save-fails-form-in-damaged-object-stream.pdf: not in the faults folder\n");
+    else
+        cases.push_back({"fault file", ReadFile(fault), true, true, ""});
+    for (const Case& c : cases)
+        for (const bool deep : {false, true}) {
+            SCOPED_TRACE(c.name + (deep ? ", deep" : ""));
+            WriteFile(FilePath("source.pdf"), c.bytes);
+            Document::Ptr doc = c.aes ? OpenEncrypted(c.bytes, "in.pdf") : OpenBytes(c.bytes);
+            const std::uint32_t pages = doc->GetPagesNum();
+            ASSERT_GE(pages, 3u);
+            doc->DeletePages(1, 1, deep);
+            m_Warnings.texts.clear();
+            const std::string path = FilePath("saved.pdf");
+            std::remove(path.c_str());
+            const std::string code = LastCode([&] { doc->SaveTo(FileStream(path, true), nullptr); });
+            EXPECT_EQ("", code);
+            if (!code.empty())
+                continue;
+            if (!c.warning.empty()) {
+                EXPECT_NE(m_Warnings.texts.end(),
+                          std::find(m_Warnings.texts.begin(), m_Warnings.texts.end(), c.warning));
+            }
+            doc.reset();
+            const std::string saved = ReadFile(path);
+            EXPECT_EQ(c.keepsEarlierBytes && !deep, saved.compare(0, c.bytes.size(), c.bytes) == 0);
+            EXPECT_TRUE(QvtTest::QpdfReadsSave(path, FilePath("source.pdf"), nullptr, QvtTest::QpdfJudges::Warnings));
+            Document::Ptr reopened = c.aes ? OpenEncrypted(saved, "reopened.pdf") : OpenBytes(saved, 0, "reopened.pdf");
+            EXPECT_EQ(pages - 1, reopened->GetPagesNum());
+            if (c.aes)
+                continue;
+            const std::string text = MutoolText(path);
+            EXPECT_EQ(std::string::npos, text.find("One"));
+            EXPECT_NE(std::string::npos, text.find("Two"));
+            EXPECT_NE(std::string::npos, text.find("Three"));
+            EXPECT_EQ(std::string::npos, Qpdf("--qdf --object-streams=disable " + path + " -").find("(One)"));
+        }
+}
+
+// A trailer whose first file identifier is empty, the second not: qpdf
+// writes such a pair when it rewrites a file encrypted without identifiers
+// (the external file), whose encryption the empty first one keys. Such a
+// file keeps its encryption written anew, without identifiers; a plain one
+// is written anew, or encrypted, with identifiers of its own. Each save
+// reads as the file does.
+TEST_F(SaveFaults, AFileWhoseFirstIdentifierIsEmptyIsSavedAnew)
+{
+    const std::string plain = OnePage("1.6", "BT /F1 24 Tf 72 700 Td (Empty first) Tj ET")
+                                  .XRef("/Size 6 /Root 1 0 R /ID [() <00112233445566778899aabbccddeeff>]")
+                                  .Text();
+    struct Case {
+        std::string name;
+        std::string bytes;
+        bool encrypt;
+        std::string password;
+    };
+    std::vector<Case> cases = {{"written anew", plain, false, ""}, {"encrypted", plain, true, "user"}};
+    const std::string external = COS::Testing::ExternalFile("qpdf-invalid-id-xref.pdf");
+    if (external.empty()) {
+        std::printf("skipped qpdf-invalid-id-xref.pdf: not in the external folder\n");
+    } else {
+        bool ok = false;
+        Qpdf("--object-streams=generate " + external + " " + FilePath("variant.pdf"), &ok);
+        const std::string variant = ReadFile(FilePath("variant.pdf"));
+        EXPECT_TRUE(std::regex_search(variant, std::regex("/ID \\[ *(<>|\\(\\)) *<[0-9a-f]{32}> *\\]")));
+        cases.push_back({"encrypted without identifiers, rewritten by qpdf", variant, false, ""});
+    }
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteFile(FilePath("source.pdf"), c.bytes);
+        const std::string text = MutoolText(FilePath("source.pdf"));
+        ASSERT_FALSE(text.empty());
+        Document::Ptr doc = c.bytes == plain ? OpenBytes(c.bytes) : OpenEncrypted(c.bytes, "in.pdf");
+        if (c.encrypt) {
+            ASSERT_TRUE(doc->Encrypt(COS::SecurityHandler::Ptr(new COS::StandardSecurityHandler(
+                c.password, "owner", COS::StandardSecurityHandler::PermissionMask, true, true, true,
+                COS::StandardSecurityHandler::Bits128))));
+        } else {
+            doc->GetCore()->DocumentADP.Rebuild();
+        }
+        const std::string path = FilePath("saved.pdf");
+        std::remove(path.c_str());
+        ASSERT_EQ("", LastCode([&] { doc->SaveTo(FileStream(path, true), nullptr); }));
+        EXPECT_EQ(c.encrypt || c.bytes != plain, Qpdf("--show-encryption " + path).find("not encrypted") == std::string::npos);
+        EXPECT_TRUE(QvtTest::QpdfReadsSave(path, FilePath("source.pdf"), c.encrypt ? &c.password : nullptr));
+        EXPECT_EQ(text, Compact(RunCommand("mutool draw -q -F txt " +
+                                           (c.encrypt ? "-p " + c.password + " " : std::string()) + path +
+                                           " 2>/dev/null")));
     }
 }
 
