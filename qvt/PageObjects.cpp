@@ -224,6 +224,9 @@ QVTError QVTPageCreateTextObject(QVTPage page, QVTContentObject reference, doubl
         QVT_CHECK(QVT::AllFinite({size}), size);
         const PDL::MatrixOC2US matrix = QVT::ToTokenMatrix(held->GetUserUnit(), a, b, c, d, e, f);
         const DAL::ContentEditor::Ptr editor = held->GetContentEditor();
+        // The group needs a whole list: an inline image the content leaves
+        // open is ended first, as the editor's creators end it.
+        editor->GetContent()->EndOpenInlineImage();
         // A text the font cannot show takes the new, empty object back too.
         DAL::Content::EditGroup group(*editor->GetContent());
         DAL::Token::Ptr made;

@@ -343,6 +343,7 @@ void Content::Load(std::size_t foldPathsFrom, bool read, bool damaged)
     // Text that stops at damage is all that is drawn and read, but the
     // stream holds more, which other readers may show: a list of it would
     // write less than the stream holds.
+    SourceDamaged = damaged;
     if (damaged)
         OperatorList.Incomplete = true;
     std::unique_ptr<PathFolder> folder;
@@ -441,6 +442,44 @@ void Content::UnfoldPaths()
     FoldedRuns.clear();
     ++Revision;
     Index.reset();
+}
+
+bool Content::EndOpenInlineImage()
+{
+    // A content whose end reads otherwise is read once only.
+    if (!OperatorList.Incomplete || SourceDamaged || OpenImageTried)
+        return false;
+    OpenImageTried = true;
+    UnfoldPaths();
+    // The read broke off after the last operator read from the text (the
+    // operators of inline images have no source range: a content of
+    // several leaves one more in the rest).
+    std::size_t tail = 0;
+    for (auto it = OperatorList.rbegin(); it != OperatorList.rend(); ++it)
+        if ((*it)->HasSource()) {
+            tail = (*it)->GetSourceEnd();
+            break;
+        }
+    // An EI in the rest would end the image for some reader before the end.
+    if (tail > SourceText.size() || SourceText.find("EI", tail) != std::string::npos)
+        return false;
+    const std::string ended = SourceText.substr(tail) + "\nEI";
+    ADP::Content::Operators read;
+    try {
+        ADP::Content::Load(boost::make_shared<IO::ConstStringBuffer>(ended), DocumentADP.GetFormat().Version, false,
+                           read, false);
+    } catch (const CEL::Errors&) {
+        return false;
+    }
+    // The image keeps its spelling, and is written back as read.
+    if (read.size() != 1 || read.front()->Type != OperatorType::BI_ID_EI)
+        return false;
+    OperatorList.splice(OperatorList.end(), read);
+    OperatorList.Incomplete = false;
+    CalcCTMCache(std::prev(OperatorList.end()));
+    ++Revision;
+    Index.reset();
+    return true;
 }
 
 bool Content::HasNonEmptySnapshots() const

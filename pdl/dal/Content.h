@@ -205,14 +205,29 @@ public:
     bool HasFoldedPaths() const { return !FoldedRuns.empty(); }
     void UnfoldPaths();
 
+    // --- An inline image the content never ends ---
+    //
+    // Content whose read broke off at its last operator, an inline image
+    // whose data no EI ends (the text holds none after it), is read by
+    // other readers with the data running to the content's end. Ends that
+    // image there, as they read it: the image's operator, read from the
+    // rest of the text with an EI after it, goes after the others, which
+    // stay as they were, and the list is whole again, so that it may be
+    // edited and written back (the image as the stream spelled it, then the
+    // EI). True when it did; false, and nothing changed, for a list read
+    // whole, text that stops at damage, a read that broke off otherwise and
+    // a second call.
+    bool EndOpenInlineImage();
+
     // --- Editing (every change of the list goes through these) ---
 
     // An operator inserted, put in place or recorded for a change in place
     // loses its source range (Operator.h): it is written anew on saving. A
     // content whose read broke off part way is drawn and read as far as it
-    // goes and never written back: each of these, and an edit group, fails
-    // on it with "PDL::ERR_PDF_OBJECT_DAMAGED" and the page's or form's
-    // object number before anything changes.
+    // goes and never written back (unless EndOpenInlineImage made it whole):
+    // each of these, and an edit group, fails on it with
+    // "PDL::ERR_PDF_OBJECT_DAMAGED" and the page's or form's object number
+    // before anything changes.
 
     // Inserts before the position; the content owns the operator. A Null or
     // Undocumented operator: "PDL::ERR_WRONG_PARAM" (it stays inserted).
@@ -338,6 +353,10 @@ private:
     bool SourceLetGo = false;
     std::size_t SourceLength = 0;
     std::uint32_t SourceDigest = 0;
+    // The text stops at damage of its stream's data.
+    bool SourceDamaged = false;
+    // EndOpenInlineImage read the end of the text.
+    bool OpenImageTried = false;
 
     // With `read`, the page's text is in SourceText already, and `damaged`
     // says whether it stops at damage. A list read from text that stops at

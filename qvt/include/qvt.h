@@ -2942,7 +2942,11 @@ QVT_API QVTError QVTBitmapSaveToMemory(QVTBitmap bitmap, int format, QVTMemory* 
  * is, since other readers may show more of it: every call that would change
  * that content (creating, changing or deleting its objects, and the calls
  * that write into a page's content) fails with 3020 (data: the page's object
- * number) and changes nothing; other pages' changes save as usual.
+ * number) and changes nothing; other pages' changes save as usual. Only
+ * the three creators below add to a content whose last operator is an
+ * inline image that no "EI" ends: they first end the image at the end of
+ * the content, as other readers read it (its data running to there, its
+ * bytes kept as they are).
  *
  * Units: a matrix (a, b, c, d, e, f as the operands of "cm") maps the
  * object's own space onto the page in page units (user space times the
@@ -2994,12 +2998,13 @@ QVT_API QVTError QVTPageGetAllBitmapObjects(QVTPage page, QVTMemory* memory);
 /*
  * New objects, drawn before `reference` (any content object; NULL, or one of
  * another page, draws it after everything else) with the matrix a to f.
- * After everything else, an object is drawn as asked whatever the content
- * leaves in force: content that leaves a clip, a graphics state
- * dictionary or a matrix that flattens everything (which no new object's
- * matrix could undo) set is first closed in q ... Q (a Q of it that restores
- * nothing is dropped), and marked content it leaves open (a hidden layer)
- * is ended.
+ * After everything else, an object is drawn as asked by every reader
+ * whatever the content leaves in force: a Q of the content that restores
+ * nothing is dropped (poppler stops the content at one); a text object and
+ * marked content it leaves open (a hidden layer) are ended; content that
+ * leaves a clip (also of text shown in a clipping mode, whatever the mode
+ * at ET), a graphics state dictionary or a matrix that flattens everything
+ * (which no new object's matrix could undo) set is first closed in q ... Q.
  * Text: `text` in `font` (of the same document) at `size`; a failure to set
  * the text leaves nothing behind. Shape: the segments in order; a segment
  * whose start is its end is skipped, a start away from the current point
@@ -3014,7 +3019,9 @@ QVT_API QVTError QVTPageGetAllBitmapObjects(QVTPage page, QVTMemory* memory);
  * content cannot hold (2^63 and above in content units, a size below 1e-10;
  * data: the number); 3010 for a font or bitmap of another document; 3011
  * for a character the font's encoding does not hold (data: the first such
- * character, its "U+XXXX"; see the text objects below).
+ * character, its "U+XXXX"; see the text objects below); 3020 for a page
+ * whose content breaks off part way otherwise than in an inline image
+ * without its end (above; data: the page's object number).
  */
 QVT_API QVTError QVTPageCreateTextObject(QVTPage page, QVTContentObject reference, double a, double b, double c,
                                          double d, double e, double f, const wchar_t* text, QVTPDFFont font,

@@ -5,6 +5,7 @@
 
 #include "BitmapTestSupport.h"
 #include "PageTestSupport.h"
+#include "pdl/cos/CorpusSupport.h"
 
 namespace QVT_UNITY_ID {
 
@@ -134,6 +135,39 @@ TEST_F(QvtPageRender, DeviceGrayFillsMatchThePeers)
             EXPECT_NEAR(std::uint8_t(c), peer, 3);
         EXPECT_NEAR(std::uint8_t(gray.At(x, 15, 1)[0]), 255 * levels[i], 1);
     }
+}
+
+// The faults folder's glyph W shown in mode 7, the mode set to 0 again
+// before ET, then a blue fill of the whole page: the glyph clips the fill,
+// as in both peers, which paint W blue and nothing else.
+TEST_F(QvtPageRender, GlyphsShownInAClippingModeClipWhateverTheModeAtET)
+{
+    const std::string path = Talvorennick::PDL::COS::Testing::CorpusFaultFile(
+        "hostile/render-text-clip-mode-reset-before-ET-not-clipped.pdf");
+    if (path.empty())
+        GTEST_SKIP() << "no ../shared/corpus-faults beside the repository";
+    Owned doc = Open(path);
+    const Image ours = Render(PageOf(doc.get(), 1), 200, 200, 0, 0, 200, 200);
+    Shell("mutool draw -q -r 72 -o " + Quote(Scratch("m.ppm")) + " " + Quote(path) + " 1 2>/dev/null");
+    Shell("pdftoppm -r 72 -singlefile " + Quote(path) + " " + Quote(Scratch("p")) + " 2>/dev/null");
+    const Image mutool = ReadPpm(Scratch("m.ppm")), poppler = ReadPpm(Scratch("p.ppm"));
+    const auto blue = [](const Image& image) {
+        int count = 0;
+        for (int y = 0; y < image.height; ++y)
+            for (int x = 0; x < image.width; ++x) {
+                const std::string pixel = image.At(x, y, 3);
+                count += std::uint8_t(pixel[2]) > 200 && std::uint8_t(pixel[0]) < 60;
+            }
+        return count;
+    };
+    ASSERT_EQ(poppler.width, 200);
+    ASSERT_EQ(mutool.width, 200);
+    const int peers = blue(poppler);
+    EXPECT_GT(peers, 200);
+    EXPECT_NEAR(blue(mutool), peers, peers / 10);
+    EXPECT_NEAR(blue(ours), peers, peers / 10);
+    // Beside the glyph the page stays white.
+    EXPECT_EQ(ours.At(150, 100, 3), White);
 }
 
 // A page 100.5 by 50.5 points at 72 dpi, laid out on the peers' grid (101 by

@@ -1,5 +1,6 @@
 #include "pdl/dal/content/ContentEditor.h"
 
+#include <algorithm>
 #include <cmath>
 #include <iterator>
 #include <memory>
@@ -178,68 +179,112 @@ void CheckOperator(const Operator* op)
         PDL_THROW(ERR_INCONSISTENCY);
 }
 
-// What the state at the end of a content holds that the content set at a
-// level it never closed: a clip (W, W*, or text shown in a clipping mode), a
-// graphics state dictionary (which may set a soft mask, an alpha, a blend
-// mode) or a singular matrix (which no new object's matrix can undo). `stray` lists the Q that restore no q of the content; `open` counts
-// the q it leaves open, `marked` the marked-content sequences (BMC, BDC)
-// it never ends.
+// What a content leaves at its end for what is added after it. `carries`:
+// a level it never closed holds a clip (W, W*, or the clip that ET makes of
+// text shown in a clipping mode, whatever the mode at ET), a graphics state
+// dictionary (which may set a soft mask, an alpha, a blend mode) or a
+// singular matrix (which no new object's matrix can undo). `stray` lists
+// the Q that restore no q of the content. `open` holds what the content
+// opens, in order: q, a marked-content sequence (BMC, BDC) or a text object
+// (BT), and Closed where the content closed it.
 struct EndState {
+    enum Opened : char { Level, Marked, Text, Closed };
     bool carries = false;
     std::vector<OpIt> stray;
-    std::size_t open = 0;
-    std::size_t marked = 0;
+    std::vector<Opened> open;
+    // Where in `open` each kind but Closed is still open, innermost last.
+    std::vector<std::size_t> at[3];
+
+    void Open(Opened kind)
+    {
+        at[kind].push_back(open.size());
+        open.push_back(kind);
+    }
+    // Closes the innermost `kind` left open, where there is one.
+    void Close(Opened kind)
+    {
+        if (at[kind].empty())
+            return;
+        open[at[kind].back()] = Closed;
+        at[kind].pop_back();
+        // Content that nests keeps no more than it holds open.
+        while (!open.empty() && open.back() == Closed)
+            open.pop_back();
+    }
 };
 
 EndState StateAtEnd(ADP::Content::Operators& list)
 {
     EndState end;
-    // For each open level: whether it set a clip or a dictionary, and the
-    // text rendering mode in force (restored with the level).
-    std::vector<std::pair<bool, int> > levels(1, std::make_pair(false, 0));
+    // For each open level: whether it set a clip, a dictionary or a singular
+    // matrix, and the text rendering mode in force (restored with the level).
+    struct LevelState {
+        bool carries;
+        int mode;
+    };
+    std::vector<LevelState> levels(1, LevelState{false, 0});
+    // Whether the open text object showed text in a clipping mode: its ET
+    // applies that clip.
+    bool textClip = false;
     for (OpIt it = list.begin(); it != list.end(); ++it) {
         const Operator* op = *it;
         switch (op->Type) {
         case OperatorType::q:
-            levels.push_back(std::make_pair(false, levels.back().second));
+            levels.push_back(LevelState{false, levels.back().mode});
+            end.Open(EndState::Level);
             break;
         case OperatorType::Q:
-            if (levels.size() > 1)
+            if (levels.size() > 1) {
                 levels.pop_back();
-            else
+                end.Close(EndState::Level);
+            } else {
                 end.stray.push_back(it);
+            }
             break;
         case OperatorType::W:
         case OperatorType::W_star:
         case OperatorType::gs:
-            levels.back().first = true;
+            levels.back().carries = true;
             break;
         case OperatorType::cm:
             if (IsSingular(static_cast<const ADP::Content::Operator_cm*>(op)->Matrix))
-                levels.back().first = true;
+                levels.back().carries = true;
             break;
         case OperatorType::Tr:
-            levels.back().second = static_cast<const ADP::Content::Operator_Tr*>(op)->RenderingMode;
+            levels.back().mode = static_cast<const ADP::Content::Operator_Tr*>(op)->RenderingMode;
+            break;
+        case OperatorType::TJ:
+            if (levels.back().mode >= ADP::Content::Operator_Tr::FillClip)
+                textClip = true;
+            break;
+        case OperatorType::BT:
+            // A BT inside a text object opens none of its own.
+            if (end.at[EndState::Text].empty())
+                end.Open(EndState::Text);
+            textClip = false;
             break;
         case OperatorType::ET:
-            if (levels.back().second >= ADP::Content::Operator_Tr::FillClip)
-                levels.back().first = true;
+            if (textClip)
+                levels.back().carries = true;
+            textClip = false;
+            end.Close(EndState::Text);
             break;
         case OperatorType::BMC:
         case OperatorType::BDC:
-            ++end.marked;
+            end.Open(EndState::Marked);
             break;
         case OperatorType::EMC:
-            if (end.marked > 0)
-                --end.marked;
+            end.Close(EndState::Marked);
             break;
         default:
             break;
         }
     }
-    for (const std::pair<bool, int>& level : levels)
-        end.carries = end.carries || level.first;
-    end.open = levels.size() - 1;
+    // The ET that closes an open text object makes its clip too.
+    if (textClip)
+        levels.back().carries = true;
+    for (const LevelState& level : levels)
+        end.carries = end.carries || level.carries;
     return end;
 }
 
@@ -449,16 +494,42 @@ ADP::Content::Operators::iterator ContentEditor::Isolated(const ADP::Content::Op
     if (at != list.end())
         return at;
     const EndState end = StateAtEnd(list);
-    // A sequence left open would take the object in: hidden with its
-    // optional content, or counted as part of its structure element.
-    for (std::size_t i = 0; i < end.marked; ++i)
-        m_Content->InsertOperator(list.end(), new ADP::Content::Operator_EMC());
-    if (!end.carries)
-        return at;
+    // Every reader passes over a Q that restores nothing, but poppler stops
+    // the content there: what follows it would not be drawn.
     for (const OpIt& stray : end.stray)
         m_Content->EraseOperator(stray);
-    m_Content->InsertOperator(list.begin(), new ADP::Content::Operator_q());
-    for (std::size_t i = 0; i <= end.open; ++i)
+    // What the content leaves open is closed from the innermost out: a text
+    // object would take the object in (a path inside BT ... ET is drawn by
+    // no reader), a marked-content sequence would hide it with its optional
+    // content or count it in its structure element. The levels left open
+    // are closed too where something opened inside one of them is, so that
+    // the sequences nest, and all of them where the content is closed in
+    // q ... Q.
+    std::size_t from = end.open.size();
+    if (end.carries)
+        from = 0;
+    if (!end.at[EndState::Marked].empty())
+        from = std::min(from, end.at[EndState::Marked].front());
+    if (!end.at[EndState::Text].empty())
+        from = std::min(from, end.at[EndState::Text].front());
+    if (end.carries)
+        m_Content->InsertOperator(list.begin(), new ADP::Content::Operator_q());
+    for (std::size_t i = end.open.size(); i-- > from;) {
+        switch (end.open[i]) {
+        case EndState::Level:
+            m_Content->InsertOperator(list.end(), new ADP::Content::Operator_Q());
+            break;
+        case EndState::Marked:
+            m_Content->InsertOperator(list.end(), new ADP::Content::Operator_EMC());
+            break;
+        case EndState::Text:
+            m_Content->InsertOperator(list.end(), new ADP::Content::Operator_ET());
+            break;
+        case EndState::Closed:
+            break;
+        }
+    }
+    if (end.carries)
         m_Content->InsertOperator(list.end(), new ADP::Content::Operator_Q());
     return list.end();
 }
@@ -509,6 +580,7 @@ ContentEditor::TextTokenPtr ContentEditor::AddTextToken(const TokenPtr& referenc
     CheckNewText(font, size, matrix);
     if (m_Core->Options.TextAsBlocks)
         PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
+    m_Content->EndOpenInlineImage();
     Content::EditGroup group(*m_Content);
     const OpIt anchor = InsertEmptyText(reference, font, size);
     const TextTokenPtr token(new TextToken(m_Core, m_Content, anchor, font, size, matrix));
@@ -523,6 +595,7 @@ ContentEditor::TextBlockPtr ContentEditor::AddTextBlock(const TokenPtr& referenc
     CheckNewText(font, size, matrix);
     if (!m_Core->Options.TextAsBlocks)
         PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
+    m_Content->EndOpenInlineImage();
     Content::EditGroup group(*m_Content);
     const OpIt anchor = InsertEmptyText(reference, font, size);
     const TextBlockPtr block(new TextBlock(m_Core, m_Content, anchor, font, size, matrix));
@@ -540,6 +613,7 @@ ContentEditor::ImageTokenPtr ContentEditor::AddImageToken(const TokenPtr& refere
         PDL_THROW(ERR_OBJ_NOT_SUPPORTED_OPERATION);
     if (IsSingular(matrix))
         PDL_THROW(ERR_WRONG_PARAM);
+    m_Content->EndOpenInlineImage();
     Content::EditGroup group(*m_Content);
     const OpIt at = Isolated(GetTokenInsertionPoint(reference));
     const OpIt anchor = m_Content->InsertOperator(at, new ADP::Content::Operator_Do(std::string()));
@@ -573,6 +647,7 @@ ContentEditor::VectorTokenPtr ContentEditor::AddVectorToken(const TokenPtr& refe
     default:
         PDL_THROW(ERR_WRONG_PARAM, static_cast<int>(fillMode));
     }
+    m_Content->EndOpenInlineImage();
     Content::EditGroup group(*m_Content);
     const OpIt anchor = m_Content->InsertOperator(Isolated(at), painting.release());
     const VectorTokenPtr token(new VectorToken(m_Core, m_Content, anchor, path, fillMode, stroke, matrix));

@@ -185,14 +185,15 @@ private:
     // The empty TJ of a new text object, inserted before `reference`.
     ADP::Content::Operators::iterator InsertEmptyText(const TokenPtr& reference, const FontConstPtr& font,
                                                       const double size);
-    // `at`, an insertion point; where it is the end of a content that leaves
-    // a clip, a graphics state dictionary or a singular matrix in force (the
-    // last refuses every new object), the content is first
-    // closed in q ... Q, so that a new object is drawn as asked and not
-    // under what the content set and never restored. A Q that restores no q
-    // of the content is dropped then (every reader passes over it): the q
-    // before the content would otherwise end early. Marked-content
-    // sequences the content leaves open are ended first.
+    // `at`, an insertion point; where it is the end of the content, what the
+    // content leaves there stops short of a new object, so that it is drawn
+    // as asked by every reader: a Q that restores no q of the content is
+    // dropped (every reader passes over it, poppler stops the content
+    // there); a text object or a marked-content sequence left open is
+    // closed; a content that leaves a clip (of a path, or of text shown in
+    // a clipping mode), a graphics state dictionary or a singular matrix in
+    // force (the last refuses every new object) is first closed in q ... Q,
+    // with what it leaves open.
     ADP::Content::Operators::iterator Isolated(const ADP::Content::Operators::iterator& at);
 
     boost::shared_ptr<Core> m_Core;

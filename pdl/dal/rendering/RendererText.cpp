@@ -148,7 +148,9 @@ void Renderer::ProcessOperator_ET(const Options& options)
     if (!m_InTextObject)
         return;
     m_InTextObject = false;
-    if (m_TextClipUsed && m_State.m_TextRenderingMode >= 4 && options.m_ApplyClipping)
+    // The glyphs shown in a clipping mode make the clip, whatever the mode
+    // is at ET.
+    if (m_TextClipUsed && options.m_ApplyClipping)
         UpdateClippingPath(m_TextClipPath, false);
     m_TextClipPath.remove_all();
     m_TextClipUsed = false;

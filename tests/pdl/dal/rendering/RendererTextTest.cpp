@@ -356,7 +356,7 @@ TEST_F(TextShowing, Type3StencilGlyphsKeepToTheClip)
 
 TEST_F(TextShowing, TextClips)
 {
-    // Mode 7 clips to the glyphs at ET; the mode in force at ET decides.
+    // Mode 7 clips to the glyphs at ET.
     Draw("BT /T3 10 Tf 7 Tr 5 5 Td (a) Tj ET 0 0 60 40 re f");
     EXPECT_EQ(0, At(10, 10));
     EXPECT_EQ(255, At(30, 10));
@@ -365,10 +365,14 @@ TEST_F(TextShowing, TextClips)
     const int glyph = Inked();
     EXPECT_GT(glyph, 20);
     EXPECT_LT(glyph, 300);
+    // The glyphs shown in a clipping mode clip whatever the mode at ET;
+    // a text object that shows none in one leaves the clip as it was, also
+    // when a clipping mode is in force at ET.
     Draw("BT /F1 30 Tf 7 Tr 5 5 Td (I) Tj 0 Tr ET 0 0 60 40 re f");
-    EXPECT_EQ(2400, Inked());
-    // A text object in a clipping mode that shows nothing leaves the clip.
+    EXPECT_EQ(glyph, Inked());
     Draw("BT /F1 30 Tf 7 Tr ET 0 0 60 40 re f");
+    EXPECT_EQ(2400, Inked());
+    Draw("BT /F1 30 Tf 5 5 Td (I) Tj 7 Tr ET 0 0 60 40 re f");
     EXPECT_EQ(2400, Inked());
     // Mode 4 fills and clips; without clipping the clip stays.
     Draw("BT /T3 10 Tf 4 Tr 0 0 0 rg 5 5 Td (a) Tj ET 0.5 g 0 0 60 40 re f");
