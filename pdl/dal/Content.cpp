@@ -508,6 +508,14 @@ void Content::HoldFontModel(const boost::shared_ptr<void>& model)
     NextHeldFontModel = (NextHeldFontModel + 1) % kHeldFontModels;
 }
 
+std::vector<boost::shared_ptr<void> > Content::TakeHeldFontModels()
+{
+    std::vector<boost::shared_ptr<void> > held;
+    held.swap(HeldFontModels);
+    NextHeldFontModel = 0;
+    return held;
+}
+
 void Content::Save()
 {
     UndoStack.clear();

@@ -336,6 +336,8 @@ public:
     // while the page is in use, however many fonts its text alternates.
     static const std::size_t kHeldFontModels = 32;
     void HoldFontModel(const boost::shared_ptr<void>& model);
+    // The models held, which the content then no longer holds.
+    std::vector<boost::shared_ptr<void> > TakeHeldFontModels();
 
     // Exactly one is set.
     PageHandle PageADP;

@@ -683,11 +683,20 @@ void Core::ReleaseIdleContent(const PageHandle& page)
         if (content.PageADP.IsEmpty() || content.PageADP.GetRef() != page.GetRef())
             continue;
         if (it->unique() && !content.IsModified() && !content.HasNonEmptySnapshots()) {
+            KeepFontModels(content.TakeHeldFontModels());
             content.SetSnapshotSynchronizer(nullptr);
             ContentCache.erase(it);
         }
         return;
     }
+}
+
+void Core::KeepFontModels(std::vector<boost::shared_ptr<void> > models)
+{
+    for (boost::shared_ptr<void>& kept : m_IdleFontModels)
+        if (models.size() < Content::kHeldFontModels && std::find(models.begin(), models.end(), kept) == models.end())
+            models.push_back(std::move(kept));
+    m_IdleFontModels.swap(models);
 }
 
 // Takes a content just made into the cache.

@@ -159,7 +159,8 @@ public:
     // content object) and it is unchanged, without snapshots: for the last
     // handle of the page going, so that a content of a large stream is not
     // kept among the cached ones. Nothing is lost: a later access loads it
-    // again.
+    // again. The font models its text held stay built a while
+    // (m_IdleFontModels).
     void ReleaseIdleContent(const PageHandle& page);
     // Whether a page drawn once leaves its content to the cache for a text
     // read (LoadPageContent): from a text read of the page just drawn (a
@@ -369,6 +370,16 @@ private:
     bool m_DrawnKept = false;
     bool m_DrawnAsked = false;
     bool m_KeepDrawn = false;
+    // The font models that the contents ReleaseIdleContent let go held
+    // (Content::HoldFontModel), those of the content let go last first, at
+    // most as many as a content holds. A text read page by page lets each
+    // page's content go with its handles, and the next pages show mostly
+    // the same fonts: these stay built, where the font cache alone, which
+    // keeps ten that nobody holds, would build them again page after page
+    // once more alternate. Declared after Fonts: the models go first.
+    std::vector<boost::shared_ptr<void> > m_IdleFontModels;
+    // Puts the models first in m_IdleFontModels.
+    void KeepFontModels(std::vector<boost::shared_ptr<void> > models);
     // The pages may draw and list what they did before (undo, redo).
     void DropStreamPages();
     // Notes the pages that may draw other streams from now on.

@@ -1,9 +1,12 @@
 // The document core: the page list, the content cache and the callers' lock.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <future>
 #include <thread>
 #include <vector>
+
+#include <boost/weak_ptr.hpp>
 
 #include "CEL/Progress.h"
 #include "pdl/adp/Streams.h"
@@ -15,6 +18,7 @@
 #include "pdl/dal/DalTestSupport.h"
 #include "pdl/dal/Page.h"
 #include "pdl/dal/content/ContentEditor.h"
+#include "pdl/dal/content/TextToken.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -38,6 +42,35 @@ std::string ManyPages(int count, bool filtered = false)
                                 std::to_string(11 + 2 * i) + " 0 R >>")
             .Stream(11 + 2 * i, filtered ? "/Filter /ASCIIHexDecode" : "", filtered ? "712051>" : "q Q");
     pdf.XRef("/Size " + std::to_string(10 + 2 * count) + " /Root 1 0 R /Info 3 0 R");
+    return pdf.Text();
+}
+
+// Pages under one node, each showing a letter in each font of its list of
+// font object numbers (each a Helvetica of its own, numbered 1000 and up).
+std::string PagesShowingFonts(const std::vector<std::vector<int> >& pages)
+{
+    const int count = static_cast<int>(pages.size());
+    PdfText pdf;
+    std::string kids;
+    for (int p = 0; p < count; ++p)
+        kids += std::to_string(10 + 2 * p) + " 0 R ";
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [" + kids + "] /Count " + std::to_string(count) + " >>");
+    int last = 0;
+    for (int p = 0; p < count; ++p) {
+        std::string names, shows;
+        for (const int number : pages[static_cast<std::size_t>(p)]) {
+            names += "/F" + std::to_string(number) + " " + std::to_string(number) + " 0 R ";
+            shows += "/F" + std::to_string(number) + " 10 Tf (a) Tj ";
+            last = std::max(last, number);
+        }
+        pdf.Obj(10 + 2 * p, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 99 99] /Resources << /Font << " + names +
+                                ">> >> /Contents " + std::to_string(11 + 2 * p) + " 0 R >>")
+            .Stream(11 + 2 * p, "", "BT " + shows + "ET");
+    }
+    for (int number = 1000; number <= last; ++number)
+        pdf.Obj(number, "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>");
+    pdf.XRef("/Size " + std::to_string(last + 1) + " /Root 1 0 R");
     return pdf.Text();
 }
 
@@ -256,6 +289,50 @@ TEST_F(CoreTest, ThePageLastHeldLetsItsUnchangedContentGo)
     content.reset();
     Page::ReleaseAndUnloadIdle(third);
     EXPECT_TRUE(core.ContentExists(core.PageList()[2]));
+}
+
+// A text read page by page lets each page's content go with its handles,
+// but not at once the models of the fonts its text showed: twelve fonts
+// shown four a page in turn, more than the font cache keeps unheld, are
+// built once, not again at every turn; after twelve pages of 48 other fonts,
+// more than a content holds, they are let go.
+TEST_F(CoreTest, FontModelsOfTheLastPagesReadStayBuiltAfterTheirContentsGo)
+{
+    std::vector<std::vector<int> > pages;
+    for (int p = 0; p < 6; ++p) {
+        const int turn = 1000 + (4 * p) % 12;
+        pages.push_back({turn, turn + 1, turn + 2, turn + 3});
+    }
+    for (int p = 0; p < 12; ++p) {
+        const int own = 1012 + 4 * p;
+        pages.push_back({own, own + 1, own + 2, own + 3});
+    }
+    Core& core = Open(PagesShowingFonts(pages));
+    const auto model = [&core](int number) {
+        return core.Fonts.CacheFont(core.DocumentADP.GetObjectPtr(COS::ObjID(static_cast<COS::ObjNo>(number), 0)));
+    };
+    const auto read = [&](std::size_t p) {
+        Page::Ptr page = m_Doc->GetPage(static_cast<std::uint32_t>(p + 1));
+        for (const ContentEditor::TextTokenPtr& token : page->GetTextContentEditor()->GetTextTokens())
+            EXPECT_EQ(L"a", token->GetText()) << p;
+        Page::ReleaseAndUnloadIdle(page);
+        EXPECT_FALSE(core.ContentExists(core.PageList()[p])) << p;
+    };
+    for (std::size_t p = 0; p < 3; ++p)
+        read(p);
+    std::vector<boost::weak_ptr<FontKit::BasicFont> > turns;
+    for (int f = 0; f < 12; ++f)
+        turns.push_back(model(1000 + f));
+    for (std::size_t p = 3; p < 6; ++p)
+        read(p);
+    for (int f = 0; f < 12; ++f) {
+        const FontKit::BasicFont::Ptr kept = turns[static_cast<std::size_t>(f)].lock();
+        EXPECT_TRUE(kept && kept == model(1000 + f)) << f;
+    }
+    for (std::size_t p = 6; p < pages.size(); ++p)
+        read(p);
+    for (std::size_t f = 0; f < turns.size(); ++f)
+        EXPECT_TRUE(turns[f].expired()) << f;
 }
 
 TEST_F(CoreTest, AnEditedContentMakesTheDocumentModified)
