@@ -21,6 +21,9 @@
 #include "pdl/dal/rendering/RenderTarget.h"
 
 namespace Talvorennick {
+namespace CEL {
+class Errors;
+}
 namespace PDL {
 namespace ADP {
 class Dictionary_Font;
@@ -286,9 +289,13 @@ public:
     // another document carries it), else the standard font of that short
     // name (no dictionary); none: "PDL::ERR_OBJECT_NOT_FOUND".
     std::pair<FontHandle, StandardFont> GetFontADPStd(const std::string& name) const;
-    // The same, false where none holds the name.
+    // The same, false where none holds the name. A /DR or a font of one
+    // that cannot be read (damaged) is passed over as one that lacks the
+    // name; its errors, naming the object, go to `damage` where given.
     bool FindFontADPStd(const std::string& name, std::pair<FontHandle, StandardFont>& font) const;
-    // Whether the form's /DR holds a font under `name`.
+    bool FindFontADPStd(const std::string& name, std::pair<FontHandle, StandardFont>& font,
+                        CEL::Errors& damage) const;
+    // Whether the form's /DR holds a font under `name` that reads.
     bool FormResourcesHold(const std::string& name) const;
     // The font under `name` of the first /DR of the widget, its field or a
     // field above it; empty when none holds one. A /DR that cannot be read

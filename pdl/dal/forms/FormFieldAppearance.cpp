@@ -14,6 +14,8 @@
 #include "pdl/adp/forms/Dictionary_InteractiveForm_Field.h"
 #include "pdl/adp/graphics/Stream_XObject_Form.h"
 #include "pdl/adp/pages/Dictionary_Resource.h"
+#include "pdl/cos/Common.h"
+#include "pdl/cos/DamageErrors.h"
 #include "pdl/dal/AppearanceDrawing.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/Resources.h"
@@ -115,8 +117,20 @@ AppearanceFrame FormField::CreateAppStmFrame(const FormHandle& given, Operators&
     form.MarkModified();
     const ADP::Memory::SwapablePtr<ADP::Dictionary_Catalog> catalog = m_Core->Catalog;
     const ADP::Dictionary_InteractiveFormPtr acroForm = catalog->AcroForm;
-    if (!acroForm.IsEmpty() && !acroForm->DR.IsEmpty())
-        form->Resources = CloneResources(acroForm->DR);
+    if (!acroForm.IsEmpty() && !acroForm->DR.IsEmpty()) {
+        const ADP::Dictionary_ResourcePtr shared = acroForm->DR;
+        try {
+            form->Resources = CloneResources(shared);
+        } catch (CEL::Errors& errors) {
+            // A /DR that cannot be read gives the look nothing, with a
+            // warning: its font is then found as one /DR lacks.
+            if (!COS::IsMissingOrDamaged(errors) && !COS::IsUnparsable(errors))
+                throw;
+            if (shared.IsIndirect())
+                PDL_ADD_BACK(errors, ERR_PDF_OBJECT_DAMAGED, shared.GetObjID().objNo, shared.GetObjID().genNo);
+            COS::ReportWarning(errors);
+        }
+    }
     AddOwnResourceFont(form);
 
     // The content is laid out upright in the drawing box; the matrix turns

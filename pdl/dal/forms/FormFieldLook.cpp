@@ -20,6 +20,7 @@
 #include "pdl/adp/pages/Dictionary_Resource.h"
 #include "pdl/adp/graphics/Stream_XObject_Form.h"
 #include "pdl/cos/Common.h"
+#include "pdl/cos/DamageErrors.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/fonts/Font.h"
 #include "pdl/dal/forms/DAParser.h"
@@ -112,6 +113,50 @@ ADP::Dictionary_ResourcePtr LookFormResources(const Core& core)
     return form.IsEmpty() ? ADP::Dictionary_ResourcePtr() : ADP::Dictionary_ResourcePtr(form->DR);
 }
 
+// Whether reading `object` failed on damage of the file (missing, damaged
+// or unparsable); then its errors, the object named where it is indirect,
+// join `damage`. Any other failure is thrown on.
+template <class Handle>
+bool ReadDamaged(const Handle& object, CEL::Errors& damage)
+{
+    try {
+        object.operator->();
+    } catch (CEL::Errors& errors) {
+        if (!COS::IsMissingOrDamaged(errors) && !COS::IsUnparsable(errors))
+            throw;
+        if (object.IsIndirect())
+            PDL_ADD_BACK(errors, ERR_PDF_OBJECT_DAMAGED, object.GetObjID().objNo, object.GetObjID().genNo);
+        damage.insert(damage.end(), errors.begin(), errors.end());
+        return true;
+    }
+    return false;
+}
+
+// The form's /DR as the looks read it: a /DR that cannot be read is taken
+// as none, its damage in `damage`.
+ADP::Dictionary_ResourcePtr ReadableFormResources(const Core& core, CEL::Errors& damage)
+{
+    const ADP::Dictionary_ResourcePtr resources = LookFormResources(core);
+    if (resources.IsEmpty() || ReadDamaged(resources, damage))
+        return ADP::Dictionary_ResourcePtr();
+    return resources;
+}
+
+// The font under `name` of the resources; one that cannot be read (its
+// object damaged or in a damaged object stream, or no dictionary) is taken
+// as one the resources lack, its damage in `damage`.
+FormField::FontHandle ReadableFont(const ADP::Dictionary_ResourcePtr& resources, const std::string& name,
+                                   CEL::Errors& damage)
+{
+    if (resources.IsEmpty())
+        return FormField::FontHandle();
+    const auto& fonts = resources->Font().Entries;
+    const auto found = fonts.find(name);
+    if (found == fonts.end() || found->second.IsEmpty() || ReadDamaged(found->second, damage))
+        return FormField::FontHandle();
+    return found->second;
+}
+
 // Sets /Font `name` of the resources to `font`, leaving the other fonts.
 void PutFont(ADP::Dictionary_ResourcePtr& resources, const std::string& name, const FormField::FontHandle& font)
 {
@@ -168,12 +213,8 @@ FormField::Color FormField::GetFontColor() const
 
 bool FormField::FormResourcesHold(const std::string& name) const
 {
-    const ADP::Dictionary_ResourcePtr resources = LookFormResources(*m_Core);
-    if (resources.IsEmpty())
-        return false;
-    const auto& fonts = resources->Font().Entries;
-    const auto found = fonts.find(name);
-    return found != fonts.end() && !found->second.IsEmpty();
+    CEL::Errors damage;
+    return !ReadableFont(ReadableFormResources(*m_Core, damage), name, damage).IsEmpty();
 }
 
 FormField::FontHandle FormField::OwnResourceFont(const std::string& name) const
@@ -222,7 +263,8 @@ bool FormField::AddOwnResourceFont(FormHandle form) const
     if (name.empty() || FormResourcesHold(name))
         return false;
     const FontHandle font = OwnResourceFont(name);
-    if (font.IsEmpty())
+    CEL::Errors damage;
+    if (font.IsEmpty() || ReadDamaged(font, damage))
         return false;
     if (form->Resources.IsEmpty()) {
         form->Resources = ADP::Dictionary_ResourcePtr(new ADP::Dictionary_Resource());
@@ -235,19 +277,22 @@ bool FormField::AddOwnResourceFont(FormHandle form) const
 
 bool FormField::FindFontADPStd(const std::string& name, std::pair<FontHandle, StandardFont>& font) const
 {
-    const ADP::Dictionary_ResourcePtr resources = LookFormResources(*m_Core);
-    if (!resources.IsEmpty()) {
-        const auto& fonts = resources->Font().Entries;
-        const auto found = fonts.find(name);
-        if (found != fonts.end() && !found->second.IsEmpty()) {
-            font = {found->second, StandardFont::TimesRoman};
-            return true;
-        }
+    CEL::Errors damage;
+    return FindFontADPStd(name, font, damage);
+}
+
+bool FormField::FindFontADPStd(const std::string& name, std::pair<FontHandle, StandardFont>& font,
+                               CEL::Errors& damage) const
+{
+    const FontHandle shared = ReadableFont(ReadableFormResources(*m_Core, damage), name, damage);
+    if (!shared.IsEmpty()) {
+        font = {shared, StandardFont::TimesRoman};
+        return true;
     }
     // A widget copied into a document whose form lacks the font (or that
     // has no form) finds it in the /DR it carries itself.
     const FontHandle own = OwnResourceFont(name);
-    if (!own.IsEmpty()) {
+    if (!own.IsEmpty() && !ReadDamaged(own, damage)) {
         font = {own, StandardFont::TimesRoman};
         return true;
     }
@@ -282,8 +327,12 @@ std::string FormField::GetLookFontName(const FormHandle& look) const
 {
     const std::string name = GetFontName();
     std::pair<FontHandle, StandardFont> font;
-    const bool found = FindFontADPStd(name, font);
-    if (found && !GuessesText(font.first))
+    CEL::Errors damage;
+    const bool found = FindFontADPStd(name, font, damage);
+    // A font resource that cannot be read is filled in as one /DR lacks,
+    // even where its name is a standard font's short name: the look's own
+    // resources then hold that name, not the damaged entry they copy.
+    if (found && !GuessesText(font.first) && (damage.empty() || !font.first.IsEmpty()))
         return name;
     // Other readers fill and draw such a field in a default font: Helvetica,
     // by its short name, which /DR holds or the look's own resources get.
@@ -292,11 +341,11 @@ std::string FormField::GetLookFontName(const FormHandle& look) const
     const std::string helvetica = std::get<2>(GetStdFontSpecByType(StandardFont::Helvetica));
     if (look.IsEmpty())
         return helvetica;
-    CEL::Errors warning;
-    PDL_ADD_BACK(warning, found ? ERR_CANNOT_MAP_CHARACTER : ERR_OBJECT_NOT_FOUND, name);
+    CEL::Errors warning = damage;
+    PDL_ADD_BACK(warning, found && damage.empty() ? ERR_CANNOT_MAP_CHARACTER : ERR_OBJECT_NOT_FOUND, name);
     COS::ReportWarning(warning);
-    const ADP::Dictionary_ResourcePtr resources = LookFormResources(*m_Core);
-    if (!resources.IsEmpty() && resources->Font().Entries.count(helvetica))
+    CEL::Errors passed;
+    if (!ReadableFont(ReadableFormResources(*m_Core, passed), helvetica, passed).IsEmpty())
         return helvetica;
     FormHandle form = look;
     if (form->Resources.IsEmpty()) {

@@ -14,8 +14,11 @@
 #include "pdl/adp/graphics/Stream_XObject_Form.h"
 #include "pdl/adp/pages/Dictionary_Page.h"
 #include "pdl/adp/pages/Dictionary_Resource.h"
+#include "pdl/cos/filters/Flate.h"
+#include "pdl/cos/encryption/StandardSecurityHandler.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/DalTestSupport.h"
+#include "pdl/dal/FaultCases.h"
 #include "pdl/dal/LastError.h"
 #include "pdl/dal/Page.h"
 #include "pdl/dal/fonts/Font.h"
@@ -386,6 +389,142 @@ TEST_F(TextFieldTest, AFailedRebuildKeepsTheField)
     EXPECT_NE(LastCode([&] { Field(u"broken", PDL::RectAltUS(10, 10, 110, 30)); }), "");
     EXPECT_EQ(FieldCount(), 0u);
     EXPECT_EQ(AnnotCount(), 0u);
+}
+
+class UnreadableFontTest : public TextFieldTest {
+protected:
+    COS::WarningHandler* WarningSink() override { return &m_Warnings; }
+
+    // qpdf --check's exit status.
+    static std::string QpdfStatus(const std::string& path)
+    {
+        return RunCommand("qpdf --check '" + path + "' >/dev/null 2>&1; echo $?");
+    }
+    // The first field of `doc` filled and saved, with a warning naming
+    // `damaged` (the object that could not be read); qpdf checks the save as
+    // it checks the plain save `plain` of the same file, and pdftotext and
+    // mutool read the value. The save's path; empty where the fill failed.
+    std::string FillAndSave(const Document::Ptr& doc, const std::string& plain, const std::string& damaged)
+    {
+        m_Doc = doc;
+        m_Warnings.texts.clear();
+        const Text::Ptr field = boost::dynamic_pointer_cast<DAL::Text>(m_Doc->GetPage(1)->GetFormField(0));
+        EXPECT_TRUE(field);
+        if (!field)
+            return "";
+        const std::string code = LastCode([&] { field->SetText(u"Qvtfill7"); });
+        EXPECT_EQ(code, "");
+        if (!code.empty())
+            return "";
+        EXPECT_EQ(field->GetText(), u"Qvtfill7");
+        EXPECT_NE(m_Warnings.texts.end(), std::find(m_Warnings.texts.begin(), m_Warnings.texts.end(),
+                                                     Code(ERR_PDF_OBJECT_DAMAGED) + " " + damaged))
+            << ::testing::PrintToString(m_Warnings.texts);
+        // Helvetica, which the look's own resources hold.
+        EXPECT_NE(Normal(*field).find("/Helv "), std::string::npos) << Normal(*field);
+        const FormHandle look = AP(*field)->N;
+        EXPECT_TRUE(!look->Resources.IsEmpty() && !look->Resources->FindFont("Helv").IsEmpty());
+
+        const std::string path = Saved("filled.pdf");
+        const std::string status = QpdfStatus(path);
+        EXPECT_EQ(status, QpdfStatus(plain));
+        EXPECT_NE(status, "2\n");
+        for (const std::string& command : {"pdftotext '" + path + "' -", "mutool draw -q -F txt '" + path + "'"}) {
+            const std::string text = RunCommand(command + " 2>/dev/null");
+            EXPECT_NE(text.find("Qvtfill7"), std::string::npos) << command << ": " << text;
+        }
+        return path;
+    }
+
+    // The /DR entry of object `number` as mutool shows it (qpdf leaves out
+    // an entry whose object it cannot read); empty without one.
+    static std::string ResourcesEntry(const std::string& path, const std::string& number)
+    {
+        const std::string shown = Compact(RunCommand("mutool show '" + path + "' " + number + " 2>/dev/null"));
+        std::size_t at = shown.find("/DR ");
+        if (at == std::string::npos)
+            return "";
+        at += 4;
+        if (shown.compare(at, 2, "<<") != 0)
+            return shown.substr(at, shown.find(" R", at) + 2 - at);
+        std::size_t end = at;
+        int depth = 0;
+        do {
+            const int step = shown.compare(end, 2, "<<") == 0 ? 1 : shown.compare(end, 2, ">>") == 0 ? -1 : 0;
+            depth += step;
+            end += step != 0 ? 2 : 1;
+        } while (depth > 0 && end < shown.size());
+        return shown.substr(at, end - at);
+    }
+
+    WarningTexts m_Warnings;
+};
+
+// A field whose font resource cannot be read (its object stream does not
+// inflate, or the object is no dictionary) is filled as one whose font /DR
+// lacks: in Helvetica, with a warning naming the object. The /DR is written
+// back as read.
+TEST_F(UnreadableFontTest, AFontThatCannotBeReadFillsInHelvetica)
+{
+    std::string damaged = "9 0 << /Type /Font /Subtype /Type1 /BaseFont /Courier >>";
+    COS::Filter::FlateEncode(damaged);
+    for (std::size_t i = 2; i < damaged.size(); ++i)
+        damaged[i] = static_cast<char>(~damaged[i]);
+    const std::string kept = "/DR << /Font << /F1 9 0 R >> >>";
+    const struct {
+        const char* name;
+        std::string form;  // the entries of /AcroForm besides /Fields
+        std::string field; // the field's /DA and /DR
+        bool inStream;     // object 9 in the damaged object stream, else a string
+    } cases[] = {
+        {"form font in a damaged stream", kept, "/DA (/F1 12 Tf 0 g)", true},
+        {"form font that is a string", kept, "/DA (/F1 12 Tf 0 g)", false},
+        {"Helv in a damaged stream", "/DR << /Font << /Helv 9 0 R >> >>", "/DA (/Helv 12 Tf 0 g)", true},
+        {"field's own font", "", kept + " /DA (/F1 12 Tf 0 g)", true},
+        {"form resources in a damaged stream", "/DR 9 0 R", "/DA (/F1 12 Tf 0 g)", true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PdfText pdf("1.5");
+        pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R] " + c.form + " >> >>")
+            .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 200 200] >>")
+            .Obj(3, "<< /Type /Page /Parent 2 0 R /Annots [5 0 R] >>")
+            .Obj(5, "<< /FT /Tx /T (name) /Subtype /Widget /Rect [10 10 190 40] /P 3 0 R " + c.field + " >>");
+        if (c.inStream)
+            pdf.Stream(20, "/Type /ObjStm /N 1 /First 4 /Filter /FlateDecode", damaged).Compressed(9, 20, 0);
+        else
+            pdf.Obj(9, "(not a font)");
+        pdf.XRefStream(21, "/Size 22 /Root 1 0 R");
+        m_Doc = OpenBytes(pdf.Text(), 0, "plain.pdf");
+        const std::string plain = Saved("plain-save.pdf");
+        const std::string path = FillAndSave(OpenBytes(pdf.Text()), plain, "9");
+        if (path.empty())
+            continue;
+        // The /DR as the plain save writes it, and object 9 as read.
+        const std::string holder = c.form.empty() ? "5" : "1";
+        EXPECT_EQ(ResourcesEntry(path, holder), ResourcesEntry(plain, holder));
+        if (&c == &cases[0]) {
+            EXPECT_EQ(ResourcesEntry(path, holder), "<< /Font << /F1 9 0 R >> >>");
+        }
+        const std::string object = c.inStream ? "--show-object=20 --raw-stream-data" : "--show-object=9";
+        EXPECT_EQ(RunCommand("qpdf " + object + " '" + path + "' 2>/dev/null"),
+                  RunCommand("qpdf " + object + " '" + plain + "' 2>/dev/null"));
+    }
+}
+
+// So for a file of ../shared/external written with AES and one object stream
+// damaged, whose form font (object 23) reads as no dictionary.
+TEST_F(UnreadableFontTest, ADamagedVariantFills)
+{
+    const std::string variant = COS::Testing::DataFile("qpdf-annotations-out-aes-s2.pdf");
+    const auto open = [&] {
+        return Document::Ptr(new Document(FileStream(variant, false, true),
+                                          COS::SecurityHandler::Ptr(new COS::StandardSecurityHandler("")),
+                                          DocumentOptions(), nullptr));
+    };
+    m_Doc = open();
+    const std::string plain = Saved("plain-save.pdf");
+    FillAndSave(open(), plain, "23");
 }
 
 } // namespace
