@@ -43,6 +43,7 @@
 #include "pdl/cos/encryption/StandardSecurityHandler.h"
 #include "pdl/cos/filters/Flate.h"
 #include "pdl/cos/xref/CRTEntry.h"
+#include "pdl/cos/xref/CrossRefTable.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/File.h"
 #include "pdl/io/TempFile.h"
@@ -626,6 +627,11 @@ boost::shared_ptr<COS::Document> Document::RewritePass(const IO::Stream::Ptr& wo
     const boost::shared_ptr<COS::Document> rewritten(new COS::Document(
         work, false, format, m_SecurityHandler, catalogID, docInfoID, firstID, secondID, m_UndoLimit,
         LowLevelOptions()));
+    // The objects keep their numbers, and the numbers of those left out
+    // stay free: the text of a changed object may still name one, and so
+    // may a typed object that a later edit writes again. The object
+    // streams of this save, and objects made after it, take new numbers.
+    rewritten->CRTHandOutFrom(current.GetCRT().NumbersEnd());
     COS::Document::SavePart& save = COS::Document::SavePart::Of(*rewritten);
     // With objects left out, what refers to them refers to nothing.
     const bool dropping = !unreadable.empty();

@@ -114,7 +114,13 @@ private:
     struct SigPlaceholders;
 
     // Direct write: header line, object text, "endobj"; returns the offset.
-    std::int64_t AppendIndirectObject(const ObjID& id, const Object& object);
+    // With `checked`, references to what the table holds no object for are
+    // written as null (NamesObject).
+    std::int64_t AppendIndirectObject(const ObjID& id, const Object& object, bool checked);
+    // Whether the table of the document at `context` holds an object of the
+    // id that a reader may be pointed at: in use and not hidden (an object
+    // stream or a cross-reference stream).
+    static bool NamesObject(const void* context, const ObjID& id);
     // The section is a cross-reference stream.
     bool UseCRTStream() const;
     ObjectPtr CRTBuildTrailer(bool streamForm) const;
