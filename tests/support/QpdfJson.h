@@ -2,7 +2,7 @@
 // qpdf's JSON of a file (`qpdf --json --json-key=qpdf`), parsed, and the
 // references of its objects that name what no reference may name: an
 // object stream or a cross-reference stream (numbers a writer gives its own
-// objects), or, as the page of a destination, an object that is not a page.
+// objects; an object stream's /Extends aside), or, as the page of a destination, an object that is not a page.
 // qpdf writes a reference as the string "N G R", a name as "/Name", a PDF
 // string as "u:..." or "b:...", so references are told apart by their text.
 #include <cstddef>
@@ -204,10 +204,16 @@ inline ReferenceFaults FindReferenceFaults(const std::string& json)
 
     for (const auto& entry : objects.members) {
         const std::string holder = entry.first.compare(0, 4, "obj:") == 0 ? entry.first.substr(4) : entry.first;
+        // An object stream names the one it extends.
+        const JsonValue* extends = nullptr;
+        if (type(holder) == "/ObjStm")
+            extends = held[holder].dictionary->Find("/Extends");
         std::vector<const JsonValue*> pending{&entry.second};
         while (!pending.empty()) {
             const JsonValue& value = *pending.back();
             pending.pop_back();
+            if (&value == extends)
+                continue;
             if (IsJsonReference(value)) {
                 const std::string named = type(value.text);
                 if (named == "/ObjStm" || named == "/XRef")
