@@ -711,8 +711,12 @@ boost::shared_ptr<COS::Document> Document::RewritePass(const IO::Stream::Ptr& wo
         if (dropping)
             rewritten->RemoveBrokenReferences(*object);
         // The new document holds only what it has written so far: what the
-        // object's filter entries name is read from this one.
-        save.WriteIndirectObject(ids[i], *object, this);
+        // object's filter entries name is read from this one. The read of an
+        // unchanged object dropped its references to nothing (and those to
+        // objects left out, above); what it keeps names objects that the new
+        // file holds too, or, in an object the file held unreachable, numbers
+        // that stay free.
+        save.WriteIndirectObject(ids[i], *object, this, modified);
         if (modified)
             written.push_back(*it);
     }

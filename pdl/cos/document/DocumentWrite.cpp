@@ -124,7 +124,8 @@ std::int64_t Document::SavePart::AppendIndirectObject(const ObjID& id, const Obj
                                 checked ? &NamesObject : nullptr, &m_Document);
 }
 
-void Document::SavePart::WriteIndirectObject(const ObjID& id, const Object& object, const ObjectSource* values)
+void Document::SavePart::WriteIndirectObject(const ObjID& id, const Object& object, const ObjectSource* values,
+                                             bool checked)
 {
     if (!m_Document.CheckIfIndirectObjectExists(id))
         PDL_THROW(ERR_OBJECT_NOT_FOUND, id.objNo);
@@ -157,14 +158,15 @@ void Document::SavePart::WriteIndirectObject(const ObjID& id, const Object& obje
         m_SignRequest.HoldBack(written);
         return;
     }
-    WriteIndirectObjectInternal(id, written, values);
+    WriteIndirectObjectInternal(id, written, values, checked);
     if (id == m_Document.m_CatalogID)
         m_Document.m_CatalogInFile = true;
     if (id == m_Document.m_DocInfoID)
         m_Document.m_DocInfoInFile = true;
 }
 
-void Document::SavePart::WriteIndirectObjectInternal(const ObjID& id, const Object& value, const ObjectSource* values)
+void Document::SavePart::WriteIndirectObjectInternal(const ObjID& id, const Object& value, const ObjectSource* values,
+                                                     bool checked)
 {
     if (!id.IsValid() || value.type == Object::Reference)
         PDL_THROW(ERR_WRONG_PARAM);
@@ -186,7 +188,8 @@ void Document::SavePart::WriteIndirectObjectInternal(const ObjID& id, const Obje
     if (compressible) {
         // The text is complete before the stream takes it, so a failure
         // leaves the open object stream as it was.
-        AddToObjectStream(id, ObjectWriter::Serialize(object, m_Document.m_Format.Version, &NamesObject, &m_Document));
+        AddToObjectStream(id, ObjectWriter::Serialize(object, m_Document.m_Format.Version,
+                                                      checked ? &NamesObject : nullptr, &m_Document));
         return;
     }
 
@@ -194,9 +197,9 @@ void Document::SavePart::WriteIndirectObjectInternal(const ObjID& id, const Obje
     if (m_Document.m_Encryption->GetHandler()) {
         Object encrypted(object);
         m_Document.EncryptObjectData(encrypted, id, values);
-        position = AppendIndirectObject(id, encrypted, true);
+        position = AppendIndirectObject(id, encrypted, checked);
     } else {
-        position = AppendIndirectObject(id, object, true);
+        position = AppendIndirectObject(id, object, checked);
     }
     m_Document.CRTSetObjPos(id, position);
     m_Document.m_Snapshots->SetModified();
