@@ -66,6 +66,7 @@ public:
 private:
     // `depth` counts the objects on the path down to this one, itself included.
     void WriteRecursively(const Object& object, Tracker* tracker, unsigned int depth);
+    // `value` is a reference that the check says names nothing.
     bool NamesNothing(const Object& value) const
     {
         return m_Names && value.type == Object::Reference && !m_Names(m_NamesContext, value.id);
