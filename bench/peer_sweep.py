@@ -19,7 +19,9 @@ Steps and what each compares:
              document, every page appended to the document itself, each
              saved; every output read by qpdf --check, pdfinfo, mutool and
              pdftotext beside their reading of the source (pages, words,
-             qpdf's verdict) and reopened by us: pages, each page's text,
+             qpdf's verdict; qpdf's cell is worse also where the output
+             holds more reference faults than the source, peer-sweep/
+             reach.py) and reopened by us: pages, each page's text,
              page 1 (and for copy-self the copy of page 1) drawn beside our
              drawing of the source.
   encrypt    the file saved encrypted (AES, 128-bit key, a user password),
@@ -97,6 +99,7 @@ from readers import (Clock, distances, mutool_count, mutool_pages, mutool_rotati
                      pdfinfo_pages, pdfinfo_title_rotation, pdftotext_pages, ppm_pixels, qpdf_args, qpdf_check,
                      qpdf_pages, read_passwords, run)
 import edits  # noqa: E402
+import reach  # noqa: E402
 from drawing import (REGION_FLOOR_POINTS, differing_pages, draw_pass, draw_verdicts, region_figure,  # noqa: E402
                      summary)
 
@@ -324,6 +327,12 @@ def output_figures(step, path, work, src, cfg, clock):
     # copied in.
     fig["expected_pages"] = 1 if step == "copy-new" and n == 0 else n * times
     fig["qpdf_check"] = qpdf_check(out, clock, password)
+    faults = reach.file_faults(out, password)
+    if faults.get("streams") or faults.get("pages"):
+        if "refs" not in src:
+            src["refs"] = reach.file_faults(path, src["password"])
+        fig["refs"] = reach.refs_beside(faults, src["refs"] if "error" not in src["refs"] else
+                                        {"streams": [], "pages": []})
     if step == "encrypt":
         fig["encrypted"] = run(["qpdf", "--requires-password", out], clock, limit=30)[0] == 0
     fig["pdfinfo"] = pdfinfo_pages(out, clock, password)
@@ -514,6 +523,9 @@ def output_verdicts(fig, record):
                       "better:%s>%s" % (src["qpdf_check"], fig["qpdf_check"]) if after > before else "same")
     if fig.get("encrypted") is False:
         result["qpdf"] = "worse:unencrypted"
+    elif reach.refs_worse(fig.get("refs")):
+        result["qpdf"] = "worse:" + reach.refs_worse(fig["refs"]) + (
+            "," + result["qpdf"][6:] if result["qpdf"].startswith("worse:") else "")
     expected = fig["expected_pages"]
     for peer, pages_key, lost_key, gained_key, src_pages in (
             ("pdfinfo", "pdfinfo", None, None, src["pdfinfo"]),

@@ -3,7 +3,8 @@
            delete); qpdf and pikepdf (reach.py) check that every object a
            kept page reaches in the source is reached by the output's pages
            and that nothing only the deleted page reached is left in the
-           file, and count the pages
+           file, and count the pages; qpdf's cell is worse also where the
+           output holds more reference faults than the source (reach.py)
   delete-inplace
            page 1 of a copy deleted deep and the copy saved in place
            (bench_sweep delete-inplace, QVTDocSave: an update appended or
@@ -20,6 +21,7 @@ import os
 import re
 import sys
 
+import reach
 from readers import mutool_args, ours_env, poppler_args, read_text, run
 
 ENCRYPT_PASSWORD = "sweep-user"
@@ -119,6 +121,8 @@ def delete_verdicts(fig, step="delete"):
             bits.append("%dmissing/%d" % (got["missing"], got.get("kept_objects", 0)))
         if got.get("left"):
             bits.append("%dleft/%d" % (got["left"], got.get("deleted_only", 0)))
+        if reach.refs_worse(got.get("refs")):
+            bits.append(reach.refs_worse(got.get("refs")))
         result[reader] = "worse:" + ",".join(bits) if bits else "same"
     return result
 

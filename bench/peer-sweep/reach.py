@@ -16,7 +16,18 @@ stands for one of its shape ("recoded").
 prints a JSON object: "pages" (source, output), "missing" (objects a kept
 page reaches in the source that the output's pages do not), "left"
 (objects only the deleted page PAGE reached that the output holds),
-"error" where a file cannot be read.
+"refs" (with qpdf: the output's reference faults beside the source's, as
+below), "error" where a file cannot be read.
+
+The reference faults of a file, read by qpdf: references that name an
+object stream or a cross-reference stream (numbers a writer gives its own
+objects; an object stream's /Extends aside), and destinations whose page names an object that is no page (a
+missing or null object is a null page, as readers take it).
+
+  python3 reach.py refs FILE [PASSWORD]
+
+prints them as a JSON object: "streams" and "pages", each a list of lines
+(the object holding the reference, what it names), or "error".
 """
 import collections
 import hashlib
@@ -25,6 +36,7 @@ import subprocess
 import sys
 
 SKIPPED = {"/Parent", "/P", "/Length", "/Filter", "/DecodeParms", "/DL"}
+FITS = {"/XYZ", "/Fit", "/FitH", "/FitV", "/FitR", "/FitB", "/FitBH", "/FitBV"}
 INHERITED = ("/Resources", "/MediaBox", "/CropBox", "/Rotate")
 MAX_OBJECTS = 500000
 MAX_DEPTH = 64
@@ -84,6 +96,36 @@ class Graph:
             depth += 1
         return roots
 
+    def type_of(self, ref):
+        value = self.objects.get(ref, (None,))[0]
+        return value.get("/Type") if isinstance(value, dict) else None
+
+    def reference_faults(self):
+        """{"streams": [...], "pages": [...]}: the module text's reference
+        faults, a line each."""
+        faults = {"streams": [], "pages": []}
+        for holder, (value, _) in self.objects.items():
+            # An object stream names the one it extends.
+            if isinstance(value, dict) and value.get("/Type") == "/ObjStm":
+                value = {k: v for k, v in value.items() if k != "/Extends"}
+            stack = [(value, 0)]
+            while stack:
+                item, depth = stack.pop()
+                if depth > MAX_DEPTH:
+                    continue
+                if isinstance(item, Ref):
+                    if self.type_of(item.ref) in ("/ObjStm", "/XRef"):
+                        faults["streams"].append("%s names %s, %s" % (holder, item.ref, self.type_of(item.ref)))
+                elif isinstance(item, dict):
+                    stack.extend((v, depth + 1) for v in item.values())
+                elif isinstance(item, list):
+                    if len(item) >= 2 and isinstance(item[0], Ref) and isinstance(item[1], str) and item[1] in FITS:
+                        page = self.objects.get(item[0].ref, (None,))[0]
+                        if page is not None and self.type_of(item[0].ref) != "/Page":
+                            faults["pages"].append("%s: a destination names %s, not a page" % (holder, item[0].ref))
+                    stack.extend((v, depth + 1) for v in item)
+        return faults
+
     def fingerprint(self, ref, with_data=True):
         value, digest = self.objects[ref]
         if isinstance(value, dict):
@@ -115,12 +157,13 @@ def canonical(value, depth=0):
 
 # ---- qpdf ------------------------------------------------------------------
 
-def qpdf_graph(path, password):
-    cmd = ["qpdf", "--json=2", "--json-key=qpdf", "--json-key=pages", path]
+def qpdf_graph(path, password, with_pages=True):
+    cmd = ["qpdf", "--json=2", "--json-key=qpdf"] + (["--json-key=pages"] if with_pages else []) + [path]
     if password:
         cmd.insert(1, "--password=" + password)
     out = subprocess.run(cmd, stdout=subprocess.PIPE, stderr=subprocess.DEVNULL, timeout=120).stdout
-    data = json.loads(out)
+    # Names and strings are given as their bytes, which need not be UTF-8.
+    data = json.loads(out.decode("utf-8", "replace"))
     graph = Graph()
 
     def convert(item):
@@ -211,6 +254,8 @@ def check(reader, source, output, deleted, password):
     except Exception as error:
         return dict(result, error=str(error)[:200])
     result["pages"] = [len(src.pages), len(out.pages)]
+    if reader == "qpdf":
+        result["refs"] = refs_beside(out.reference_faults(), src.reference_faults())
     if deleted > len(src.pages):
         return result
     kept_pages = [p for i, p in enumerate(src.pages, 1) if i != deleted]
@@ -249,6 +294,35 @@ def check(reader, source, output, deleted, password):
     return result
 
 
+def refs_beside(output, source):
+    """The output's reference faults beside the source's: [streams, pages,
+    source streams, source pages] and the output's first lines."""
+    counts = [len(output["streams"]), len(output["pages"]), len(source["streams"]), len(source["pages"])]
+    return {"counts": counts, "lines": (output["streams"] + output["pages"])[:5]}
+
+
+def refs_worse(refs):
+    """"Nrefs" where the output holds more faults of a kind than the source
+    (refs_beside), else None."""
+    if not refs:
+        return None
+    streams, pages, source_streams, source_pages = refs["counts"]
+    extra = max(0, streams - source_streams) + max(0, pages - source_pages)
+    return "%drefs" % extra if extra else None
+
+
+def file_faults(path, password=None):
+    """reference_faults of the file as qpdf reads it; {"error": ...} where it
+    cannot."""
+    try:
+        return qpdf_graph(path, password, False).reference_faults()
+    except Exception as error:
+        return {"error": str(error)[:200]}
+
+
 if __name__ == "__main__":
+    if sys.argv[1] == "refs":
+        print(json.dumps(file_faults(sys.argv[2], sys.argv[3] if len(sys.argv) > 3 else None)))
+        sys.exit(0)
     reader, source, output, page = sys.argv[1:5]
     print(json.dumps(check(reader, source, output, int(page), sys.argv[5] if len(sys.argv) > 5 else None)))

@@ -138,7 +138,10 @@ void Writer::WriteRecursively(const Object& object, Tracker* tracker, unsigned i
         break;
     }
     case Object::Reference:
-        Put(Decimal(object.id.objNo) + ' ' + Decimal(object.id.genNo) + " R ");
+        if (NamesNothing(object))
+            Put("null ", 5);
+        else
+            Put(Decimal(object.id.objNo) + ' ' + Decimal(object.id.genNo) + " R ");
         break;
     case Object::String:
         WriteString(object.text);
@@ -194,7 +197,7 @@ void Writer::WriteEntries(const Dictionary& dictionary, Tracker* tracker, unsign
         const Dictionary::DicItem& item = dictionary[i];
         if (!item.value)
             PDL_THROW(ERR_INCONSISTENCY);
-        if (item.value->type == Object::Null || (skipLength && item.key == "Length"))
+        if (item.value->type == Object::Null || (skipLength && item.key == "Length") || NamesNothing(*item.value))
             continue;
         WriteName(item.key);
         WriteRecursively(*item.value, tracker, depth + 1);

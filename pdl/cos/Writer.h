@@ -37,6 +37,9 @@ public:
         ~Tracker() = default;
     };
 
+    // Tells whether a reference names an object; `context` is the caller's.
+    typedef bool (*NamesObject)(const void* context, const ObjID& id);
+
     // Appends: the position starts at the stream's length. `version` 0..7 is
     // PDF 1.0..1.7; names with white-space or delimiter bytes need 1.2. A null
     // stream throws "PDL::ERR_WRONG_PARAM".
@@ -51,11 +54,25 @@ public:
     // Writes the object at the position and advances past it. A failure part
     // way leaves the bytes written so far, with the position after them.
     void Write(const Object& object, Tracker* tracker);
+    // From now on a reference for which `names` says false is written as
+    // null, and a dictionary entry of one is left out, as a reader takes a
+    // reference to nothing; null `names` writes every reference.
+    void SetReferenceCheck(NamesObject names, const void* context)
+    {
+        m_Names = names;
+        m_NamesContext = context;
+    }
 
 private:
     // `depth` counts the objects on the path down to this one, itself included.
     void WriteRecursively(const Object& object, Tracker* tracker, unsigned int depth);
-    // Entries in order, null values left out; `skipLength` leaves out "Length".
+    // `value` is a reference that the check says names nothing.
+    bool NamesNothing(const Object& value) const
+    {
+        return m_Names && value.type == Object::Reference && !m_Names(m_NamesContext, value.id);
+    }
+    // Entries in order, null values and references to nothing left out;
+    // `skipLength` leaves out "Length".
     void WriteEntries(const Dictionary& dictionary, Tracker* tracker, unsigned int depth, bool skipLength);
     void WriteName(const std::string& name);
     void WriteString(const std::string& bytes);
@@ -65,6 +82,8 @@ private:
     IO::Stream::Ptr m_Stream;
     std::int64_t m_Position;
     PDFVersion m_Version;
+    NamesObject m_Names = nullptr;
+    const void* m_NamesContext = nullptr;
 };
 
 } // namespace COS

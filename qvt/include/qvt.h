@@ -414,7 +414,10 @@ QVT_API QVTError QVTDocIsModified(QVTDocument document, QVTBool* modified);
  * lacks keeps naming nothing: no new object takes that number, and where the
  * number reserved for the information dictionary of a file that has none is
  * one of them, the objects that name it are written anew without the
- * reference. A save that fails leaves the file as it was and the document
+ * reference. A changed object's reference to a deleted object is written
+ * as null; a file written anew keeps the numbers of deleted objects free,
+ * its object streams and cross-reference stream and the objects made after
+ * it taking numbers past the file's own. A save that fails leaves the file as it was and the document
  * ready to be saved again. A save that succeeds is on the disk when it
  * returns, so that a crash or a power loss after it keeps
  * the file as saved: an update is synced once it is complete (its bytes and

@@ -3,14 +3,20 @@
 // shared folders (../shared/corpus, ../shared/corpus-faults with hostile/ and
 // pending/, ../shared/external) and of the fuzz seeds: `qpdf --check` of the save, once per saved
 // file. A save that qpdf refuses (exit 2) fails, unless qpdf refuses the input
-// with the same messages (listed below, each file with the message). Without
-// qpdf the check says so once and passes.
+// with the same messages (listed below, each file with the message). A save
+// that qpdf reads is read once more, as qpdf's JSON, for its references
+// (QpdfJson.h): one that names an object stream or a cross-reference
+// stream, or a destination whose page is an object but no page, fails the
+// save where the input holds fewer of them. Without qpdf the check says so
+// once and passes.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
+
+#include "support/QpdfJson.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -71,10 +77,13 @@ struct QpdfCheckRun {
     std::string output;
 };
 
-inline QpdfCheckRun RunQpdfCheck(const std::string& path, const std::string* password)
+// qpdf with `args`, then the password's option, then `path`; its errors go
+// into the output only `withErrors`.
+inline QpdfCheckRun RunQpdf(std::vector<std::string> args, const std::string& path, const std::string* password,
+                            bool withErrors = true)
 {
     QpdfCheckRun run;
-    std::vector<std::string> args = {"qpdf", "--check"};
+    args.insert(args.begin(), "qpdf");
     if (password)
         args.push_back("--password=" + *password);
     args.push_back(path);
@@ -89,14 +98,17 @@ inline QpdfCheckRun RunQpdfCheck(const std::string& path, const std::string* pas
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addclose(&actions, out[0]);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+    if (withErrors)
+        posix_spawn_file_actions_adddup2(&actions, out[1], 2);
+    else
+        posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addclose(&actions, out[1]);
     pid_t pid = 0;
     const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
     close(out[1]);
     if (spawned == 0) {
-        char buffer[4096];
+        char buffer[65536];
         ssize_t got;
         while ((got = read(out[0], buffer, sizeof(buffer))) > 0)
             run.output.append(buffer, static_cast<std::size_t>(got));
@@ -111,6 +123,11 @@ inline QpdfCheckRun RunQpdfCheck(const std::string& path, const std::string* pas
     run.ran = !(WIFEXITED(status) && WEXITSTATUS(status) == 127);
     run.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     return run;
+}
+
+inline QpdfCheckRun RunQpdfCheck(const std::string& path, const std::string* password)
+{
+    return RunQpdf({"--check"}, path, password);
 }
 
 // The lines by which qpdf refuses a file ("ERROR: ..." and "qpdf: FILE: ..."),
@@ -158,6 +175,38 @@ inline std::set<std::string> QpdfWarnings(const std::string& output)
     return warnings;
 }
 
+// The faults of the file's references, read from qpdf's JSON of it; none
+// read where qpdf gives no JSON.
+inline ReferenceFaults QpdfReferenceFaults(const std::string& path, const std::string* password)
+{
+    const QpdfCheckRun run = RunQpdf({"--json", "--json-key=qpdf", "--json-stream-data=none"}, path, password, false);
+    if (!run.ran || (run.status != 0 && run.status != 3))
+        return ReferenceFaults();
+    return FindReferenceFaults(run.output);
+}
+
+// A failure where the save at `saved` holds more references to object or
+// cross-reference streams, or more destinations whose page is no page, than
+// the file at `source` it was made of.
+inline ::testing::AssertionResult SaveReferencesSound(const std::string& saved, const std::string& source,
+                                                      const std::string* password = nullptr)
+{
+    const ReferenceFaults ours = QpdfReferenceFaults(saved, password);
+    if (ours.streams.empty() && ours.pages.empty())
+        return ::testing::AssertionSuccess();
+    const ReferenceFaults theirs =
+        source.empty() ? ReferenceFaults() : QpdfReferenceFaults(source, password);
+    if (ours.streams.size() <= theirs.streams.size() && ours.pages.size() <= theirs.pages.size())
+        return ::testing::AssertionSuccess();
+    ::testing::AssertionResult result = ::testing::AssertionFailure();
+    result << "the save of " << ListedName(source.empty() ? saved : source) << " names what it must not ("
+           << theirs.streams.size() << " and " << theirs.pages.size() << " such in the file):";
+    for (const std::vector<std::string>* list : {&ours.streams, &ours.pages})
+        for (const std::string& line : *list)
+            result << "\n  " << line;
+    return result;
+}
+
 // What qpdf is asked of a save: that it reads it, or also that it warns
 // about nothing it does not warn about in the source (a stream the source
 // damaged, kept as it is).
@@ -180,17 +229,16 @@ inline ::testing::AssertionResult QpdfReadsSave(const std::string& saved, const 
         return ::testing::AssertionSuccess();
     }
     if (run.status == 0 || (run.status == 3 && judges == QpdfJudges::Refusals))
-        return ::testing::AssertionSuccess();
+        return SaveReferencesSound(saved, source, password);
     const std::string name = ListedName(source);
     if (run.status == 3) {
         const std::set<std::string> theirs = QpdfWarnings(RunQpdfCheck(source, password).output);
-        ::testing::AssertionResult result = ::testing::AssertionSuccess();
         for (const std::string& warning : QpdfWarnings(run.output))
             if (!theirs.count(warning))
-                result = ::testing::AssertionFailure() << "qpdf warns about the save of " << name
-                                                       << " as it does not about the file:\n"
-                                                       << run.output;
-        return result;
+                return ::testing::AssertionFailure() << "qpdf warns about the save of " << name
+                                                     << " as it does not about the file:\n"
+                                                     << run.output;
+        return SaveReferencesSound(saved, source, password);
     }
     for (const QpdfRefused& listed : kQpdfRefusesTheInputToo) {
         if (name != listed.file)

@@ -43,6 +43,7 @@
 #include "pdl/cos/encryption/StandardSecurityHandler.h"
 #include "pdl/cos/filters/Flate.h"
 #include "pdl/cos/xref/CRTEntry.h"
+#include "pdl/cos/xref/CrossRefTable.h"
 #include "pdl/ErrorCodes.h"
 #include "pdl/io/File.h"
 #include "pdl/io/TempFile.h"
@@ -644,6 +645,11 @@ boost::shared_ptr<COS::Document> Document::RewritePass(const IO::Stream::Ptr& wo
     const boost::shared_ptr<COS::Document> rewritten(new COS::Document(
         work, false, format, m_SecurityHandler, catalogID, docInfoID, firstID, secondID, m_UndoLimit,
         LowLevelOptions()));
+    // The objects keep their numbers, and the numbers of those left out
+    // stay free: the text of a changed object may still name one, and so
+    // may a typed object that a later edit writes again. The object
+    // streams of this save, and objects made after it, take new numbers.
+    rewritten->CRTHandOutFrom(current.GetCRT().NumbersEnd());
     COS::Document::SavePart& save = COS::Document::SavePart::Of(*rewritten);
     // With objects left out, what refers to them refers to nothing.
     const bool dropping = !unreadable.empty();
@@ -723,8 +729,12 @@ boost::shared_ptr<COS::Document> Document::RewritePass(const IO::Stream::Ptr& wo
         if (dropping)
             rewritten->RemoveBrokenReferences(*object);
         // The new document holds only what it has written so far: what the
-        // object's filter entries name is read from this one.
-        save.WriteIndirectObject(ids[i], *object, this);
+        // object's filter entries name is read from this one. The read of an
+        // unchanged object dropped its references to nothing (and those to
+        // objects left out, above); what it keeps names objects that the new
+        // file holds too, or, in an object the file held unreachable, numbers
+        // that stay free.
+        save.WriteIndirectObject(ids[i], *object, this, modified);
         if (modified)
             written.push_back(*it);
     }

@@ -60,6 +60,11 @@ void Document::CRTGetFreeEntry(const ObjID& id)
     m_CRT->GetFreeEntry(id, *m_Snapshots);
 }
 
+void Document::CRTHandOutFrom(ObjNo first)
+{
+    m_CRT->HandOutFrom(first);
+}
+
 void Document::BackupEntry(const CRTEntry& entry)
 {
     m_Snapshots->Record(entry);

@@ -181,6 +181,7 @@ public:
     // after the open is none that the file's bytes name (LoadPart.h).
     ObjID CRTGetFreeEntry(bool reuse);
     void CRTGetFreeEntry(const ObjID& id);
+    void CRTHandOutFrom(ObjNo first);
     const CRTEntry& CRTGetObjEntry(const ObjID& id) const;
     CRTEntry& CRTGetEntry(ObjNo objNo);
     void BackupEntry(const CRTEntry& entry);

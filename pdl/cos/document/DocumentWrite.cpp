@@ -113,12 +113,19 @@ void DropNullKids(Object& dictionary, unsigned depth)
 
 } // namespace
 
-std::int64_t Document::SavePart::AppendIndirectObject(const ObjID& id, const Object& object)
+bool Document::SavePart::NamesObject(const void* context, const ObjID& id)
 {
-    return ObjectWriter::Append(*m_Document.m_Stream, id, object, m_Document.m_Format.Version);
+    return static_cast<const Document*>(context)->m_CRT->Exists(id);
 }
 
-void Document::SavePart::WriteIndirectObject(const ObjID& id, const Object& object, const ObjectSource* values)
+std::int64_t Document::SavePart::AppendIndirectObject(const ObjID& id, const Object& object, bool checked)
+{
+    return ObjectWriter::Append(*m_Document.m_Stream, id, object, m_Document.m_Format.Version,
+                                checked ? &NamesObject : nullptr, &m_Document);
+}
+
+void Document::SavePart::WriteIndirectObject(const ObjID& id, const Object& object, const ObjectSource* values,
+                                             bool checked)
 {
     if (!m_Document.CheckIfIndirectObjectExists(id))
         PDL_THROW(ERR_OBJECT_NOT_FOUND, id.objNo);
@@ -151,14 +158,15 @@ void Document::SavePart::WriteIndirectObject(const ObjID& id, const Object& obje
         m_SignRequest.HoldBack(written);
         return;
     }
-    WriteIndirectObjectInternal(id, written, values);
+    WriteIndirectObjectInternal(id, written, values, checked);
     if (id == m_Document.m_CatalogID)
         m_Document.m_CatalogInFile = true;
     if (id == m_Document.m_DocInfoID)
         m_Document.m_DocInfoInFile = true;
 }
 
-void Document::SavePart::WriteIndirectObjectInternal(const ObjID& id, const Object& value, const ObjectSource* values)
+void Document::SavePart::WriteIndirectObjectInternal(const ObjID& id, const Object& value, const ObjectSource* values,
+                                                     bool checked)
 {
     if (!id.IsValid() || value.type == Object::Reference)
         PDL_THROW(ERR_WRONG_PARAM);
@@ -166,6 +174,9 @@ void Document::SavePart::WriteIndirectObjectInternal(const ObjID& id, const Obje
         PDL_THROW(ERR_FILE_READ_ONLY);
     // A bare keyword is no object value: written as one it would read back as
     // something else ("endobj" inside an object stream). It stands for null.
+    // So does a reference to a number that holds no object (a deleted one,
+    // say): written as it stands, it would name whatever takes the number
+    // later, such as an object stream of this very save.
     static const Object s_Null(nullptr);
     const Object& object = value.type == Object::Keyword ? s_Null : value;
 
@@ -177,7 +188,8 @@ void Document::SavePart::WriteIndirectObjectInternal(const ObjID& id, const Obje
     if (compressible) {
         // The text is complete before the stream takes it, so a failure
         // leaves the open object stream as it was.
-        AddToObjectStream(id, ObjectWriter::Serialize(object, m_Document.m_Format.Version));
+        AddToObjectStream(id, ObjectWriter::Serialize(object, m_Document.m_Format.Version,
+                                                      checked ? &NamesObject : nullptr, &m_Document));
         return;
     }
 
@@ -185,9 +197,9 @@ void Document::SavePart::WriteIndirectObjectInternal(const ObjID& id, const Obje
     if (m_Document.m_Encryption->GetHandler()) {
         Object encrypted(object);
         m_Document.EncryptObjectData(encrypted, id, values);
-        position = AppendIndirectObject(id, encrypted);
+        position = AppendIndirectObject(id, encrypted, checked);
     } else {
-        position = AppendIndirectObject(id, object);
+        position = AppendIndirectObject(id, object, checked);
     }
     m_Document.CRTSetObjPos(id, position);
     m_Document.m_Snapshots->SetModified();
@@ -278,7 +290,7 @@ void Document::SavePart::WriteCRTOrObjectStream(const ObjID& id, Object& object,
         PDL_THROW(ERR_FILE_READ_ONLY);
     if (encrypt && m_Document.m_Encryption->GetHandler())
         m_Document.EncryptObjectData(object, id);
-    const std::int64_t position = AppendIndirectObject(id, object);
+    const std::int64_t position = AppendIndirectObject(id, object, false);
     m_Document.CRTSetObjPos(id, position);
     m_Document.m_Snapshots->SetModified();
 }

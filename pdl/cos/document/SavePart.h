@@ -49,10 +49,15 @@ public:
     // object: "PDL::ERR_OBJECT_NOT_FOUND" (the number). `values`, when
     // given, holds the objects of the save as its caller has them: the
     // encryption reads there what a stream's filter entries name, which may
-    // be an object not written yet; else the document.
-    void WriteIndirectObject(const ObjID& id, const Object& object, const ObjectSource* values = nullptr);
+    // be an object not written yet; else the document. A reference to what
+    // the table holds no object for is written as null (NamesObject), unless
+    // `checked` is false: an object as a read gave it, whose references to
+    // nothing the read dropped already.
+    void WriteIndirectObject(const ObjID& id, const Object& object, const ObjectSource* values = nullptr,
+                             bool checked = true);
     // Writes as given, directly or into the open object stream.
-    void WriteIndirectObjectInternal(const ObjID& id, const Object& object, const ObjectSource* values = nullptr);
+    void WriteIndirectObjectInternal(const ObjID& id, const Object& object, const ObjectSource* values = nullptr,
+                                     bool checked = true);
     // Appends an object as `bytes` between "N G obj" and "endobj", as
     // ReadIndirectObjectBytes gave them. An id that is not an existing
     // object: "PDL::ERR_OBJECT_NOT_FOUND" (the number); a document that
@@ -114,7 +119,13 @@ private:
     struct SigPlaceholders;
 
     // Direct write: header line, object text, "endobj"; returns the offset.
-    std::int64_t AppendIndirectObject(const ObjID& id, const Object& object);
+    // With `checked`, references to what the table holds no object for are
+    // written as null (NamesObject).
+    std::int64_t AppendIndirectObject(const ObjID& id, const Object& object, bool checked);
+    // Whether the table of the document at `context` holds an object of the
+    // id that a reader may be pointed at: in use and not hidden (an object
+    // stream or a cross-reference stream).
+    static bool NamesObject(const void* context, const ObjID& id);
     // The section is a cross-reference stream.
     bool UseCRTStream() const;
     ObjectPtr CRTBuildTrailer(bool streamForm) const;

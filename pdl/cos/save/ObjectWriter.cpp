@@ -17,9 +17,11 @@ namespace {
 // Room reserved for the text of an object.
 const std::size_t kObjectTextReserve = 4096;
 
-void WriteText(std::string& text, const Object& object, PDFVersion version)
+void WriteText(std::string& text, const Object& object, PDFVersion version, Writer::NamesObject names,
+               const void* context)
 {
     Writer writer(boost::make_shared<IO::StringBuffer>(text), version);
+    writer.SetReferenceCheck(names, context);
     writer.Write(object, nullptr);
 }
 
@@ -43,11 +45,12 @@ std::string ObjectHeader(IO::Stream& stream, const ObjID& id, std::int64_t& posi
 
 } // namespace
 
-std::string ObjectWriter::Serialize(const Object& object, PDFVersion version)
+std::string ObjectWriter::Serialize(const Object& object, PDFVersion version, Writer::NamesObject names,
+                                    const void* context)
 {
     std::string text;
     text.reserve(kObjectTextReserve);
-    WriteText(text, object, version);
+    WriteText(text, object, version, names, context);
     return text;
 }
 
@@ -58,7 +61,8 @@ void ObjectWriter::AppendLineBreak(IO::Stream& stream)
         stream.PutChars(length, "\r\n", 2);
 }
 
-std::int64_t ObjectWriter::Append(IO::Stream& stream, const ObjID& id, const Object& object, PDFVersion version)
+std::int64_t ObjectWriter::Append(IO::Stream& stream, const ObjID& id, const Object& object, PDFVersion version,
+                                  Writer::NamesObject names, const void* context)
 {
     std::int64_t position;
     std::string text = ObjectHeader(stream, id, position);
@@ -66,7 +70,7 @@ std::int64_t ObjectWriter::Append(IO::Stream& stream, const ObjID& id, const Obj
     // not moved again as the text grows.
     if (object.type == Object::Stream)
         text.reserve(object.text.size() + kObjectTextReserve);
-    WriteText(text, object, version);
+    WriteText(text, object, version, names, context);
     text.append(kObjEnd, sizeof(kObjEnd) - 1);
     stream.PutChars(stream.GetLength(), text);
     return position;

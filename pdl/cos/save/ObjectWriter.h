@@ -14,6 +14,7 @@
 #include "pdl/cos/Compression.h"
 #include "pdl/cos/Object.h"
 #include "pdl/cos/PDFVersion.h"
+#include "pdl/cos/Writer.h"
 #include "pdl/cos/xref/CRTEntry.h"
 #include "pdl/io/Stream.h"
 
@@ -25,13 +26,17 @@ class ObjectSource;
 
 class ObjectWriter {
 public:
-    // The object's text as the syntax writer makes it for `version`.
-    static std::string Serialize(const Object& object, PDFVersion version);
+    // The object's text as the syntax writer makes it for `version`; with
+    // `names`, references for which it says false are written as null
+    // (Writer::SetReferenceCheck).
+    static std::string Serialize(const Object& object, PDFVersion version, Writer::NamesObject names = nullptr,
+                                 const void* context = nullptr);
     // Appends "\r\n" when the stream does not end in white space.
     static void AppendLineBreak(IO::Stream& stream);
-    // Appends the object as an indirect object; returns where its header
-    // starts.
-    static std::int64_t Append(IO::Stream& stream, const ObjID& id, const Object& object, PDFVersion version);
+    // Appends the object as an indirect object, references checked as by
+    // Serialize; returns where its header starts.
+    static std::int64_t Append(IO::Stream& stream, const ObjID& id, const Object& object, PDFVersion version,
+                               Writer::NamesObject names = nullptr, const void* context = nullptr);
     // The same for an object given as the bytes between "obj" and "endobj".
     static std::int64_t AppendBytes(IO::Stream& stream, const ObjID& id, const std::string& bytes);
 

@@ -312,42 +312,68 @@ void CrossRefTable::GroupByContainer(std::vector<ObjID>& ids) const
 
 // --- numbers and positions ---
 
-ObjID CrossRefTable::GetFreeEntry(bool reuse, CRTSnapshots& history, bool (*taken)(const void*, ObjNo),
-                                  const void* context)
+bool CrossRefTable::FirstMissing(std::size_t& k, ObjNo& candidate, ObjNo end, bool (*taken)(const void*, ObjNo),
+                                 const void* context) const
 {
-    // The first number missing from the table: with numbers ascending from 0,
-    // entry i holds number i up to the first gap.
-    std::size_t low = 0, high = m_Entries.size();
-    while (low < high) {
-        const std::size_t mid = low + (high - low) / 2;
-        if (m_Entries[mid].m_ID.objNo > mid)
-            high = mid;
-        else
-            low = mid + 1;
-    }
-
     // Missing numbers that the file still uses for hidden objects (a
     // cross-reference stream or an object stream without an entry of its
     // own) are passed over: an object given such a number could not be read.
-    ObjNo candidate = low == 0 ? 1 : m_Entries[low - 1].m_ID.objNo + 1;
     // `taken` is asked of the numbers missing from the table, past its end
     // too.
-    for (std::size_t k = low; k <= m_Entries.size(); ++k) {
-        const ObjNo limit = k < m_Entries.size() ? m_Entries[k].m_ID.objNo : MaxObjNo + 1;
+    for (; k <= m_Entries.size(); ++k) {
+        const ObjNo limit = std::min(k < m_Entries.size() ? m_Entries[k].m_ID.objNo : MaxObjNo + 1, end);
         while (candidate < limit && (IsHidden(candidate) || (taken && taken(context, candidate))))
             ++candidate;
-        if (candidate < limit) {
-            const ObjID id(candidate, 0);
-            CRTEntry created(id, 0, 0, true, true);
-            created.SetCreated();
-            m_HandedOut = true;
-            m_Entries.insert(m_Entries.begin() + static_cast<std::ptrdiff_t>(k), created);
-            m_SlotsValid = false;
-            history.Record(CRTEntry(id, 0, 0, false, false));
-            return id;
+        if (candidate < limit)
+            return true;
+        if (k == m_Entries.size() || m_Entries[k].m_ID.objNo >= end)
+            return false;
+        candidate = std::max(candidate, m_Entries[k].m_ID.objNo + 1);
+    }
+    return false;
+}
+
+ObjNo CrossRefTable::NumbersEnd() const
+{
+    const ObjNo entries = m_Entries.empty() ? 0 : m_Entries.back().m_ID.objNo + 1;
+    return m_Hidden.empty() ? entries : std::max(entries, m_Hidden.back() + 1);
+}
+
+ObjID CrossRefTable::GetFreeEntry(bool reuse, CRTSnapshots& history, bool (*taken)(const void*, ObjNo),
+                                  const void* context)
+{
+    std::size_t k = 0;
+    ObjNo candidate = 1;
+    bool found = false;
+    if (m_HandOutFrom > 1) {
+        k = static_cast<std::size_t>(FirstNotBelow(m_Entries, m_HandOutFrom) - m_Entries.begin());
+        candidate = m_HandOutFrom;
+        found = FirstMissing(k, candidate, MaxReadableObjNo + 1, taken, context);
+    }
+    if (!found) {
+        // The first number missing from the table: with numbers ascending
+        // from 0, entry i holds number i up to the first gap.
+        std::size_t low = 0, high = m_Entries.size();
+        while (low < high) {
+            const std::size_t mid = low + (high - low) / 2;
+            if (m_Entries[mid].m_ID.objNo > mid)
+                high = mid;
+            else
+                low = mid + 1;
         }
-        if (k < m_Entries.size())
-            candidate = std::max(candidate, m_Entries[k].m_ID.objNo + 1);
+        k = low;
+        candidate = low == 0 ? 1 : m_Entries[low - 1].m_ID.objNo + 1;
+        found = FirstMissing(k, candidate, MaxObjNo + 1, taken, context);
+    }
+    if (found) {
+        const ObjID id(candidate, 0);
+        CRTEntry created(id, 0, 0, true, true);
+        created.SetCreated();
+        m_HandedOut = true;
+        m_Entries.insert(m_Entries.begin() + static_cast<std::ptrdiff_t>(k), created);
+        m_SlotsValid = false;
+        history.Record(CRTEntry(id, 0, 0, false, false));
+        return id;
     }
 
     // Every number has an entry: reuse a free one, if allowed.

@@ -98,6 +98,13 @@ public:
     // holds without an entry, a number a reference names) is passed over.
     ObjID GetFreeEntry(bool reuse, CRTSnapshots& history, bool (*taken)(const void*, ObjNo) = nullptr,
                        const void* context = nullptr);
+    // One past the largest number that has an entry or is hidden.
+    ObjNo NumbersEnd() const;
+    // GetFreeEntry hands out numbers below `first` only once none is left
+    // from `first` up to MaxReadableObjNo: a document written anew from
+    // another keeps the numbers of the other's objects, deleted ones among
+    // them, which references may still name.
+    void HandOutFrom(ObjNo first) { m_HandOutFrom = first; }
     // Claims exactly `id`: "PDL::ERR_WRONG_PARAM" for an invalid or hidden
     // id, a number in use, or a free entry of a higher generation.
     void GetFreeEntry(const ObjID& id, CRTSnapshots& history);
@@ -170,6 +177,11 @@ public:
                   PDFVersion version, CRTSnapshots& history);
 
 private:
+    // The first number from `candidate` on, below `end`, that no entry from
+    // table position `k` on has, that is not hidden and that `taken` does
+    // not claim; `k` becomes the position it goes to. False when none.
+    bool FirstMissing(std::size_t& k, ObjNo& candidate, ObjNo end, bool (*taken)(const void*, ObjNo),
+                      const void* context) const;
     // Position of the first in-use entry with the id, or npos.
     std::size_t FindInUseIndex(const ObjID& id) const;
     std::size_t FindNumberIndex(ObjNo objNo) const;
@@ -203,6 +215,7 @@ private:
     bool m_WriteFull = false;
     bool m_RelocateOnRead = false;
     bool m_HandedOut = false;
+    ObjNo m_HandOutFrom = 0;
 };
 
 } // namespace COS

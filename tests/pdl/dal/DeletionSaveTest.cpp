@@ -16,6 +16,7 @@
 
 #include "pdl/cos/CorpusSupport.h"
 #include "pdl/dal/PageTreeSupport.h"
+#include "pdl/dal/document/Outline.h"
 #include "support/QpdfCheck.h"
 #include "support/TestPaths.h"
 
@@ -224,6 +225,114 @@ TEST_F(DeletionSave, TheFaultFilesSaveHoldsNothingOfTheDeletedPage)
         return std::distance(std::sregex_iterator(qdf.begin(), qdf.end(), header), std::sregex_iterator());
     };
     EXPECT_LE(count(text), count(QpdfText(peer)));
+}
+
+// The outline items as qpdf reads them, depth first: each item's title,
+// whether its destination's first value is a reference (else that value)
+// and the page number it names ("null" for none), one line each.
+std::vector<std::string> QpdfOutlineTargets(const std::string& path)
+{
+    QvtTest::JsonValue root;
+    const QvtTest::QpdfCheckRun run = QvtTest::RunQpdf({"--json", "--json-key=outlines"}, path, nullptr, false);
+    std::vector<std::string> lines;
+    if (!QvtTest::JsonParser(run.output).Parse(root) || !root.Find("outlines"))
+        return lines;
+    std::vector<const QvtTest::JsonValue*> pending{root.Find("outlines")};
+    while (!pending.empty()) {
+        const QvtTest::JsonValue& items = *pending.back();
+        pending.pop_back();
+        for (auto it = items.members.rbegin(); it != items.members.rend(); ++it) {
+            const QvtTest::JsonValue& item = it->second;
+            const QvtTest::JsonValue* title = item.Find("title");
+            const QvtTest::JsonValue* dest = item.Find("dest");
+            const QvtTest::JsonValue* page = item.Find("destpageposfrom1");
+            const QvtTest::JsonValue* first = dest && !dest->members.empty() ? &dest->members[0].second : nullptr;
+            lines.push_back((title ? title->text : "?") + ": " +
+                            (!first ? "?" : QvtTest::IsJsonReference(*first) ? "a reference" : first->text) +
+                            " to page " + (page ? page->text : "?"));
+            if (item.Find("kids"))
+                pending.push_back(item.Find("kids"));
+        }
+    }
+    return lines;
+}
+
+// The shared fault file: page 1 is object 2, and outline item A, which
+// leads there, stays for its child's sake after pages 1 and 2 are deleted.
+// Whichever way they are deleted and saved, A's destination names no page,
+// as qpdf --pages writes it, rather than the object stream that a full save
+// once numbered 2; B's names the page that stays, and mutool reads the
+// outline as it reads qpdf's.
+TEST_F(DeletionSave, AReferenceToADeletedPageIsWrittenAsNull)
+{
+    const std::string path =
+        COS::Testing::CorpusFaultFile("hostile/delete-pages-full-save-dest-names-object-stream.pdf");
+    if (path.empty())
+        GTEST_SKIP() << "no hostile/delete-pages-full-save-dest-names-object-stream.pdf in the faults folder";
+    const std::string peer = FilePath("qpdf-pages.pdf");
+    Qpdf(path + " --pages . 3 -- " + peer);
+    const std::string peerOutline = RunCommand("mutool show " + peer + " outline 2>/dev/null");
+    for (const bool deep : {false, true}) {
+        for (const bool inPlace : {false, true}) {
+            const std::string name = std::string(deep ? "deep" : "plain") + (inPlace ? "-in-place" : "-to-file");
+            SCOPED_TRACE(name);
+            Document::Ptr doc = OpenBytes(ReadFile(path), 0, name + ".pdf");
+            doc->DeletePages(1, 2, deep);
+            const std::string saved = SaveEitherWay(*doc, name, inPlace);
+            EXPECT_TRUE(QvtTest::QpdfReadsSave(saved, path));
+            const std::vector<std::string> targets = QpdfOutlineTargets(saved);
+            EXPECT_EQ((std::vector<std::string>{"A to page one: null to page null",
+                                                "B to page three: a reference to page 1"}),
+                      targets);
+            const std::string outline = RunCommand("mutool show " + saved + " outline 2>/dev/null");
+            EXPECT_EQ(peerOutline.substr(0, outline.size()), outline);
+        }
+    }
+}
+
+// Two pages, page 1 object 3; outline item 6 leads to page 1 and stays for
+// its child's sake, which leads to page 2. Object 2000000, which the
+// catalog names, spreads the numbers too far apart for a table to list
+// every number between.
+std::string FarNumbersFixture()
+{
+    PdfText pdf;
+    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R /Outlines 5 0 R /Far 2000000 0 R >>")
+        .Obj(2, "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 /MediaBox [0 0 300 200] >>")
+        .Obj(3, "<< /Type /Page /Parent 2 0 R >>")
+        .Obj(4, "<< /Type /Page /Parent 2 0 R >>")
+        .Obj(5, "<< /Type /Outlines /First 6 0 R /Last 6 0 R /Count 2 >>")
+        .Obj(6, "<< /Title (To one) /Parent 5 0 R /Dest [3 0 R /Fit] /First 7 0 R /Last 7 0 R /Count 1 >>")
+        .Obj(7, "<< /Title (To two) /Parent 6 0 R /Dest [4 0 R /Fit] >>")
+        .Obj(2000000, "<< /Far true >>")
+        .XRef("/Size 2000001 /Root 1 0 R");
+    return pdf.Text();
+}
+
+// After page 1 is deleted and the document saved, to a new file (written
+// anew) or in place (an update), a later edit of item 6 and a new page, saved
+// in place, never give the deleted page's number to a new object while the
+// item still names it: the item leads to no page, its child to page 1, and
+// the new page is page 2 for every reader.
+TEST_F(DeletionSave, ObjectsMadeAfterADeletionTakeNoNumberAReferenceNames)
+{
+    const std::string source = FilePath("far.pdf");
+    WriteFile(source, FarNumbersFixture());
+    for (const bool toFile : {true, false}) {
+        SCOPED_TRACE(toFile ? "to a file, then in place" : "in place twice");
+        const std::string name = toFile ? "far-to-file" : "far-in-place";
+        Document::Ptr doc = OpenBytes(FarNumbersFixture(), 0, name + ".pdf");
+        doc->DeletePages(1, 1, false);
+        const std::string saved = SaveEitherWay(*doc, name, !toFile);
+        doc->GetOutline(0)->SetTitle(L"Still to one");
+        doc->AddPage(2);
+        doc->Save(nullptr);
+        EXPECT_TRUE(QvtTest::QpdfReadsSave(saved, source));
+        EXPECT_EQ((std::vector<std::string>{"Still to one: null to page null", "To two: a reference to page 1"}),
+                  QpdfOutlineTargets(saved));
+        EXPECT_EQ("2", Compact(Qpdf("--show-npages " + saved)));
+        EXPECT_EQ(std::string::npos, Qpdf("--show-xref " + saved).find("\n3/0:"));
+    }
 }
 
 } // namespace

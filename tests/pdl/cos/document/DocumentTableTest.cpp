@@ -114,6 +114,42 @@ TEST_F(TableTest, FreeNumbersFillTheFirstGapFirst)
     EXPECT_EQ(ObjID(8, 0), table.GetFreeEntry(true, m_History));
 }
 
+// A table handing out from a number passes over the gaps below it while a
+// number from there up to what other readers take is left, and falls back to
+// the first gap once none is; hidden numbers stay passed over.
+TEST_F(TableTest, NumbersAreHandedOutFromTheFirstOneAllowed)
+{
+    const ObjNo readable = CrossRefTable::MaxReadableObjNo;
+    const struct {
+        std::vector<ObjNo> used;
+        ObjNo from;
+        ObjNo hidden;
+        ObjNo first, second;
+    } kCases[] = {
+        {{1, 2, 5}, 10, 0, 10, 11},
+        {{1, 2, 5}, 4, 0, 4, 6},
+        {{1, 2, 10, 11, 13}, 10, 0, 12, 14},
+        {{1, 2, 10, 11}, 10, 12, 13, 14},
+        {{1, 2, 5}, 0, 0, 3, 4},
+        {{1, 2, readable - 1, readable}, readable - 1, 0, 3, 4},
+        {{1, 2, readable - 1}, readable - 1, 0, readable, 3},
+        {{1, 2, 5}, readable + 1, 0, 3, 4},
+    };
+    for (const auto& c : kCases) {
+        CrossRefTable table = MakeTable(c.used);
+        if (c.hidden != 0)
+            table.Hide(c.hidden);
+        table.HandOutFrom(c.from);
+        EXPECT_EQ(ObjID(c.first, 0), table.GetFreeEntry(false, m_History)) << c.from;
+        EXPECT_EQ(ObjID(c.second, 0), table.GetFreeEntry(false, m_History)) << c.from;
+    }
+    // One past the entries and the hidden numbers.
+    CrossRefTable table = MakeTable({1, 2, 5});
+    EXPECT_EQ(6u, table.NumbersEnd());
+    table.Hide(9);
+    EXPECT_EQ(10u, table.NumbersEnd());
+}
+
 TEST_F(TableTest, ClaimingAnId)
 {
     CrossRefTable table = MakeTable({4, 9}, {{5, 1}});

@@ -63,6 +63,8 @@ TEST_F(WriteTest, TheCatalogAndTheInformationDictionaryAreCorrectedInACopy)
     boost::shared_ptr<Document> doc = New(Format(7, false, false));
     const ObjID catalog = doc->GetCatalogObjID();
     const ObjID info = doc->GetDocInfoObjID();
+    // The pages that the first catalog names.
+    doc->CreateIndirectObject(ObjID(9, 0));
     struct Case {
         ObjID id;
         std::string given, stored;
@@ -209,6 +211,46 @@ TEST_F(WriteTest, AKeywordIsWrittenAsNull)
         std::string output;
         EXPECT_EQ(0, peer.QpdfCheck(&output)) << output;
         EXPECT_EQ("null", peer.QpdfObject(std::to_string(compressed.objNo)));
+    }
+}
+
+// A reference to a number that holds no object (a deleted object, a number
+// never handed out, an object stream of the save) reads as null: it is
+// written so, as null in an array and as no entry in a dictionary, so that
+// nothing that takes the number later is what it names. The text of a
+// stream dictionary is checked alike.
+TEST_F(WriteTest, AReferenceToWhatHoldsNoObjectIsWrittenAsNull)
+{
+    for (const bool streams : {false, true}) {
+        SCOPED_TRACE(streams ? "object streams" : "direct");
+        boost::shared_ptr<Document> doc = New(Format(7, streams, false));
+        const ObjID kept = doc->CreateIndirectObject();
+        doc->WriteIndirectObject(kept, *Parse("<< >>"));
+        const ObjID deleted = doc->CreateIndirectObject();
+        doc->DeleteIndirectObject(deleted);
+        // The object stream the first object went into, else another number
+        // that nothing holds.
+        const ObjNo container = streams ? doc->CRTGetEntry(kept.objNo).m_Container : 77;
+        ASSERT_NE(0u, container);
+        const std::string k = std::to_string(kept.objNo) + " 0 R";
+        const std::string names = " " + std::to_string(deleted.objNo) + " 0 R 99 0 R " +
+                                  std::to_string(container) + " 0 R";
+        const ObjID array = doc->CreateIndirectObject();
+        const ObjID dictionary = doc->CreateIndirectObject();
+        const ObjID stream = doc->CreateIndirectObject();
+        doc->WriteIndirectObject(array, *Parse("[" + k + names + "]"));
+        doc->WriteIndirectObject(dictionary, *Parse("<< /A " + k + " /B 99 0 R /C " + std::to_string(container) +
+                                                    " 0 R /D [" + names + "] >>"));
+        doc->WriteIndirectObject(stream, *Stream("/Kept " + k + " /Gone 99 0 R", "data"));
+        WriteOnePage(*doc);
+        ASSERT_TRUE(doc->Finalize(nullptr));
+        for (const char* written : {"[ 0 R null null null ] ", "<< /A 0 R /D [ null null null ] >> ",
+                                    "<< /Length 4 /Kept 0 R >> stream"}) {
+            std::string text = written;
+            for (std::size_t at = text.find("0 R"); at != std::string::npos; at = text.find("0 R", at + k.size()))
+                text.replace(at, 3, k);
+            EXPECT_NE(std::string::npos, m_Bytes->find(text)) << text;
+        }
     }
 }
 
