@@ -20,6 +20,7 @@
 #include "pdl/adp/pages/Dictionary_Resource.h"
 #include "pdl/adp/graphics/Stream_XObject_Form.h"
 #include "pdl/cos/Common.h"
+#include "pdl/cos/DamageErrors.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/fonts/Font.h"
 #include "pdl/dal/forms/DAParser.h"
@@ -233,13 +234,32 @@ bool FormField::AddOwnResourceFont(FormHandle form) const
     return true;
 }
 
+namespace {
+
+// Whether the font's dictionary reads: one whose object is damaged (an
+// object stream that broke off before it) holds no font, as other readers
+// find none there.
+bool FontReads(const FormField::FontHandle& font)
+{
+    try {
+        font.operator->();
+        return true;
+    } catch (const CEL::Errors& errors) {
+        if (!COS::IsMissingOrDamaged(errors))
+            throw;
+        return false;
+    }
+}
+
+} // namespace
+
 bool FormField::FindFontADPStd(const std::string& name, std::pair<FontHandle, StandardFont>& font) const
 {
     const ADP::Dictionary_ResourcePtr resources = LookFormResources(*m_Core);
     if (!resources.IsEmpty()) {
         const auto& fonts = resources->Font().Entries;
         const auto found = fonts.find(name);
-        if (found != fonts.end() && !found->second.IsEmpty()) {
+        if (found != fonts.end() && !found->second.IsEmpty() && FontReads(found->second)) {
             font = {found->second, StandardFont::TimesRoman};
             return true;
         }
@@ -247,7 +267,7 @@ bool FormField::FindFontADPStd(const std::string& name, std::pair<FontHandle, St
     // A widget copied into a document whose form lacks the font (or that
     // has no form) finds it in the /DR it carries itself.
     const FontHandle own = OwnResourceFont(name);
-    if (!own.IsEmpty()) {
+    if (!own.IsEmpty() && FontReads(own)) {
         font = {own, StandardFont::TimesRoman};
         return true;
     }
