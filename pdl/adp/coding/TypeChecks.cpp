@@ -153,6 +153,14 @@ DictionaryType GetDictionaryType(Document& document, COS::ConstObjectPtr object,
         if (text == "Pages")
             return !entries.Get("Contents") && HoldsKids(entries.Get("Kids")) ? DictionaryType::PageTreeNode
                                                                                       : DictionaryType::Page;
+        // Another name (a damaged one, or a writer's slip) over kids of its
+        // own: the node other readers take it for, so that a root that says
+        // /Pagie opens. The catalog stays unknown: read as a node too, one
+        // object would be two. Anything else is left out as before.
+        const COS::ConstObjectPtr kids = entries.Get("Kids");
+        if (text != "Catalog" && kids && kids->type == COS::Object::Array && !kids->array.Empty() &&
+            !entries.Get("Contents"))
+            return DictionaryType::PageTreeNode;
         return DictionaryType::Unknown;
     }
     // Without /Type, as other readers do: a node has /Kids that can hold

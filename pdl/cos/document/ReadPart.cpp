@@ -10,10 +10,13 @@
 // no when not sure; the read that follows then reports what there is.
 
 #include <algorithm>
+#include <cstdint>
 
+#include "CEL/Error.h"
 #include "pdl/cos/CharClasses.h"
 #include "pdl/cos/Common.h"
 #include "pdl/cos/Object.h"
+#include "pdl/cos/ObjectChecks.h"
 #include "pdl/cos/encryption/EncryptionState.h"
 #include "pdl/cos/read/PageScan.h"
 #include "pdl/cos/save/ObjectWriter.h"
@@ -102,11 +105,21 @@ DecodedObjectStream::Ptr Document::ReadPart::LoadObjectStream(ObjNo container) c
         if (!type || type->type != Object::Name || type->text != "ObjStm")
             PDL_THROW(ERR_PDF_SYNTAX);
     }
-    DecodeIndirectObject(*decoded, nullptr);
+    // Data that breaks off at damage keeps what decoded before it: the
+    // objects that lie wholly there read (DecodedObjectStream).
+    CEL::Errors damage;
+    DecodeIndirectObjectPartly(*decoded, damage, nullptr);
     const ConstObjectPtr first = decoded->dictionary.Get("First");
     if (!first)
         PDL_THROW(ERR_PDF_STRUCTURE);
-    return DecodedObjectStream::Ptr(new DecodedObjectStream(container, std::move(decoded->text), first->ToInt()));
+    if (damage.empty())
+        return DecodedObjectStream::Ptr(new DecodedObjectStream(container, std::move(decoded->text), first->ToInt()));
+    const ConstObjectPtr count = decoded->dictionary.Get("N");
+    std::int64_t objects = 0;
+    if (!IsNumber(count) || !count->TryToInt(objects) || objects < 0 || objects > std::int64_t(UINT32_MAX))
+        objects = 0;
+    return DecodedObjectStream::Ptr(new DecodedObjectStream(container, std::move(decoded->text), first->ToInt(),
+                                                            damage, static_cast<std::uint32_t>(objects)));
 }
 
 bool Document::ReadPart::FirstBytesToTell(const CRTEntry& entry, std::int64_t most, std::string& bytes, bool& cut) const

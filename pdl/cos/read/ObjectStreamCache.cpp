@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "pdl/cos/CharClasses.h"
+#include "pdl/cos/DamageErrors.h"
 #include "pdl/cos/ObjectChecks.h"
 #include "pdl/cos/Reader.h"
 #include "pdl/cos/read/PageScan.h"
@@ -76,6 +77,15 @@ DecodedObjectStream::DecodedObjectStream(ObjNo objNo, std::string data, std::int
         PDL_THROW(ERR_WRONG_PARAM);
     m_Bytes.reset(new std::string(std::move(data)));
     m_Data = SharedBuffer(m_Bytes);
+}
+
+DecodedObjectStream::DecodedObjectStream(ObjNo objNo, std::string data, std::int64_t first,
+                                         const CEL::Errors& damage, std::uint32_t count)
+    : DecodedObjectStream(objNo, std::move(data), first)
+{
+    if (!damage.empty())
+        m_Damage.reset(new CEL::Errors(damage));
+    m_Count = count;
 }
 
 void DecodedObjectStream::Spill()
@@ -174,13 +184,10 @@ DecodedObjectStream::Pair DecodedObjectStream::FindPair(std::uint32_t index, con
     return ReadPair(reader);
 }
 
-ObjectPtr DecodedObjectStream::ReadObject(const CRTEntry& entry, bool skeleton, const ObjectSource* source,
-                                          PDFVersion version, bool strict)
+std::int64_t DecodedObjectStream::FindPosition(const CRTEntry& entry, Reader& reader, const ObjectSource* source,
+                                              PDFVersion version, bool strict)
 {
-    Reader reader(m_Data, source, version, strict);
-    reader.SetStreamPos(0);
     const Pair pair = FindPair(entry.GetIndex(), source, version, strict);
-
     std::int64_t offset = 0;
     if (pair.clean) {
         if (pair.number < 0 || static_cast<ObjNo>(pair.number) != entry.m_ID.objNo)
@@ -199,8 +206,74 @@ ObjectPtr DecodedObjectStream::ReadObject(const CRTEntry& entry, bool skeleton, 
     std::int64_t position = 0;
     if (__builtin_add_overflow(offset, m_First, &position) || position >= m_Length)
         PDL_THROW(ERR_PDF_STRUCTURE);
+    if (m_Damage && !EndsBeforeDamage(offset, source, version, strict))
+        PDL_THROW(ERR_PDF_STRUCTURE);
+    return position;
+}
+
+ObjectPtr DecodedObjectStream::ReadObject(const CRTEntry& entry, bool skeleton, const ObjectSource* source,
+                                          PDFVersion version, bool strict)
+{
+    Reader reader(m_Data, source, version, strict);
+    reader.SetStreamPos(0);
+    std::int64_t position = 0;
+    if (!m_Damage) {
+        position = FindPosition(entry, reader, source, version, strict);
+    } else {
+        // What a cut stream cannot give whole, its index included, is lost
+        // to the damage, and reported as it.
+        try {
+            position = FindPosition(entry, reader, source, version, strict);
+        } catch (const CEL::Errors& errors) {
+            if (!IsMissingOrDamaged(errors))
+                throw;
+            throw CEL::Errors(*m_Damage);
+        }
+    }
     reader.SetStreamPos(position);
     return reader.Read(skeleton, false);
+}
+
+const std::vector<std::int64_t>& DecodedObjectStream::IndexOffsets(const ObjectSource* source, PDFVersion version,
+                                                                   bool strict)
+{
+    if (m_OffsetsFound)
+        return m_Offsets;
+    // An offset left out (a pair that does not read) only makes an object
+    // seem to end later, and so to reach the damage sooner.
+    std::vector<std::int64_t> offsets;
+    const std::size_t most = m_Count != 0 ? std::min<std::size_t>(m_Count, kMaxPairs) : kMaxPairs;
+    for (std::size_t i = 0; i < most; ++i) {
+        Pair pair;
+        try {
+            pair = FindPair(static_cast<std::uint32_t>(i), source, version, strict);
+        } catch (const CEL::Errors& errors) {
+            if (!IsMissingOrDamaged(errors))
+                throw;
+            break;
+        }
+        // Tokens past First are the objects', not the index's.
+        const std::int64_t end = i + 1 < m_Pairs.size() ? m_Pairs[i + 1].start : m_ParsedTo;
+        if (end > m_First)
+            break;
+        if (pair.clean && pair.offset >= 0)
+            offsets.push_back(pair.offset);
+    }
+    std::sort(offsets.begin(), offsets.end());
+    offsets.erase(std::unique(offsets.begin(), offsets.end()), offsets.end());
+    m_Offsets.swap(offsets);
+    m_OffsetsFound = true;
+    return m_Offsets;
+}
+
+bool DecodedObjectStream::EndsBeforeDamage(std::int64_t offset, const ObjectSource* source, PDFVersion version,
+                                           bool strict)
+{
+    const std::vector<std::int64_t>& offsets = IndexOffsets(source, version, strict);
+    const auto next = std::upper_bound(offsets.begin(), offsets.end(), offset);
+    // The last object ends with the data, which the damage cut short.
+    std::int64_t end = 0;
+    return next != offsets.end() && !__builtin_add_overflow(*next, m_First, &end) && end <= m_Length;
 }
 
 bool DecodedObjectStream::FindObject(const CRTEntry& entry, const ObjectSource* source, PDFVersion version,
@@ -213,6 +286,8 @@ bool DecodedObjectStream::FindObject(const CRTEntry& entry, const ObjectSource* 
         return false;
     std::int64_t at = 0;
     if (__builtin_add_overflow(pair.offset, m_First, &at) || at < 0 || at >= m_Length)
+        return false;
+    if (m_Damage && !EndsBeforeDamage(pair.offset, source, version, strict))
         return false;
     position = static_cast<std::size_t>(at);
     return true;

@@ -6,6 +6,11 @@
 // bound over all streams; beyond it the least recently used streams move to
 // temporary files. At most MaxStreams streams are kept; the least recently
 // used one goes first.
+//
+// A stream whose decoding broke off at damage keeps what decoded before it:
+// an object whose bytes lie wholly there (up to the next object's offset, in
+// offset order) reads as in a whole stream; any other fails with the errors
+// of the damage, as every object of the stream would otherwise.
 #include <cstddef>
 #include <cstdint>
 #include <list>
@@ -21,6 +26,10 @@
 #include "pdl/io/Stream.h"
 
 namespace Talvorennick {
+namespace CEL {
+class Errors;
+}
+
 namespace PDL {
 namespace COS {
 
@@ -35,6 +44,11 @@ public:
 
     // Object number 0 throws "PDL::ERR_WRONG_PARAM".
     DecodedObjectStream(ObjNo objNo, std::string data, std::int64_t first);
+    // A stream whose decoding broke off: `data` is what decoded before the
+    // damage, `damage` the errors it gave (not empty), `count` the objects
+    // the dictionary says the stream holds (0 when it says nothing usable).
+    DecodedObjectStream(ObjNo objNo, std::string data, std::int64_t first, const CEL::Errors& damage,
+                        std::uint32_t count);
     DecodedObjectStream(const DecodedObjectStream&) = delete;
     DecodedObjectStream& operator=(const DecodedObjectStream&) = delete;
 
@@ -51,7 +65,9 @@ public:
     // data ("PDL::ERR_PDF_STRUCTURE"). An index that ends before the pair:
     // "PDL::ERR_OBJECT_NOT_FOUND"; empty data: "PDL::ERR_OUT_OF_RANGE".
     // References are not folded at the top level; the object is returned as
-    // read, neither cleaned nor decrypted.
+    // read, neither cleaned nor decrypted. In a stream cut by damage, an
+    // object that does not lie wholly before it, or whose index pair cannot
+    // be read, throws the errors of the damage.
     ObjectPtr ReadObject(const CRTEntry& entry, bool skeleton, const ObjectSource* source, PDFVersion version,
                          bool strict);
     // Whether the object the entry places is surely a dictionary that
@@ -62,8 +78,8 @@ public:
     bool IsPlainPage(const CRTEntry& entry, const ObjectSource* source, PDFVersion version, bool strict);
     // Where the object the entry places starts in the data, when ReadObject
     // would read it from there without a word about the index; false when
-    // not sure (data moved to a file included). The index is parsed as
-    // ReadObject parses it.
+    // not sure (data moved to a file included, an object a cut stream does
+    // not hold whole). The index is parsed as ReadObject parses it.
     bool FindObject(const CRTEntry& entry, const ObjectSource* source, PDFVersion version, bool strict,
                     std::size_t& position);
     // The data while it is in memory, else null.
@@ -92,6 +108,18 @@ private:
     static bool ScanPair(const std::string& bytes, std::int64_t from, Pair& pair, std::int64_t& end);
     // The pair at `index`, extending the parsed index up to it.
     Pair FindPair(std::uint32_t index, const ObjectSource* source, PDFVersion version, bool strict);
+    // Where the object the entry places starts, its pair checked as
+    // ReadObject documents; `reader` reads the data, for a pair that is
+    // read again.
+    std::int64_t FindPosition(const CRTEntry& entry, Reader& reader, const ObjectSource* source, PDFVersion version,
+                              bool strict);
+    // In a cut stream, whether the object at `offset` (from First) ends,
+    // where the next offset of the index begins, within the data decoded
+    // before the damage.
+    bool EndsBeforeDamage(std::int64_t offset, const ObjectSource* source, PDFVersion version, bool strict);
+    // The offsets the index gives, sorted, each once: the pairs up to the
+    // count, that read as numbers and lie wholly before First.
+    const std::vector<std::int64_t>& IndexOffsets(const ObjectSource* source, PDFVersion version, bool strict);
 
     ObjNo m_ObjNo;
     std::int64_t m_First;
@@ -103,6 +131,12 @@ private:
     // Where the next pair of the index starts.
     std::int64_t m_ParsedTo = 0;
     bool m_Parsing = false;
+    // Of a cut stream: the errors of the damage, the count of objects, and
+    // the sorted offsets of its index once they are asked for.
+    boost::shared_ptr<const CEL::Errors> m_Damage;
+    std::uint32_t m_Count = 0;
+    std::vector<std::int64_t> m_Offsets;
+    bool m_OffsetsFound = false;
 };
 
 class ObjectStreamCache {

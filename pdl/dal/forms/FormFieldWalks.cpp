@@ -263,12 +263,23 @@ std::vector<FieldPtr> Core::EnumWidgets(const PageHandle& page) const
         PDL_THROW(ERR_WRONG_PARAM);
     std::vector<FieldPtr> widgets;
     const PageHandle self = page;
-    const ADP::Memory::SwapablePtr<ADP::Dictionary_Page::AnnotsArray> annots = self->Annots;
-    if (annots.IsEmpty())
-        return widgets;
-    for (const ADP::Dictionary_Page::AnnotsArray::Item& item : *annots.operator->())
-        if (!item.ObjectA.IsEmpty())
-            widgets.push_back(item.ObjectA);
+    try {
+        const ADP::Memory::SwapablePtr<ADP::Dictionary_Page::AnnotsArray> annots = self->Annots;
+        if (annots.IsEmpty())
+            return widgets;
+        for (const ADP::Dictionary_Page::AnnotsArray::Item& item : *annots.operator->())
+            if (!item.ObjectA.IsEmpty())
+                widgets.push_back(item.ObjectA);
+    } catch (CEL::Errors& errors) {
+        // An /Annots that cannot be read (its object damaged) holds no
+        // widget, as other readers find none there: the form's other
+        // fields still list.
+        if (!COS::IsMissingOrDamaged(errors))
+            throw;
+        PDL_ADD_BACK(errors, ERR_PDF_OBJECT_DAMAGED, page.GetObjID().objNo);
+        COS::ReportWarning(errors);
+        widgets.clear();
+    }
     return widgets;
 }
 

@@ -603,6 +603,43 @@ TEST_F(PageTreeLoopTest, ACatalogRootWithoutKidsFailsTheOpenAsBefore)
     }
 }
 
+// A node whose /Type names neither a page nor a node (a damaged name, or a
+// writer's slip) but that holds kids of its own is the node other readers
+// take it for: as the catalog's root (whose failure failed the open) and
+// below it. The save writes the pages it lists, which qpdf reads.
+TEST_F(PageTreeLoopTest, ANodeOfAnotherTypeThatHoldsKidsIsANode)
+{
+    const struct {
+        const char* Name;
+        const char* Root;
+        const char* Node5;
+        const char* Pages;
+    } cases[] = {
+        {"the root", "/Type /Pagie /Kids [3 0 R 5 0 R] /Count 2", "/Type /Pages /Parent 2 0 R /Kids [4 0 R] /Count 1",
+         "3 4"},
+        {"a node below it", "/Type /Pages /Kids [3 0 R 5 0 R] /Count 2",
+         "/Type /Pagez /Parent 2 0 R /Kids [4 0 R] /Count 1", "3 4"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        m_Doc.reset();
+        PdfText pdf;
+        pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R >>")
+            .Obj(2, std::string("<< ") + c.Root + " >>")
+            .Obj(3, "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] >>")
+            .Obj(4, "<< /Type /Page /Parent 5 0 R /MediaBox [0 0 100 100] >>")
+            .Obj(5, std::string("<< ") + c.Node5 + " >>")
+            .XRef("/Size 6 /Root 1 0 R");
+        Open(pdf.Text());
+        EXPECT_EQ(c.Pages, PageNumbers());
+        const std::string path = FilePath("typed.pdf");
+        m_Doc->SaveTo(FileStream(path, true), nullptr);
+        EXPECT_EQ("2", RunCommand("qpdf --show-npages " + path + " 2>/dev/null | tr -d '\\n'"));
+        m_Doc = OpenBytes(ReadFile(path), 0, "again.pdf");
+        EXPECT_EQ(c.Pages, PageNumbers());
+    }
+}
+
 // A node whose /Kids lost its "[" (a stray "]" after one reference) and a
 // page whose /MediaBox lost its "]" before the page's ">>": both read in
 // lenient reading, the kid as an array of one, each with a warning, and the

@@ -200,22 +200,28 @@ protected:
 // A form that cannot be read (its object stream does not inflate) lists no
 // field, with a warning, as other readers find none: a field count, a fill
 // or the drawing of the page no longer fails with 3022. So for the shared
-// fault file, whose form lies in a damaged AES object stream.
+// fault file, whose form lies in a damaged AES object stream, and for a page
+// whose /Annots lies there while the form reads.
 TEST_F(UnreadableFormTest, AFormThatCannotBeReadListsNoField)
 {
-    std::string data = "9 0 << /Fields [5 0 R] >>";
-    COS::Filter::FlateEncode(data);
-    for (std::size_t i = 2; i < data.size(); ++i)
-        data[i] = static_cast<char>(~data[i]);
-    PdfText pdf("1.5");
-    pdf.Obj(1, "<< /Type /Catalog /Pages 2 0 R /AcroForm 9 0 R >>")
-        .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 200 200] >>")
-        .Obj(3, "<< /Type /Page /Parent 2 0 R /Annots [5 0 R] >>")
-        .Obj(5, "<< /FT /Tx /T (name) /Subtype /Widget /Rect [10 10 110 40] /P 3 0 R >>")
-        .Stream(20, "/Type /ObjStm /N 1 /First 4 /Filter /FlateDecode", data)
-        .Compressed(9, 20, 0)
-        .XRefStream(21, "/Size 22 /Root 1 0 R");
-    std::vector<std::pair<std::string, Document::Ptr>> docs = {{"fixture", OpenBytes(pdf.Text())}};
+    const auto fixture = [](bool form) {
+        std::string data = form ? "9 0 << /Fields [5 0 R] >>" : "9 0 [5 0 R]";
+        COS::Filter::FlateEncode(data);
+        for (std::size_t i = 2; i < data.size(); ++i)
+            data[i] = static_cast<char>(~data[i]);
+        PdfText pdf("1.5");
+        pdf.Obj(1, form ? "<< /Type /Catalog /Pages 2 0 R /AcroForm 9 0 R >>"
+                        : "<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R] >> >>")
+            .Obj(2, "<< /Type /Pages /Kids [3 0 R] /Count 1 /MediaBox [0 0 200 200] >>")
+            .Obj(3, form ? "<< /Type /Page /Parent 2 0 R /Annots [5 0 R] >>" : "<< /Type /Page /Parent 2 0 R /Annots 9 0 R >>")
+            .Obj(5, "<< /FT /Tx /T (name) /Subtype /Widget /Rect [10 10 110 40] /P 3 0 R >>")
+            .Stream(20, "/Type /ObjStm /N 1 /First 4 /Filter /FlateDecode", data)
+            .Compressed(9, 20, 0)
+            .XRefStream(21, "/Size 22 /Root 1 0 R");
+        return pdf.Text();
+    };
+    std::vector<std::pair<std::string, Document::Ptr>> docs = {
+        {"fixture", OpenBytes(fixture(true))}, {"annotations", OpenBytes(fixture(false), 0, "annots.pdf")}};
     const std::string fault = COS::Testing::MendedFaultFile("delete-save-fails-form-in-damaged-object-stream.pdf");
     if (!fault.empty())
         docs.push_back({"fault file", Document::Ptr(new Document(
@@ -229,6 +235,8 @@ TEST_F(UnreadableFormTest, AFormThatCannotBeReadListsNoField)
         EXPECT_EQ("", LastCode([&] { fields = doc.second->GetPage(1)->GetFormFields(); }));
         EXPECT_TRUE(fields.empty());
         EXPECT_FALSE(m_Warnings.texts.empty());
+        if (doc.first == "annotations")
+            continue;
         // The page draws, its widgets among the annotations.
         std::vector<std::uint8_t> pixels(30 * 30 * 3);
         EXPECT_EQ("", LastCode([&] {

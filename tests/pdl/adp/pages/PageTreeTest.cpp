@@ -65,6 +65,9 @@ TEST_F(PageTree, KidsAndPagesAreToldApartByTheirKeys)
         {"<< /Type /Page /Kids [3 0 R] /Count 1 >>", true, false},
         {"<< /Type /Page /Kids [] >>", false, true},
         {"<< /Type /Catalog /Kids [3 0 R] /Count 1 >>", false, false},
+        // Another name over kids of its own is a node; without kids, neither.
+        {"<< /Type /Pagie /Kids [3 0 R] /Count 1 >>", true, false},
+        {"<< /Type /Pagie /Count 1 >>", false, false},
         // Without /Type, as other readers classify them.
         {"<< /Kids [3 0 R] /Count 1 >>", true, false},
         {"<< /MediaBox [0 0 10 10] >>", false, true},

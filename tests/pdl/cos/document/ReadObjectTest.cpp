@@ -4,12 +4,15 @@
 // bounds on reads that lead back to themselves.
 #include "pdl/cos/DocumentTestSupport.h"
 
+#include <set>
+
 #include "pdl/cos/document/ReadPart.h"
 #include "pdl/cos/document/SavePart.h"
 #include "pdl/cos/read/ObjectStreamCache.h"
 #include "pdl/cos/save/ObjectWriter.h"
 #include "pdl/cos/xref/CrossRefTable.h"
 #include "pdl/io/StringBuffer.h"
+#include "support/DamagedFlate.h"
 
 using namespace Talvorennick;
 using namespace Talvorennick::PDL;
@@ -373,6 +376,82 @@ TEST_F(ReadObjectTest, ObjectStreamFaults)
     pdf.Obj(1, "<< /Type /Catalog >>").ObjStm(6, {{4, "(four)"}}).Compressed(4, 6, 1);
     boost::shared_ptr<Document> doc = OpenBytes(pdf.XRefStream(8, "/Size 9 /Root 1 0 R").Text());
     EXPECT_EQ(Code(ERR_OBJECT_NOT_FOUND), LastCode([&] { doc->ReadIndirectObject(ObjID(4, 0)); }));
+}
+
+// An object stream of objects 10, 11 and 12 whose Flate data breaks off
+// part way: an object whose bytes lie wholly in the data decoded before the
+// damage (up to the next object's offset in offset order) reads, for a read
+// and for the quiet reads alike; one that reaches past it (the number 11 cut
+// short would read as another number), or the last one, whose end is the
+// end of the data, fails as the whole stream's decoding does. The stream is
+// decoded once.
+TEST_F(ReadObjectTest, ObjectsBeforeTheDamageOfAnObjectStreamRead)
+{
+    const std::vector<std::pair<ObjNo, std::string>> bodies = {
+        {10, "<< /Ten 10 >>"}, {11, "1100110011"}, {12, "<< /Twelve 12 >>"}};
+    struct Case {
+        const char* name;
+        // The bodies' order in the data, by index into `bodies`; the index
+        // lists them by number.
+        std::vector<std::size_t> placed;
+        // Where the data breaks off: after this many bodies (in their order
+        // in the data), then this many bytes more; -1 bytes: inside the index.
+        std::size_t whole;
+        int more;
+        std::set<ObjNo> read;
+    } cases[] = {
+        {"cut after the second", {0, 1, 2}, 2, 0, {10, 11}},
+        {"cut inside the second", {0, 1, 2}, 1, 5, {10}},
+        {"cut inside the index", {0, 1, 2}, 0, -1, {}},
+        {"offsets in another order than the index", {0, 2, 1}, 2, 0, {10, 12}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::vector<std::size_t> offsets(bodies.size());
+        std::string data;
+        std::size_t cut = 0;
+        for (std::size_t i = 0; i < c.placed.size(); ++i) {
+            if (i == c.whole)
+                cut = data.size();
+            offsets[c.placed[i]] = data.size();
+            data += bodies[c.placed[i]].second + "\n";
+        }
+        std::string index;
+        for (std::size_t i = 0; i < bodies.size(); ++i)
+            index += std::to_string(bodies[i].first) + " " + std::to_string(offsets[i]) + " ";
+        cut = c.more < 0 ? index.size() / 2 : index.size() + cut + static_cast<std::size_t>(c.more);
+        data = index + data;
+        const std::string stream =
+            PdfText::StreamBody("/Type /ObjStm /N 3 /First " + std::to_string(index.size()) + " /Filter /FlateDecode",
+                                QvtTest::DeflatedThenDamaged(data.substr(0, cut), data.substr(cut)));
+        PdfText pdf("1.5");
+        pdf.Obj(1, "<< /Type /Catalog >>").Obj(6, stream);
+        for (std::uint32_t i = 0; i < bodies.size(); ++i)
+            pdf.Compressed(bodies[i].first, 6, i);
+        boost::shared_ptr<Document> doc = OpenBytes(pdf.XRefStream(20, "/Size 21 /Root 1 0 R").Text());
+        const CEL::Errors damage = ErrorsOf([&] { doc->DecodeIndirectObject(*Parse(stream)); });
+        ASSERT_FALSE(damage.empty());
+        for (const auto& body : bodies) {
+            SCOPED_TRACE(body.first);
+            const ObjID id(body.first, 0);
+            PlainText text;
+            if (c.read.count(body.first) != 0) {
+                ObjectPtr object;
+                ASSERT_EQ("", LastCode([&] { object = doc->ReadIndirectObject(id); }));
+                EXPECT_TRUE(object->IsEqual(*Parse(body.second)));
+                // The quiet read gives the text of a dictionary, not of a number.
+                EXPECT_EQ(object->type == Object::Dictionary,
+                          Document::ReadPart::Of(*doc).FindPlainText(id, text, false));
+                continue;
+            }
+            const CEL::Errors errors = ErrorsOf([&] { doc->ReadIndirectObject(id); });
+            ASSERT_EQ(damage.size(), errors.size());
+            for (std::size_t i = 0; i < damage.size(); ++i)
+                EXPECT_EQ(damage[i].GetCode(), errors[i].GetCode());
+            EXPECT_FALSE(Document::ReadPart::Of(*doc).FindPlainText(id, text, false));
+        }
+        EXPECT_EQ((std::vector<ObjNo>{6}), Document::ReadPart::Of(*doc).GetCache().Numbers());
+    }
 }
 
 TEST_F(ReadObjectTest, StrictObjectStreamChecks)

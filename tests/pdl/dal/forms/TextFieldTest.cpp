@@ -25,6 +25,7 @@
 #include "pdl/dal/forms/FieldDrawingSupport.h"
 #include "pdl/dal/forms/Text.h"
 #include "pdl/dal/rendering/PeerSupport.h"
+#include "support/QpdfCheck.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -525,6 +526,27 @@ TEST_F(UnreadableFontTest, ADamagedVariantFills)
     m_Doc = open();
     const std::string plain = Saved("plain-save.pdf");
     FillAndSave(open(), plain, "23");
+}
+
+// A field whose /DA font lies in an object stream whose data breaks off
+// before it (the shared test file: its /DR fonts cannot be read) is filled
+// in Helvetica, as a font /DR lacks, where the fill failed with 3022; the
+// save reads in qpdf as the source does, and mutool shows the value.
+TEST_F(TextFieldTest, AFieldWhoseFontCannotBeReadIsFilledInHelvetica)
+{
+    const std::string source = std::string(QVT_TEST_DATA_DIR) + "/form-fonts-in-damaged-object-stream.pdf";
+    m_Doc = OpenBytes(ReadFile(source), 0, "damaged.pdf");
+    m_Page = m_Doc->GetPage(1);
+    Text::Ptr field;
+    for (const FormField::Ptr& listed : m_Page->GetFormFields())
+        if (!field)
+            field = boost::dynamic_pointer_cast<DAL::Text>(listed);
+    ASSERT_TRUE(field);
+    ASSERT_EQ(LastCode([&] { field->SetText(u"Lovelace"); }), "");
+    EXPECT_NE(Normal(*field).find("/Helv "), std::string::npos) << Normal(*field);
+    const std::string path = Saved();
+    EXPECT_TRUE(QvtTest::QpdfReadsSave(path, source, nullptr, QvtTest::QpdfJudges::Warnings));
+    EXPECT_NE(RunCommand("mutool draw -F txt -o - " + path + " 2>/dev/null").find("Lovelace"), std::string::npos);
 }
 
 } // namespace
