@@ -24,6 +24,7 @@
 #include "pdl/dal/Core.h"
 #include "pdl/dal/fonts/Font.h"
 #include "pdl/dal/forms/DAParser.h"
+#include "pdl/dal/forms/DamagedReads.h"
 #include "pdl/dal/forms/FormField.h"
 #include "pdl/dal/forms/FormFieldWalks.h"
 #include "pdl/dal/fontkit/SimpleFont.h"
@@ -111,25 +112,6 @@ ADP::Dictionary_ResourcePtr LookFormResources(const Core& core)
     const ADP::Memory::SwapablePtr<ADP::Dictionary_Catalog> catalog = core.Catalog;
     const ADP::Dictionary_InteractiveFormPtr form = catalog->AcroForm;
     return form.IsEmpty() ? ADP::Dictionary_ResourcePtr() : ADP::Dictionary_ResourcePtr(form->DR);
-}
-
-// Whether reading `object` failed on damage of the file (missing, damaged
-// or unparsable); then its errors, the object named where it is indirect,
-// join `damage`. Any other failure is thrown on.
-template <class Handle>
-bool ReadDamaged(const Handle& object, CEL::Errors& damage)
-{
-    try {
-        object.operator->();
-    } catch (CEL::Errors& errors) {
-        if (!COS::IsMissingOrDamaged(errors) && !COS::IsUnparsable(errors))
-            throw;
-        if (object.IsIndirect())
-            PDL_ADD_BACK(errors, ERR_PDF_OBJECT_DAMAGED, object.GetObjID().objNo, object.GetObjID().genNo);
-        damage.insert(damage.end(), errors.begin(), errors.end());
-        return true;
-    }
-    return false;
 }
 
 // The form's /DR as the looks read it: a /DR that cannot be read is taken

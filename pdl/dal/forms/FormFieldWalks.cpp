@@ -10,6 +10,7 @@
 #include "pdl/adp/forms/Dictionary_InteractiveForm.h"
 #include "pdl/adp/pages/Dictionary_Page.h"
 #include "pdl/dal/Core.h"
+#include "pdl/dal/forms/DamagedReads.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -112,14 +113,9 @@ ADP::Dictionary_InteractiveFormPtr WalkFormOf(const Core& core)
     const ADP::Dictionary_InteractiveFormPtr form = catalog->AcroForm;
     if (form.IsEmpty())
         return form;
-    try {
-        form.operator->();
-    } catch (CEL::Errors& errors) {
-        if (!COS::IsMissingOrDamaged(errors) && !COS::IsUnparsable(errors))
-            throw;
-        if (form.IsIndirect())
-            PDL_ADD_BACK(errors, ERR_PDF_OBJECT_DAMAGED, form.GetObjID().objNo, form.GetObjID().genNo);
-        COS::ReportWarning(errors);
+    CEL::Errors damage;
+    if (ReadDamaged(form, damage)) {
+        COS::ReportWarning(damage);
         return ADP::Dictionary_InteractiveFormPtr();
     }
     return form;
