@@ -76,7 +76,7 @@ bool IsTextStateOrPositioning(const Operator& op)
 // operator over the run's bytes (Content.h). A run's first operators are
 // held until the run is long enough to fold; a shorter run keeps them, as
 // the operators of a few lines or a rectangle cost less kept than folded.
-class PathFolder : public ADP::Content::Consumer {
+class PathFolder final : public ADP::Content::Consumer {
 public:
     static const std::size_t kFoldFrom = 8;
 

@@ -209,8 +209,9 @@ TEST_F(QvtContentObjects, DeletionIsAllOrNothing)
     EXPECT_EQ(QvtTest::Take(QVTDeleteContentObjects(withPage, 2)).code, BadCast);
     const QVTContentObject twice[] = {page1[0], page1[0]};
     const QVTError twiceError = QVTDeleteContentObjects(twice, 2);
-    // The entry names the C function itself.
-    EXPECT_EQ(Function(twiceError), L"QVTOpaqueObject* QVTDeleteContentObjects(QVTOpaqueObject* const*, int)");
+    // The entry names the C function itself (each compiler spells its
+    // signature its own way).
+    EXPECT_NE(Function(twiceError).find(L" QVTDeleteContentObjects("), std::wstring::npos) << Function(twiceError);
     EXPECT_EQ(QvtTest::Take(twiceError).code, PdlObjectNotFound);
     EXPECT_EQ(QvtTest::Take(QVTDeleteContentObjects(page1.data(), 0)).data[0], L"0");
     ASSERT_EQ(Failure(QVTPageGetNumOfContentObjects(PageOf(doc, 1), &count)), "");

@@ -197,7 +197,7 @@ TEST(QvtMemoryObject, FailuresComeBackAsErrorObjects)
     Owned memory(QVT::ToHandle(new QVT::Memory(std::string("a"))));
     Owned nullOutput(QVTMemGetLen(memory.get(), nullptr));
     EXPECT_EQ(QvtTest::Code(nullOutput.get()), 2);
-    EXPECT_NE(QvtTest::Function(nullOutput.get()).find(L"QVTMemGetLen(QVTMemory, int*)"), std::wstring::npos);
+    EXPECT_NE(QvtTest::Function(nullOutput.get()).find(L" QVTMemGetLen("), std::wstring::npos);
 }
 
 TEST(QvtHandles, CloseNullAndEveryValueFamily)

@@ -167,7 +167,9 @@ TEST_F(InflatedContent, ContentInflatingPastTheBufferIsHeldOnce)
             SCOPED_TRACE(std::string(text ? "the text of " : "a drawing of ") + (inForm ? "a form" : "the page"));
             const std::uint64_t small = Growth(FarInflatingPage(1, inForm), text);
             const std::uint64_t large = Growth(FarInflatingPage(kInflatedMiB, inForm), text);
-            EXPECT_LT(large, small + kInflated * 3 / 2) << large << " against " << small;
+            if (!QvtTest::kGrowthIsShadowed) {
+                EXPECT_LT(large, small + kInflated * 3 / 2) << large << " against " << small;
+            }
         }
     }
 }
@@ -183,7 +185,9 @@ TEST_F(InflatedContent, DigitsAndInlineSamplesInflatingFarAreHeldOnce)
         SCOPED_TRACE(digits ? "digits" : "an inline image");
         const std::uint64_t small = Growth(FarDecodingPage(1, digits), true);
         const std::uint64_t large = Growth(FarDecodingPage(kInflatedMiB, digits), true);
-        EXPECT_LT(large, small + kInflated * 3 / 2) << large << " against " << small;
+        if (!QvtTest::kGrowthIsShadowed) {
+            EXPECT_LT(large, small + kInflated * 3 / 2) << large << " against " << small;
+        }
     }
 }
 

@@ -368,8 +368,8 @@ std::string StandardFontsPage()
                                  "Courier", "Courier-Bold", "Courier-Oblique", "Courier-BoldOblique",
                                  "Helvetica"};
     const char* const encodings[] = {"/Encoding /WinAnsiEncoding", "", "/Encoding /MacRomanEncoding",
-                                     "/Encoding << /BaseEncoding /WinAnsiEncoding /Differences [65 /Euro /ohm "
-                                     "/uni2126 /fi /qvtnosuchglyph] >>"};
+                                     ("/Encoding << /BaseEncoding /WinAnsiEncoding /Differences [65 /Euro /ohm "
+                                      "/uni2126 /fi /qvtnosuchglyph] >>")};
     std::map<int, std::string> objects = {{1, "<< /Type /Catalog /Pages 2 0 R >>"},
                                           {2, "<< /Type /Pages /Kids [3 0 R] /Count 1 >>"}};
     std::string names, content = "BT 2 Tc 1 Tw 90 Tz ";

@@ -27,7 +27,25 @@
 #endif
 #endif
 
+#if defined(__SANITIZE_THREAD__)
+#define QVT_TEST_TSAN 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer)
+#define QVT_TEST_TSAN 1
+#endif
+#endif
+
 namespace QvtTest {
+
+// Under ThreadSanitizer every byte the work writes is shadowed by more, so
+// the resident size grows by some multiple of what the work holds: a test
+// that compares growths runs its work there but checks the sizes only
+// outside it.
+#ifdef QVT_TEST_TSAN
+constexpr bool kGrowthIsShadowed = true;
+#else
+constexpr bool kGrowthIsShadowed = false;
+#endif
 
 // What became of the work run in a child process.
 struct ChildOutcome {

@@ -28,7 +28,7 @@ namespace COS {
 
 class Object;
 
-class Forms : public ObjectSource {
+class Forms final : public ObjectSource {
 public:
     enum Version : std::int32_t { FDF_1_2 = 0 };
 

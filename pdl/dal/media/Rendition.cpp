@@ -30,11 +30,11 @@ Rendition::Ptr Rendition::Create(const DictionaryPtr& dictionary, const boost::s
     }
 }
 
-Rendition::Rendition(Type type, std::u16string name) : m_Type(type), m_Name(std::move(name)) {}
+Rendition::Rendition(Type, std::u16string name) : m_Name(std::move(name)) {}
 
-Rendition::Rendition(Type type, const std::u16string& name, const DictionaryPtr& dictionary,
+Rendition::Rendition(Type, const std::u16string& name, const DictionaryPtr& dictionary,
                      const boost::shared_ptr<Core>& core)
-    : m_Core(core), m_Dictionary(dictionary), m_Type(type), m_Name(name)
+    : m_Core(core), m_Dictionary(dictionary), m_Name(name)
 {
     if (dictionary.IsEmpty())
         PDL_THROW(ERR_WRONG_PARAM);

@@ -55,7 +55,6 @@ protected:
 private:
     boost::shared_ptr<Core> m_Core;
     DictionaryPtr m_Dictionary;
-    Type m_Type;
     std::u16string m_Name;
 };
 

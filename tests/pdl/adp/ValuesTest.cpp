@@ -88,8 +88,8 @@ TEST_F(Values, CreateGivesEmptyHandlesForOtherKindsAndLazyHandlesForReferences)
     ASSERT_FALSE(lazy.IsEmpty());
     EXPECT_TRUE(lazy.IsIndirect());
     EXPECT_FALSE(lazy.GetRef()->m_Object);
-    EXPECT_EQ(LastCode([&] { lazy->m_Value; }), "PDL::ERR_PDF_SYNTAX");
-    EXPECT_EQ(LastCode([&] { lazy->m_Value; }), "PDL::ERR_PDF_SYNTAX");
+    EXPECT_EQ(LastCode([&] { (void)lazy->m_Value; }), "PDL::ERR_PDF_SYNTAX");
+    EXPECT_EQ(LastCode([&] { (void)lazy->m_Value; }), "PDL::ERR_PDF_SYNTAX");
 
     const SwapablePtr<ADP::Integer> number = ADP::Integer::Create(Doc(), Obj("5 0 R"), false);
     EXPECT_EQ(number->m_Value, 42);

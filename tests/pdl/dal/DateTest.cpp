@@ -93,8 +93,8 @@ TEST_F(DateTest, NoDateValueIsRefusedByEveryReader)
     EXPECT_EQ(refused, CodeOf([&] { none.ToString(); }));
     EXPECT_EQ(refused, CodeOf([&] { (void)(none == none); }));
     EXPECT_EQ(refused, CodeOf([&] { (void)(DAL::Date("2024") < none); }));
-    EXPECT_EQ(refused, CodeOf([&] { static_cast<ADP::Date>(none); }));
-    EXPECT_EQ(refused, CodeOf([&] { static_cast<ADP::DatePtr>(none); }));
+    EXPECT_EQ(refused, CodeOf([&] { (void)static_cast<ADP::Date>(none); }));
+    EXPECT_EQ(refused, CodeOf([&] { (void)static_cast<ADP::DatePtr>(none); }));
     std::ostringstream out;
     EXPECT_EQ(refused, CodeOf([&] { out << none; }));
 

@@ -230,5 +230,5 @@ TEST_F(ColorSpaces, FamilyConstructorAndCreate)
     // Without resolve the dictionary fails only when the handle loads it.
     ColorSpace::Ptr lazy = ColorSpace::Create(Doc(), Ref(kOtherDict), false);
     ASSERT_TRUE(lazy.IsIndirect());
-    EXPECT_EQ(LastCode([&] { lazy->Family; }), Code(ERR_PDF_SYNTAX));
+    EXPECT_EQ(LastCode([&] { (void)lazy->Family; }), Code(ERR_PDF_SYNTAX));
 }

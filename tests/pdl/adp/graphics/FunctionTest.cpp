@@ -162,5 +162,5 @@ TEST_F(Functions, NewFunctionsAndCreate)
     EXPECT_TRUE(Function::Create(Doc(), Ref(kCSArray), true).IsEmpty());
     Function::Ptr lazy = Function::Create(Doc(), Ref(kCSArray), false);
     ASSERT_TRUE(lazy.IsIndirect());
-    EXPECT_EQ(LastCode([&] { lazy->N; }), Code(ERR_PDF_SYNTAX));
+    EXPECT_EQ(LastCode([&] { (void)lazy->N; }), Code(ERR_PDF_SYNTAX));
 }

@@ -100,7 +100,7 @@ TEST_F(XObjects, ImageMembers)
     EXPECT_TRUE((*image.Alternates.operator->())[1]->Image.IsIndirect());
     // The soft mask names a form: taken unread, it fails when loaded.
     ASSERT_TRUE(image.SMask.IsIndirect());
-    EXPECT_EQ(LastCode([&] { image.SMask->Width; }), Code(ERR_PDF_SYNTAX));
+    EXPECT_EQ(LastCode([&] { (void)image.SMask->Width; }), Code(ERR_PDF_SYNTAX));
 
     const Stream_XObject_Image keyed(Doc(), StreamObj(kImageEntries + " /Mask [0 255 10 20]", "d"));
     EXPECT_EQ(keyed.MaskArray, (std::vector<std::uint16_t>{0, 255, 10, 20}));

@@ -96,7 +96,7 @@ TEST_F(DestinationTest, CreateTakesArrays)
     EXPECT_EQ(LastCode([&] { Destination::Create(Doc(), Obj("[3 0 R /Fax]"), false); }), "PDL::ERR_PDF_SYNTAX");
     EXPECT_TRUE(Destination::Create(Doc(), Ref(kName), true).IsEmpty());
     ADP::DestinationPtr unread = Destination::Create(Doc(), Ref(kName), false);
-    EXPECT_EQ(LastCode([&] { unread->Type; }), "PDL::ERR_PDF_SYNTAX");
+    EXPECT_EQ(LastCode([&] { (void)unread->Type; }), "PDL::ERR_PDF_SYNTAX");
     // A page element that names no page is taken as the page until used.
     EXPECT_TRUE(Destination(Doc(), Obj("[10 0 R /Fit]")).Page.IsIndirect());
 }

@@ -99,7 +99,7 @@ TEST_F(PageTree, KidsAndPagesAreToldApartByTheirKeys)
     EXPECT_EQ(Code(ERR_INCONSISTENCY),
               LastCode([&] { Parse<Dictionary_Page>("<< /Type /Page /Kids [3 0 R] /Count 1 >>"); }));
     // A lazily loaded handle of the wrong kind fails on first use.
-    EXPECT_EQ(Code(ERR_INCONSISTENCY), LastCode([&] { Make<Dictionary_Page>("2 0 R")->Parent; }));
+    EXPECT_EQ(Code(ERR_INCONSISTENCY), LastCode([&] { (void)Make<Dictionary_Page>("2 0 R")->Parent; }));
 }
 
 TEST_F(PageTree, NodeKidsCountAndInheritableEntries)

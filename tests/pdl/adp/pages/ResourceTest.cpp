@@ -91,7 +91,7 @@ TEST_F(Resources, EachEntryLandsInTheMapOfItsClass)
     EXPECT_TRUE(resources.ProcSet().empty());
     EXPECT_EQ(resources.Shading().Entries.at("Sh")->ShadingType, ADP::Shading::ShadingType::Axial);
     // The tiling map takes what it cannot parse: it fails when loaded.
-    EXPECT_EQ(LastCode([&] { resources.Pattern().EntriesA.at("Like")->XStep; }), Code(ERR_PDF_SYNTAX));
+    EXPECT_EQ(LastCode([&] { (void)resources.Pattern().EntriesA.at("Like")->XStep; }), Code(ERR_PDF_SYNTAX));
     EXPECT_TRUE(resources.Pattern().EntriesB.at("S")->Shading.IsEmpty());
 
     EXPECT_TRUE(Dictionary_Resource::Create(Doc(), Ref(kCSArray), true).IsEmpty());

@@ -420,7 +420,9 @@ TEST_F(FarDecodingTest, AChainHoldsNoInflatedTextBesideItsOutput)
         };
         const std::uint64_t small = growth(1);
         const std::uint64_t large = growth(kLarge);
-        EXPECT_LT(large, small + ((kLarge - 1) << 20) * c.tenths / 10) << large << " against " << small;
+        if (!QvtTest::kGrowthIsShadowed) {
+            EXPECT_LT(large, small + ((kLarge - 1) << 20) * c.tenths / 10) << large << " against " << small;
+        }
     }
 }
 

@@ -204,7 +204,7 @@ TEST_F(CopyFaults, CopiedStreamsKeepTheirSourcesDataAndFilters)
         SCOPED_TRACE(c.name);
         // The streams a page reaches, by their place in the walk: contents,
         // then the images of its resources.
-        const auto streams = [this](Document& doc, std::size_t page) {
+        const auto streams = [](Document& doc, std::size_t page) {
             std::vector<COS::ObjectPtr> found;
             const COS::ObjectPtr form = PageForm(doc, page);
             const COS::ConstObjectPtr contents = form->dictionary.Get("Contents");

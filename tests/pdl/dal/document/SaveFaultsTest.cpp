@@ -219,7 +219,7 @@ TEST_F(SaveFaults, AnEncryptedSaveReadsFilterEntriesThatNameLaterObjects)
         {"AES-128 of qpdf, incremental", "--encrypt user owner 128 --use-aes=y", true},
     };
     const std::string password = "user";
-    const auto open = [this](const std::string& path, const std::string& word) {
+    const auto open = [](const std::string& path, const std::string& word) {
         return Document::Ptr(new Document(FileStream(path),
                                           COS::SecurityHandler::Ptr(word.empty() ? nullptr
                                                                                  : new COS::StandardSecurityHandler(word)),

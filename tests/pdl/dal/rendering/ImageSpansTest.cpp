@@ -294,7 +294,7 @@ void ExpectFootprintAverages()
 {
     typedef AGG::span_image_resample_affine<GridSourceOf<N>, Color> Resample;
     struct Walk : Resample {
-        using Resample::span_image_resample_affine;
+        using Resample::Resample;
         std::vector<int> At(int ix, int iy)
         {
             std::vector<int> sums(N, agg::image_filter_scale / 2);
@@ -412,7 +412,7 @@ TEST(ImageSpans, KeptTapsFollowEachPrepare)
 {
     typedef AGG::span_image_resample_rgb_affine<GridSource> Resample;
     struct Walk : Resample {
-        using Resample::span_image_resample_affine;
+        using Resample::Resample;
         int Red(int ix, int iy)
         {
             int sum = agg::image_filter_scale / 2;

@@ -125,10 +125,11 @@ TEST(AreaRows, SameCoverageAsTheIntersectionOfTheRasterisers)
             }
         }
         // Rows between the blocks and outside the bounds have no runs.
-        const AreaRows::Run* end;
-        EXPECT_EQ(end, rows.From(45, 0, &end)) << c.name;
-        EXPECT_EQ(end, rows.From(rows.Bounds()[3] + 1, 0, &end)) << c.name;
-        EXPECT_EQ(end, rows.From(-50, 0, &end)) << c.name;
+        for (const int y : {45, rows.Bounds()[3] + 1, -50}) {
+            const AreaRows::Run* end = nullptr;
+            const AreaRows::Run* first = rows.From(y, 0, &end);
+            EXPECT_EQ(end, first) << c.name << " y " << y;
+        }
     }
 }
 
