@@ -726,16 +726,19 @@ void CrossRefTable::FillNumbering()
     if (missing == 0 || missing > std::max<std::uint64_t>(kMinGapFill, 4 * std::uint64_t(m_Entries.size())))
         return;
 
-    std::vector<CRTEntry> filled;
-    filled.reserve(static_cast<std::size_t>(m_Entries.size() + missing));
-    expected = 0;
-    for (const CRTEntry& entry : m_Entries) {
-        for (; expected < entry.m_ID.objNo; ++expected)
-            filled.push_back(CRTEntry(ObjID(expected, 0), 0, 0, false, false));
-        filled.push_back(entry);
-        expected = entry.m_ID.objNo + 1;
+    // Filled in place from the back: the table of a file written anew keeps
+    // the capacity its numbers had before a delete, so no second table is
+    // held beside the first.
+    const std::size_t used = m_Entries.size();
+    m_Entries.resize(static_cast<std::size_t>(used + missing), CRTEntry(ObjID(0, 0), 0, 0, false, false));
+    std::size_t to = m_Entries.size();
+    for (std::size_t from = used; from-- > 0;) {
+        const ObjNo number = m_Entries[from].m_ID.objNo;
+        const ObjNo first = from == 0 ? 0 : m_Entries[from - 1].m_ID.objNo + 1;
+        m_Entries[--to] = m_Entries[from];
+        for (ObjNo gap = number; gap-- > first;)
+            m_Entries[--to] = CRTEntry(ObjID(gap, 0), 0, 0, false, false);
     }
-    m_Entries.swap(filled);
     m_SlotsValid = false;
 }
 
