@@ -74,6 +74,13 @@ protected:
                                    std::map<int, std::string> more = {}, const std::string& catalog = "")
     {
         OpenPage(resources, content, more, catalog);
+        return SavedAfterText();
+    }
+
+    // "Added" put at (20, 150) after everything else on page 1 of the
+    // document under test, saved. The saved file, which qpdf accepts.
+    std::string SavedAfterText()
+    {
         QVTTextObject text = nullptr;
         EXPECT_EQ(Failure(AddText(1, 150, L"Added", &text)), "");
         Keep(text);
@@ -106,12 +113,7 @@ protected:
         QVTBitmapObject image = nullptr;
         EXPECT_EQ(Failure(QVTPageCreateBitmapObject(page, nullptr, 30, 0, 0, 30, 120, 40, bitmap, &image)), "");
         Keep(image);
-        QVTTextObject text = nullptr;
-        EXPECT_EQ(Failure(AddText(1, 150, L"Added", &text)), "");
-        Keep(text);
-        const std::string saved = Saved();
-        EXPECT_TRUE(QpdfAccepts(saved));
-        return saved;
+        return SavedAfterText();
     }
 
     // Page 1 of `saved` drawn at 72 dpi by pdftoppm, mutool and ours, each
