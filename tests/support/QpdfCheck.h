@@ -5,7 +5,7 @@
 // file. A save that qpdf refuses (exit 2) fails, unless qpdf refuses the input
 // with the same messages (listed below, each file with the message). A save
 // that qpdf reads is read once more, as qpdf's JSON, for its references
-// (QpdfJson.h): one that names an object stream or a cross-reference
+// (ReferenceFaults.h): one that names an object stream or a cross-reference
 // stream, or a destination whose page is an object but no page, fails the
 // save where the input holds fewer of them. Without qpdf the check says so
 // once and passes.
@@ -16,7 +16,7 @@
 
 #include <gtest/gtest.h>
 
-#include "support/QpdfJson.h"
+#include "support/ReferenceFaults.h"
 
 #include <algorithm>
 #include <cstdio>

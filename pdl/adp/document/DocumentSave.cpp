@@ -28,6 +28,7 @@
 #include <string>
 #include <vector>
 
+#include "pdl/adp/DamagedReads.h"
 #include "pdl/adp/catalog/Dictionary_Catalog.h"
 #include "pdl/adp/catalog/Dictionary_DocumentInformation.h"
 #include "pdl/adp/forms/Dictionary_InteractiveForm.h"
@@ -102,10 +103,8 @@ bool KeepsEarlierRevisions(const Memory::SwapablePtr<Dictionary_Catalog>& catalo
         form = read->AcroForm;
         return !form.IsEmpty() && (form->SigFlags & 3u) != 0;
     } catch (CEL::Errors& errors) {
-        if (!COS::IsMissingOrDamaged(errors) && !COS::IsUnparsable(errors))
+        if (!IsDamageOf(errors, form))
             throw;
-        if (!form.IsEmpty() && form.IsIndirect())
-            PDL_ADD_BACK(errors, ERR_PDF_OBJECT_DAMAGED, form.GetObjID().objNo, form.GetObjID().genNo);
         COS::ReportWarning(errors);
         return true;
     }

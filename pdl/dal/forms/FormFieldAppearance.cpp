@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "pdl/ErrorCodes.h"
+#include "pdl/adp/DamagedReads.h"
 #include "pdl/adp/annotations/Dictionary_Appearance.h"
 #include "pdl/adp/catalog/Dictionary_Catalog.h"
 #include "pdl/adp/content/Operators.h"
@@ -15,7 +16,6 @@
 #include "pdl/adp/graphics/Stream_XObject_Form.h"
 #include "pdl/adp/pages/Dictionary_Resource.h"
 #include "pdl/cos/Common.h"
-#include "pdl/cos/DamageErrors.h"
 #include "pdl/dal/AppearanceDrawing.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/Resources.h"
@@ -124,10 +124,8 @@ AppearanceFrame FormField::CreateAppStmFrame(const FormHandle& given, Operators&
         } catch (CEL::Errors& errors) {
             // A /DR that cannot be read gives the look nothing, with a
             // warning: its font is then found as one /DR lacks.
-            if (!COS::IsMissingOrDamaged(errors) && !COS::IsUnparsable(errors))
+            if (!ADP::IsDamageOf(errors, shared))
                 throw;
-            if (shared.IsIndirect())
-                PDL_ADD_BACK(errors, ERR_PDF_OBJECT_DAMAGED, shared.GetObjID().objNo, shared.GetObjID().genNo);
             COS::ReportWarning(errors);
         }
     }

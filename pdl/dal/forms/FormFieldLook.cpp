@@ -8,6 +8,7 @@
 #include <set>
 
 #include "pdl/ErrorCodes.h"
+#include "pdl/adp/DamagedReads.h"
 #include "pdl/adp/colors/ColorSpace.h"
 #include "pdl/adp/Dictionaries.h"
 #include "pdl/adp/annotations/Dictionary_Appearance.h"
@@ -20,11 +21,9 @@
 #include "pdl/adp/pages/Dictionary_Resource.h"
 #include "pdl/adp/graphics/Stream_XObject_Form.h"
 #include "pdl/cos/Common.h"
-#include "pdl/cos/DamageErrors.h"
 #include "pdl/dal/Core.h"
 #include "pdl/dal/fonts/Font.h"
 #include "pdl/dal/forms/DAParser.h"
-#include "pdl/dal/forms/DamagedReads.h"
 #include "pdl/dal/forms/FormField.h"
 #include "pdl/dal/forms/FormFieldWalks.h"
 #include "pdl/dal/fontkit/SimpleFont.h"
@@ -119,7 +118,7 @@ ADP::Dictionary_ResourcePtr LookFormResources(const Core& core)
 ADP::Dictionary_ResourcePtr ReadableFormResources(const Core& core, CEL::Errors& damage)
 {
     const ADP::Dictionary_ResourcePtr resources = LookFormResources(core);
-    if (resources.IsEmpty() || ReadDamaged(resources, damage))
+    if (resources.IsEmpty() || ADP::ReadDamaged(resources, damage))
         return ADP::Dictionary_ResourcePtr();
     return resources;
 }
@@ -134,7 +133,7 @@ FormField::FontHandle ReadableFont(const ADP::Dictionary_ResourcePtr& resources,
         return FormField::FontHandle();
     const auto& fonts = resources->Font().Entries;
     const auto found = fonts.find(name);
-    if (found == fonts.end() || found->second.IsEmpty() || ReadDamaged(found->second, damage))
+    if (found == fonts.end() || found->second.IsEmpty() || ADP::ReadDamaged(found->second, damage))
         return FormField::FontHandle();
     return found->second;
 }
@@ -246,7 +245,7 @@ bool FormField::AddOwnResourceFont(FormHandle form) const
         return false;
     const FontHandle font = OwnResourceFont(name);
     CEL::Errors damage;
-    if (font.IsEmpty() || ReadDamaged(font, damage))
+    if (font.IsEmpty() || ADP::ReadDamaged(font, damage))
         return false;
     if (form->Resources.IsEmpty()) {
         form->Resources = ADP::Dictionary_ResourcePtr(new ADP::Dictionary_Resource());
@@ -274,7 +273,7 @@ bool FormField::FindFontADPStd(const std::string& name, std::pair<FontHandle, St
     // A widget copied into a document whose form lacks the font (or that
     // has no form) finds it in the /DR it carries itself.
     const FontHandle own = OwnResourceFont(name);
-    if (!own.IsEmpty() && !ReadDamaged(own, damage)) {
+    if (!own.IsEmpty() && !ADP::ReadDamaged(own, damage)) {
         font = {own, StandardFont::TimesRoman};
         return true;
     }

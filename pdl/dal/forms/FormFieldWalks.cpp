@@ -4,13 +4,12 @@
 
 #include "pdl/ErrorCodes.h"
 #include "pdl/cos/Common.h"
-#include "pdl/cos/DamageErrors.h"
+#include "pdl/adp/DamagedReads.h"
 #include "pdl/adp/annotations/Dictionary_Annotation.h"
 #include "pdl/adp/catalog/Dictionary_Catalog.h"
 #include "pdl/adp/forms/Dictionary_InteractiveForm.h"
 #include "pdl/adp/pages/Dictionary_Page.h"
 #include "pdl/dal/Core.h"
-#include "pdl/dal/forms/DamagedReads.h"
 
 namespace Talvorennick {
 namespace PDL {
@@ -114,7 +113,7 @@ ADP::Dictionary_InteractiveFormPtr WalkFormOf(const Core& core)
     if (form.IsEmpty())
         return form;
     CEL::Errors damage;
-    if (ReadDamaged(form, damage)) {
+    if (ADP::ReadDamaged(form, damage)) {
         COS::ReportWarning(damage);
         return ADP::Dictionary_InteractiveFormPtr();
     }
@@ -270,9 +269,8 @@ std::vector<FieldPtr> Core::EnumWidgets(const PageHandle& page) const
         // An /Annots that cannot be read (its object damaged) holds no
         // widget, as other readers find none there: the form's other
         // fields still list.
-        if (!COS::IsMissingOrDamaged(errors))
+        if (!ADP::IsDamageOf(errors, page))
             throw;
-        PDL_ADD_BACK(errors, ERR_PDF_OBJECT_DAMAGED, page.GetObjID().objNo);
         COS::ReportWarning(errors);
         widgets.clear();
     }

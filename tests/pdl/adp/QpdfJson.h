@@ -28,8 +28,11 @@ struct QpdfObject {
 };
 
 struct QpdfView {
-    std::map<COS::ObjID, QpdfObject> objects;
+    // (struct: the typed tests' support has a function of the name too)
+    std::map<COS::ObjID, struct QpdfObject> objects;
     std::vector<COS::ObjID> pages;
+    // The trailer's dictionary; null where the JSON gives none.
+    COS::ObjectPtr trailer;
 };
 
 namespace Detail {
@@ -268,12 +271,21 @@ inline QpdfView ReadQpdfJson(const std::string& json)
                     return;
                 }
                 reader.Members([&](const std::string& id) {
+                    if (id == "trailer") {
+                        reader.Members([&](const std::string& kind) {
+                            if (kind == "value")
+                                view.trailer = reader.Value();
+                            else
+                                reader.SkipValue();
+                        });
+                        return;
+                    }
                     unsigned long number = 0, generation = 0;
                     if (std::sscanf(id.c_str(), "obj:%lu %lu R", &number, &generation) != 2) {
                         reader.SkipValue();
                         return;
                     }
-                    QpdfObject& object = view.objects[COS::ObjID(number, static_cast<std::uint16_t>(generation))];
+                    struct QpdfObject& object = view.objects[COS::ObjID(number, static_cast<std::uint16_t>(generation))];
                     reader.Members([&](const std::string& kind) {
                         if (kind == "value") {
                             object.value = reader.Value();

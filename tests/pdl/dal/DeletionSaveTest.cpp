@@ -6,6 +6,9 @@
 // unreachable stays; undo and redo give back what a save then writes.
 #include <gtest/gtest.h>
 
+#include <boost/property_tree/json_parser.hpp>
+#include <boost/property_tree/ptree.hpp>
+
 #include <algorithm>
 #include <iterator>
 #include <regex>
@@ -232,26 +235,33 @@ TEST_F(DeletionSave, TheFaultFilesSaveHoldsNothingOfTheDeletedPage)
 // and the page number it names ("null" for none), one line each.
 std::vector<std::string> QpdfOutlineTargets(const std::string& path)
 {
-    QvtTest::JsonValue root;
+    using boost::property_tree::ptree;
     const QvtTest::QpdfCheckRun run = QvtTest::RunQpdf({"--json", "--json-key=outlines"}, path, nullptr, false);
     std::vector<std::string> lines;
-    if (!QvtTest::JsonParser(run.output).Parse(root) || !root.Find("outlines"))
+    ptree root;
+    std::istringstream in(run.output);
+    try {
+        boost::property_tree::read_json(in, root);
+    } catch (const boost::property_tree::json_parser_error&) {
         return lines;
-    std::vector<const QvtTest::JsonValue*> pending{root.Find("outlines")};
+    }
+    const auto outlines = root.get_child_optional("outlines");
+    if (!outlines)
+        return lines;
+    static const std::regex reference("\\d+ \\d+ R");
+    std::vector<const ptree*> pending{&*outlines};
     while (!pending.empty()) {
-        const QvtTest::JsonValue& items = *pending.back();
+        const ptree& items = *pending.back();
         pending.pop_back();
-        for (auto it = items.members.rbegin(); it != items.members.rend(); ++it) {
-            const QvtTest::JsonValue& item = it->second;
-            const QvtTest::JsonValue* title = item.Find("title");
-            const QvtTest::JsonValue* dest = item.Find("dest");
-            const QvtTest::JsonValue* page = item.Find("destpageposfrom1");
-            const QvtTest::JsonValue* first = dest && !dest->members.empty() ? &dest->members[0].second : nullptr;
-            lines.push_back((title ? title->text : "?") + ": " +
-                            (!first ? "?" : QvtTest::IsJsonReference(*first) ? "a reference" : first->text) +
-                            " to page " + (page ? page->text : "?"));
-            if (item.Find("kids"))
-                pending.push_back(item.Find("kids"));
+        for (auto it = items.rbegin(); it != items.rend(); ++it) {
+            const ptree& item = it->second;
+            const auto dest = item.get_child_optional("dest");
+            const std::string first = dest && !dest->empty() ? dest->front().second.data() : "?";
+            lines.push_back(item.get("title", std::string("?")) + ": " +
+                            (std::regex_match(first, reference) ? "a reference" : first) + " to page " +
+                            item.get("destpageposfrom1", std::string("?")));
+            if (const auto kids = item.get_child_optional("kids"))
+                pending.push_back(&*kids);
         }
     }
     return lines;
